@@ -1,0 +1,26 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    const bool wasActive = isActiveAndEnabled();
+    enabled_ = enabled;
+    owner_->world().OnEnabledChanged(*this, wasActive);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return owner_->world().routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle handle) { owner_->world().routines().Stop(handle); }
+
+void Component::StopAllRoutines() { owner_->world().routines().StopAll(this); }
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// A behaviour attached to a scene object. The world calls its hooks at fixed moments:
+//   OnCreate     once, when the object is created active (or first activated), or at once when
+//                the component is added by code to an active object
+//   OnEnable     each time the component becomes enabled on an active object (after OnCreate)
+//   OnStart      once, before its first update
+//   OnUpdate     every frame while enabled and active, in creation order
+//   OnLateUpdate every frame, after routines and tweens
+//   OnDisable    each time it stops being enabled and active
+//   OnDestroy    once, when its object is removed at the end of the frame
+// Components declare their scene-settable fields with a visitor:
+//   template <class V> void Fields(V& v) { v("speed", speed); }
+#include <string>
+
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Routines owned by this component; they stop when its object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enableSent_ = false;  // OnEnable ran and OnDisable has not run since
+    bool removed_ = false;
+    bool isTransform_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+}  // namespace engine

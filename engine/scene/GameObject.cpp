@@ -1,0 +1,41 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name, uint64_t instanceId)
+    : world_(&world), name_(std::move(name)), instanceId_(instanceId) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!o->active_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == active_) return;
+    const bool wasActive = activeInHierarchy();
+    active_ = active;
+    world_->OnActiveChanged(*this, wasActive);
+}
+
+GameObject& GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref.owner_ = this;
+    components_.push_back(std::move(component));
+    world_->OnComponentAdded(ref);
+}
+
+bool GameObject::IsRemoved(const Component& c) { return c.removed_; }
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A weak reference to a scene object or component: reads as absent once its target is gone.
+#include <memory>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : target_(target) {
+        if (target) token_ = static_cast<const Object*>(target)->LifeToken();
+    }
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const { return token_.expired() ? nullptr : target_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    bool operator==(const T* other) const { return get() == other; }
+
+private:
+    T* target_ = nullptr;
+    std::weak_ptr<const bool> token_;
+};
+
+}  // namespace engine

@@ -1,0 +1,336 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+World::World() : previous_(current_) {
+    current_ = this;
+    Time::deltaTime_ = 0;
+    Time::time_ = 0;
+    Time::frameCount_ = 0;
+    Time::realtime_ = 0;
+}
+
+World::~World() {
+    // Tear down like an unload of everything: hooks run, references expire.
+    for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
+        for (GameObject* root : Roots()) Remove(*root);
+        std::erase(objects_, nullptr);
+    }
+    routines_.StopEverything();
+    CompactComponents();
+    systems_.clear();
+    current_ = previous_;
+}
+
+GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
+    const uint64_t id = nextInstanceId_++;
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, name, id));
+    GameObject& ref = *object;
+    ref.scene_ = currentScene_;
+    auto transform = std::make_unique<Transform>();
+    transform->owner_ = &ref;
+    transform->isTransform_ = true;
+    transform->created_ = transform->started_ = transform->enableSent_ = true;
+    ref.transform_ = transform.get();
+    ref.components_.push_back(std::move(transform));
+    objects_.push_back(std::move(object));
+    byId_[id] = &ref;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    }
+    return ref;
+}
+
+void World::OnComponentAdded(Component& component) {
+    components_.push_back(&component);
+    if (!component.owner_->activeInHierarchy()) return;
+    if (batchDepth_ > 0) {
+        pendingCreate_.push_back(&component);
+        return;
+    }
+    Create(component);
+    if (component.enabled_ && component.owner_->activeInHierarchy() && !component.enableSent_) Enable(component);
+}
+
+void World::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    // Hooks may add components of their own (which then run at once); take the list first.
+    std::vector<Component*> pending;
+    pending.swap(pendingCreate_);
+    for (Component* c : pending) {
+        if (c->removed_ || c->created_ || !c->owner_->activeInHierarchy()) continue;
+        Create(*c);
+        if (c->enabled_ && !c->removed_ && c->owner_->activeInHierarchy() && !c->enableSent_) Enable(*c);
+    }
+}
+
+void World::Create(Component& c) {
+    c.created_ = true;
+    c.OnCreate();
+}
+
+void World::Enable(Component& c) {
+    c.enableSent_ = true;
+    c.OnEnable();
+}
+
+void World::Disable(Component& c) {
+    c.enableSent_ = false;
+    c.OnDisable();
+}
+
+void World::OnActiveChanged(GameObject& object, bool wasActive) {
+    const bool active = object.activeInHierarchy();
+    if (wasActive && !active) DeactivateTree(object);
+    if (!wasActive && active) ActivateTree(object);
+}
+
+void World::OnEnabledChanged(Component& c, bool wasActive) {
+    if (!c.created_ || c.removed_) return;
+    const bool active = c.isActiveAndEnabled();
+    if (active && !wasActive && !c.enableSent_) Enable(c);
+    if (!active && c.enableSent_) Disable(c);
+}
+
+void World::ActivateTree(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.isTransform_ || c.removed_) continue;
+        if (!c.created_) {
+            if (batchDepth_ > 0) {
+                if (std::find(pendingCreate_.begin(), pendingCreate_.end(), &c) == pendingCreate_.end())
+                    pendingCreate_.push_back(&c);
+                continue;
+            }
+            Create(c);
+        }
+        if (!object.activeInHierarchy()) return;  // a hook switched it off again
+        if (c.enabled_ && !c.enableSent_) Enable(c);
+    }
+    const auto children = object.children_;
+    for (GameObject* child : children) {
+        if (child->active_ && object.activeInHierarchy()) ActivateTree(*child);
+    }
+}
+
+void World::DeactivateTree(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.isTransform_ || c.removed_) continue;
+        if (c.enableSent_) Disable(c);
+        routines_.StopAll(&c);
+    }
+    const auto children = object.children_;
+    for (GameObject* child : children) {
+        if (child->active_) DeactivateTree(*child);
+    }
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    MarkDestroyed(object);
+    pendingDestroy_.push_back(&object);
+}
+
+void World::MarkDestroyed(GameObject& object) {
+    object.destroyed_ = true;
+    // A doomed object does nothing more this frame: no updates, no routine steps.
+    for (auto& c : object.components_) routines_.StopAll(c.get());
+    for (GameObject* child : object.children_) MarkDestroyed(*child);
+}
+
+void World::Destroy(Component& component) {
+    if (component.isTransform_) {
+        Destroy(component.gameObject());
+        return;
+    }
+    if (component.removed_) return;
+    // The component stays until the end of the frame, like an object.
+    pendingComponentRemovals_.push_back(&component);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    MarkDestroyed(object);
+    Remove(object);
+    componentsDirty_ = true;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { object.root().persistent_ = true; }
+
+void World::Remove(GameObject& object) {
+    if (!byId_.count(object.instanceId_)) return;  // already removed
+    const auto children = object.children_;
+    for (GameObject* child : children) Remove(*child);
+
+    for (auto& owned : object.components_) {
+        Component& c = *owned;
+        if (c.isTransform_ || c.removed_) continue;
+        if (c.enableSent_) Disable(c);
+        routines_.StopAll(&c);
+        if (c.created_) c.OnDestroy();
+        routines_.StopAll(&c);  // OnDestroy may have started one
+        c.removed_ = true;
+        c.EndLife();
+    }
+    for (auto& system : systems_) system->OnObjectRemoved(object);
+
+    if (object.parent_) std::erase(object.parent_->children_, &object);
+    object.parent_ = nullptr;
+    byId_.erase(object.instanceId_);
+    object.transform_->removed_ = true;
+    object.transform_->EndLife();
+    object.EndLife();
+    componentsDirty_ = true;
+    // Kept in memory until the lists that may still point at it are compacted.
+    for (auto& slot : objects_) {
+        if (slot.get() == &object) {
+            graveyard_.push_back(std::move(slot));
+            break;
+        }
+    }
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy hooks may destroy more objects; keep going until nothing is left.
+    for (int pass = 0; pass < 64 && (!pendingDestroy_.empty() || !pendingComponentRemovals_.empty()); ++pass) {
+        std::vector<Component*> components;
+        components.swap(pendingComponentRemovals_);
+        for (Component* c : components) {
+            if (c->removed_) continue;
+            if (c->enableSent_) Disable(*c);
+            routines_.StopAll(c);
+            if (c->created_) c->OnDestroy();
+            c->removed_ = true;
+            c->EndLife();
+            componentsDirty_ = true;
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(pendingDestroy_);
+        for (GameObject* o : objects) Remove(*o);
+    }
+    if (componentsDirty_) CompactComponents();
+}
+
+void World::CompactComponents() {
+    componentsDirty_ = false;
+    std::erase_if(components_, [](Component* c) { return c->removed_; });
+    std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
+    std::erase(objects_, nullptr);
+    for (auto& object : objects_) {
+        auto& list = object->components_;
+        for (auto& c : list) {
+            if (c->removed_) componentGraveyard_.push_back(std::move(c));
+        }
+        std::erase(list, nullptr);
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> result;
+    for (const auto& o : objects_) {
+        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) result.push_back(o.get());
+    }
+    return result;
+}
+
+GameObject* World::FindByInstanceId(uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_) {
+        if (o && !o->parent_) roots.push_back(o.get());
+    }
+    return roots;
+}
+
+void World::RunStarts() {
+    // Components enabled during a start hook start in the same pass.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->removed_ || c->started_ || !c->created_ || !c->enabled_ || c->owner_->destroyed_) continue;
+        if (!c->owner_->activeInHierarchy()) continue;
+        c->started_ = true;
+        c->OnStart();
+    }
+}
+
+void World::Step(float dt) {
+    const float scaled = dt * Time::timeScale_;
+    Time::deltaTime_ = scaled;
+    Time::time_ += scaled;
+    Time::realtime_ += dt;
+    ++Time::frameCount_;
+
+    for (auto& s : systems_) s->Step(Phase::Input);
+    RunStarts();
+    for (auto& s : systems_) s->Step(Phase::Triggers);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+        if (!c->owner_->activeInHierarchy()) continue;
+        c->OnUpdate();
+    }
+    for (auto& s : systems_) s->Step(Phase::Navigation);
+    routines_.ResumeDue();
+    for (auto& s : systems_) s->Step(Phase::Tweens);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+        if (!c->owner_->activeInHierarchy()) continue;
+        c->OnLateUpdate();
+    }
+    FlushDestroyed();
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->removed_ && c->created_) c->OnApplicationPause(paused);
+    }
+}
+
+void World::SendApplicationQuit() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->removed_ && c->created_) c->OnApplicationQuit();
+    }
+}
+
+void World::UnloadCurrentScene() {
+    for (GameObject* root : Roots()) {
+        if (!root->persistent_) {
+            MarkDestroyed(*root);
+            Remove(*root);
+        }
+    }
+    FlushDestroyed();
+    CompactComponents();
+    ++currentScene_;
+}
+
+}  // namespace engine

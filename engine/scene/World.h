@@ -1,0 +1,163 @@
+#pragma once
+// The running world: every scene object, the frame loop and the systems that step with it.
+//
+// Frame order (World::Step), which much of the game relies on:
+//   1. input and application events   (systems of phase Input)
+//   2. OnStart of components not yet started
+//   3. trigger enter/exit              (systems of phase Triggers)
+//   4. OnUpdate of every enabled component on an active object, in creation order
+//   5. navigation agents move          (systems of phase Navigation)
+//   6. routines whose wait is over resume
+//   7. tweens                          (systems of phase Tweens)
+//   8. OnLateUpdate
+//   9. objects destroyed this frame are removed (OnDisable, OnDestroy; references expire)
+// Objects are identified by a run-unique instance id; references between them are weak (Ref<T>).
+// One world is current at a time; the game's singletons look objects up in it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+enum class Phase { Input, Triggers, Navigation, Tweens };
+
+// A subsystem stepped by the frame loop at its phase (physics, navigation, tweens, input).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void Step(Phase phase) = 0;
+    // Told before an object is removed, so the system drops what it keeps of it.
+    virtual void OnObjectRemoved(GameObject& /*object*/) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game's code runs in; null when none exists.
+    static World* Current() { return current_; }
+
+    // Creates an active object in the current scene, or under a parent.
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+
+    // Removal takes effect at the end of the frame; the object and its children are marked now.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Removes at once (tests, scene unloading).
+    void DestroyImmediate(GameObject& object);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* Find(const std::string& name) const;  // active objects only
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    GameObject* FindByInstanceId(uint64_t id) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Root objects in creation order.
+    std::vector<GameObject*> Roots() const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Runs one frame of dt seconds of game time (scaled by Time::timeScale).
+    void Step(float dt);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Scenes: objects belong to the scene that was current when they were created, except those
+    // marked to survive (and everything under them). Unloading destroys the rest at once.
+    void UnloadCurrentScene();
+    int currentScene() const { return currentScene_; }
+
+    // While a batch is open, creation hooks of new components wait; closing the outermost batch
+    // runs them in creation order. Loading a scene or a template is one batch, so objects can
+    // find each other (and their fields are set) before any of them is created.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    RoutineScheduler& routines() { return routines_; }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+        return nullptr;
+    }
+
+    // Called by GameObject and Component.
+    void OnComponentAdded(Component& component);
+    void OnActiveChanged(GameObject& object, bool wasActive);
+    void OnEnabledChanged(Component& component, bool wasActive);
+
+private:
+    void Create(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void MarkDestroyed(GameObject& object);
+    void FlushDestroyed();
+    void Remove(GameObject& object);
+    void RunStarts();
+    void CompactComponents();
+
+    static inline World* current_ = nullptr;
+    World* previous_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::unordered_map<uint64_t, GameObject*> byId_;
+    std::vector<Component*> components_;  // creation order; removed ones are null until compacted
+    std::vector<Component*> pendingCreate_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentRemovals_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    RoutineScheduler routines_;
+    uint64_t nextInstanceId_ = 1;
+    int batchDepth_ = 0;
+    int currentScene_ = 1;
+    bool componentsDirty_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (!c || c->removed_) continue;
+        if (auto* typed = dynamic_cast<T*>(c)) {
+            if (includeInactive || c->gameObject().activeInHierarchy()) return typed;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> result;
+    for (Component* c : components_) {
+        if (!c || c->removed_) continue;
+        if (auto* typed = dynamic_cast<T*>(c)) {
+            if (includeInactive || c->gameObject().activeInHierarchy()) result.push_back(typed);
+        }
+    }
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+// An RGBA colour with components from 0 to 1.
+
+namespace engine {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+}  // namespace engine

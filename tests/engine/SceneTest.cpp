@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+void Note(const std::string& what) {
+    if (journal) journal->push_back(what);
+}
+
+class Recorder : public Component {
+public:
+    std::string id = "r";
+    void OnCreate() override { Note(id + ".create"); }
+    void OnEnable() override { Note(id + ".enable"); }
+    void OnStart() override { Note(id + ".start"); }
+    void OnUpdate() override { Note(id + ".update"); }
+    void OnLateUpdate() override { Note(id + ".late"); }
+    void OnDisable() override { Note(id + ".disable"); }
+    void OnDestroy() override { Note(id + ".destroy"); }
+};
+
+class PhaseProbe : public WorldSystem {
+public:
+    void Step(Phase phase) override {
+        static const char* names[] = {"input", "triggers", "navigation", "tweens"};
+        Note(names[static_cast<int>(phase)]);
+    }
+};
+
+class Sequencer : public Component {
+public:
+    RoutineHandle handle;
+    void OnStart() override { handle = StartRoutine(Steps()); }
+    Routine Steps() {
+        while (true) {
+            co_await WaitFrame();
+            Note("routine");
+        }
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> log;
+};
+
+TEST_F(SceneTest, FrameRunsItsPhasesInTheDocumentedOrder) {
+    World world;
+    world.AddSystem<PhaseProbe>();
+    GameObject& a = world.CreateObject("a");
+    a.AddComponent<Recorder>().id = "a";  // hooks of a component added by code run at once
+    a.AddComponent<Sequencer>();
+    world.Step(1.0f / 60);
+    log.clear();
+    world.Step(1.0f / 60);
+    world.Destroy(a);
+    const std::vector<std::string> frame = {"input", "triggers", "a.update", "navigation", "routine", "tweens", "a.late"};
+    EXPECT_EQ(log, frame);
+    log.clear();
+    world.Step(1.0f / 60);
+    const std::vector<std::string> last = {"input", "triggers", "navigation", "tweens", "a.disable", "a.destroy"};
+    EXPECT_EQ(log, last) << "a destroyed object gets no more updates and is removed at the end of the frame";
+}
+
+TEST_F(SceneTest, LifecycleHooksFollowActivationAndDestruction) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    GameObject& child = world.CreateObject("child", &parent);
+    parent.SetActive(false);
+    Recorder& r = child.AddComponent<Recorder>();
+    r.id = "c";
+    EXPECT_TRUE(log.empty()) << "components on inactive objects are created when first activated";
+
+    parent.SetActive(true);
+    world.Step(0.1f);
+    child.SetActive(false);
+    r.SetEnabled(false);
+    child.SetActive(true);  // disabled component: no OnEnable
+    r.SetEnabled(true);
+    world.Destroy(parent);
+    Ref<Recorder> ref(&r);
+    Ref<GameObject> childRef(&child);
+    EXPECT_TRUE(ref) << "removal waits for the end of the frame";
+    world.Step(0.1f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    const std::vector<std::string> expected = {"c.create", "c.enable", "c.start", "c.update", "c.late", "c.disable",
+                                               "c.enable", "c.disable", "c.destroy"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(SceneTest, BatchDelaysCreationHooksUntilEveryObjectExists) {
+    World world;
+    world.BeginBatch();
+    world.CreateObject("first").AddComponent<Recorder>().id = "1";
+    EXPECT_TRUE(log.empty());
+    world.CreateObject("second").AddComponent<Recorder>().id = "2";
+    EXPECT_NE(world.FindObjectOfType<Recorder>(), nullptr) << "found before its creation hook ran";
+    world.EndBatch();
+    const std::vector<std::string> expected = {"1.create", "1.enable", "2.create", "2.enable"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(SceneTest, LookupsSkipInactiveAndDestroyedObjects) {
+    World world;
+    GameObject& hidden = world.CreateObject("x");
+    hidden.SetTag("Player");
+    hidden.AddComponent<Recorder>();
+    hidden.SetActive(false);
+    GameObject& shown = world.CreateObject("x");
+    shown.SetTag("Player");
+    EXPECT_EQ(world.Find("x"), &shown);
+    EXPECT_EQ(world.FindWithTag("Player"), &shown);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(world.FindObjectOfType<Recorder>(true), nullptr);
+    world.Destroy(shown);
+    EXPECT_EQ(world.Find("x"), nullptr);
+    EXPECT_EQ(world.FindByInstanceId(hidden.instanceId()), &hidden);
+}
+
+TEST_F(SceneTest, UnloadingASceneKeepsOnlyWhatSurvives) {
+    World world;
+    GameObject& keep = world.CreateObject("keep");
+    world.DontDestroyOnLoad(keep);
+    GameObject& under = world.CreateObject("under", &keep);
+    GameObject& moved = world.CreateObject("moved");
+    moved.transform().SetParent(&keep.transform());
+    Ref<GameObject> gone(&world.CreateObject("gone"));
+    world.UnloadCurrentScene();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(world.Find("under"), &under);
+    EXPECT_EQ(world.Find("moved"), &moved) << "children of a surviving object survive with it";
+}
+
+TEST(TransformTest, WorldPoseFollowsTheParentChain) {
+    World world;
+    GameObject& parent = world.CreateObject("p");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    GameObject& child = world.CreateObject("c", &parent);
+    child.transform().SetLocalPosition({0, 0, 1});
+    Vector3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+
+    child.transform().SetParent(nullptr);  // world pose stays
+    p = child.transform().position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(child.transform().localScale().x, 2, 1e-4);
+    child.transform().SetParent(&parent.transform(), false);  // local pose stays
+    EXPECT_NEAR(child.transform().localPosition().x, 12, 1e-4);
+    EXPECT_THROW(parent.transform().SetParent(&child.transform()), std::logic_error);
+}
+
+}  // namespace

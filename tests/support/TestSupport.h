@@ -1,0 +1,59 @@
+#pragma once
+// Small helpers shared by the test suites: a scratch folder, a log capture.
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app/Log.h"
+
+namespace testing_support {
+
+// A fresh folder under the system's temp folder, removed with its contents at scope end.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("fieldshelf-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Collects every log line written while it lives; restores the previous sink afterwards.
+class LogCapture {
+public:
+    struct Line {
+        engine::LogLevel level;
+        std::string text;
+    };
+    LogCapture() {
+        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            lines.push_back({level, std::string(text)});
+        });
+    }
+    ~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool Contains(const std::string& text) const {
+        for (const auto& line : lines)
+            if (line.text == text) return true;
+        return false;
+    }
+    std::vector<Line> lines;
+
+private:
+    engine::LogSink previous_;
+};
+
+}  // namespace testing_support
