@@ -1,0 +1,51 @@
+#include "engine/content/FieldJson.h"
+
+#include <cstdio>
+
+namespace engine {
+
+GameObject* RefResolver::Resolve(const Json& value, const std::string& where) const {
+    if (value.is_null()) return nullptr;
+    if (value.is_string()) {
+        auto it = byLocalId.find(value.get<std::string>());
+        if (it == byLocalId.end())
+            throw ContentError(where + ": no object with id \"" + value.get<std::string>() + "\"");
+        return it->second;
+    }
+    if (value.is_number_unsigned() || value.is_number_integer()) {
+        const auto id = value.get<uint64_t>();
+        if (auto it = remap.find(id); it != remap.end()) return it->second;
+        // A reference out of a copied hierarchy keeps pointing at the original.
+        return world ? world->FindByInstanceId(id) : nullptr;
+    }
+    throw ContentError(where + ": an object reference is an id string or null");
+}
+
+void ThrowFieldType(const std::string& where, const char* expected) {
+    throw ContentError(where + ": expected " + expected);
+}
+
+std::string ColorToHex(const Color& c) {
+    auto byte = [](float v) { return static_cast<int>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+    char text[10];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return text;
+}
+
+Color ColorFromJson(const Json& value, const std::string& where) {
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        for (const auto& v : value)
+            if (!v.is_number()) ThrowFieldType(where, "a colour");
+        return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                value.size() == 4 ? value[3].get<float>() : 1.0f};
+    }
+    if (!value.is_string()) ThrowFieldType(where, "a colour (\"#rrggbb\" or [r, g, b, a])");
+    const std::string hex = value.get<std::string>();
+    if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#' ||
+        hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        ThrowFieldType(where, "a colour (\"#rrggbb\" or \"#rrggbbaa\")");
+    auto part = [&](size_t at) { return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f; };
+    return {part(1), part(3), part(5), hex.size() == 9 ? part(7) : 1.0f};
+}
+
+}  // namespace engine

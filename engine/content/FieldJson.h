@@ -1,0 +1,183 @@
+#pragma once
+// Reading and writing component fields as JSON, through each component's field visitor.
+// Supported field types: bool, integers, floats, strings, enums (as integers), Vector2, Vector3,
+// Quaternion (Euler degrees), Color ("#rrggbb", "#rrggbbaa" or [r, g, b, a]), Prefab (template
+// name), Ref<T> to an object or a component, and std::vector of any of these. Extra visitor
+// arguments (such as a field comment) are accepted and ignored.
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/Prefab.h"
+#include "engine/content/TypeName.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Color.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// How object references in JSON are resolved: by a file-local id string (scenes and templates)
+// or by instance id (copies and dumps), with ids inside a copied hierarchy mapped to the copies.
+struct RefResolver {
+    World* world = nullptr;
+    std::unordered_map<std::string, GameObject*> byLocalId;
+    std::unordered_map<uint64_t, GameObject*> remap;
+
+    GameObject* Resolve(const Json& value, const std::string& where) const;
+};
+
+std::string ColorToHex(const Color& c);
+Color ColorFromJson(const Json& value, const std::string& where);
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+Json FieldToJson(const T& value) {
+    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<int64_t>(value);
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        return Json::array({value.x, value.y});
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        return Json::array({value.x, value.y, value.z});
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        Vector3 e = value.eulerAngles();
+        return Json::array({e.x, e.y, e.z});
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return ColorToHex(value);
+    } else if constexpr (std::is_same_v<T, Prefab>) {
+        return value.name;
+    } else if constexpr (IsRef<T>::value) {
+        auto* target = value.get();
+        if (!target) return nullptr;
+        if constexpr (std::is_same_v<typename IsRef<T>::Target, GameObject>) {
+            return target->instanceId();
+        } else {
+            return target->gameObject().instanceId();
+        }
+    } else if constexpr (IsVector<T>::value) {
+        Json list = Json::array();
+        for (const auto& item : value) list.push_back(FieldToJson(item));
+        return list;
+    } else {
+        static_assert(sizeof(T) == 0, "field type has no JSON form");
+    }
+}
+
+[[noreturn]] void ThrowFieldType(const std::string& where, const char* expected);
+
+template <class T>
+void FieldFromJson(const Json& value, T& field, const RefResolver& refs, const std::string& where) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) ThrowFieldType(where, "true or false");
+        field = value.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!value.is_number_integer()) ThrowFieldType(where, "a whole number");
+        field = value.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) ThrowFieldType(where, "a number");
+        field = value.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!value.is_string()) ThrowFieldType(where, "a string");
+        field = value.get<std::string>();
+    } else if constexpr (std::is_enum_v<T>) {
+        if (!value.is_number_integer()) ThrowFieldType(where, "a whole number");
+        field = static_cast<T>(value.get<int64_t>());
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+            ThrowFieldType(where, "[x, y]");
+        field = {value[0].get<float>(), value[1].get<float>()};
+    } else if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Quaternion>) {
+        if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+            !value[2].is_number())
+            ThrowFieldType(where, "[x, y, z]");
+        Vector3 v{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        if constexpr (std::is_same_v<T, Vector3>) field = v;
+        else field = Quaternion::Euler(v);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        field = ColorFromJson(value, where);
+    } else if constexpr (std::is_same_v<T, Prefab>) {
+        if (!value.is_string()) ThrowFieldType(where, "a template name");
+        field.name = value.get<std::string>();
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        GameObject* object = refs.Resolve(value, where);
+        if (!object) {
+            field = nullptr;
+        } else if constexpr (std::is_same_v<Target, GameObject>) {
+            field = object;
+        } else {
+            Target* component = object->GetComponent<Target>();
+            if (!component)
+                throw ContentError(where + ": object \"" + object->name() + "\" has no " + TypeName<Target>());
+            field = component;
+        }
+    } else if constexpr (IsVector<T>::value) {
+        if (!value.is_array()) ThrowFieldType(where, "a list");
+        field.clear();
+        for (size_t i = 0; i < value.size(); ++i) {
+            typename T::value_type item{};
+            FieldFromJson(value[i], item, refs, where + "[" + std::to_string(i) + "]");
+            field.push_back(std::move(item));
+        }
+    } else {
+        static_assert(sizeof(T) == 0, "field type has no JSON form");
+    }
+}
+
+// Visits fields and writes them into a JSON object.
+class JsonWriteVisitor {
+public:
+    explicit JsonWriteVisitor(Json& out) : out_(out) {}
+    template <class T, class... Extra>
+    void operator()(const char* name, T& field, Extra&&...) {
+        out_[name] = FieldToJson(field);
+    }
+
+private:
+    Json& out_;
+};
+
+// Visits fields and fills those present in a JSON object; remembers which members it used.
+class JsonReadVisitor {
+public:
+    JsonReadVisitor(const Json& in, const RefResolver& refs, std::string where)
+        : in_(in), refs_(refs), where_(std::move(where)) {}
+    template <class T, class... Extra>
+    void operator()(const char* name, T& field, Extra&&...) {
+        used_.insert(name);
+        auto it = in_.find(name);
+        if (it == in_.end()) return;
+        FieldFromJson(*it, field, refs_, where_ + "." + name);
+    }
+    const std::set<std::string>& used() const { return used_; }
+
+private:
+    const Json& in_;
+    const RefResolver& refs_;
+    std::string where_;
+    std::set<std::string> used_;
+};
+
+}  // namespace engine

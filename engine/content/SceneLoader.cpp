@@ -1,0 +1,266 @@
+#include "engine/content/SceneLoader.h"
+
+#include <unordered_map>
+
+#include "engine/app/Log.h"
+#include "engine/app/Resources.h"
+#include "engine/content/ComponentRegistry.h"
+
+namespace engine {
+namespace {
+
+struct Pending {
+    GameObject* object;
+    const Json* json;
+    std::string where;
+};
+
+const Json& Member(const Json& object, const char* name) {
+    static const Json none;
+    auto it = object.find(name);
+    return it == object.end() ? none : *it;
+}
+
+std::string ReadString(const Json& object, const char* name, const std::string& fallback, const std::string& where) {
+    const Json& v = Member(object, name);
+    if (v.is_null()) return fallback;
+    if (!v.is_string()) ThrowFieldType(where + "." + name, "a string");
+    return v.get<std::string>();
+}
+
+void ReadLook(const Json& json, Look& look, const std::string& where) {
+    if (json.is_null()) return;
+    if (!json.is_object()) ThrowFieldType(where, "an object");
+    RefResolver none;
+    if (json.contains("mesh")) FieldFromJson(json["mesh"], look.mesh, none, where + ".mesh");
+    if (json.contains("color")) {
+        Color c = ColorFromJson(json["color"], where + ".color");
+        look.color = ColorToHex(c);
+    }
+    if (json.contains("size")) FieldFromJson(json["size"], look.size, none, where + ".size");
+    if (json.contains("label")) FieldFromJson(json["label"], look.label, none, where + ".label");
+}
+
+Json WriteLook(const Look& look) {
+    return Json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
+}
+
+class Builder {
+public:
+    Builder(World& world, std::string source) : world_(world), source_(std::move(source)) { refs_.world = &world; }
+
+    // Pass 1: objects and their hierarchy.
+    GameObject& CreateTree(const Json& json, GameObject* parent) {
+        if (!json.is_object()) throw ContentError(source_ + ": an object entry is not a JSON object");
+        const std::string name = ReadString(json, "name", "GameObject", source_);
+        const std::string where = source_ + ": object \"" + name + "\"";
+        GameObject& object = world_.CreateObject(name, parent);
+        object.SetTag(ReadString(json, "tag", "Untagged", where));
+        if (const Json& layer = Member(json, "layer"); !layer.is_null()) {
+            if (!layer.is_number_integer()) ThrowFieldType(where + ".layer", "a whole number");
+            object.SetLayer(layer.get<int>());
+        }
+        if (const Json& active = Member(json, "active"); !active.is_null()) {
+            if (!active.is_boolean()) ThrowFieldType(where + ".active", "true or false");
+            object.SetActive(active.get<bool>());
+        }
+        if (const Json& id = Member(json, "id"); !id.is_null()) {
+            if (!id.is_string()) ThrowFieldType(where + ".id", "a string");
+            if (!refs_.byLocalId.emplace(id.get<std::string>(), &object).second)
+                throw ContentError(where + ": id \"" + id.get<std::string>() + "\" is used twice");
+        }
+        if (const Json& original = Member(json, "instanceId"); original.is_number_integer())
+            refs_.remap[original.get<uint64_t>()] = &object;
+        ReadPose(json, object, where);
+        ReadLook(Member(json, "look"), object.look, where + ".look");
+        pending_.push_back({&object, &json, where});
+        if (const Json& children = Member(json, "children"); !children.is_null()) {
+            if (!children.is_array()) ThrowFieldType(where + ".children", "a list");
+            for (const Json& child : children) CreateTree(child, &object);
+        }
+        return object;
+    }
+
+    // Objects of a flat list name their parent by id.
+    void LinkParents() {
+        for (const auto& p : pending_) {
+            const Json& parent = Member(*p.json, "parent");
+            if (parent.is_null()) continue;
+            GameObject* target = refs_.Resolve(parent, p.where + ".parent");
+            if (target) p.object->transform().SetParent(&target->transform(), false);
+        }
+    }
+
+    // Passes 2 and 3: components exist before any field is read, so references can name them.
+    void AddComponentsAndFields() {
+        std::vector<std::pair<Component*, Pending>> added;
+        for (const auto& p : pending_) {
+            const Json& list = Member(*p.json, "components");
+            if (list.is_null()) continue;
+            if (!list.is_array()) ThrowFieldType(p.where + ".components", "a list");
+            for (const Json& entry : list) {
+                const std::string type = ReadString(entry, "type", "", p.where);
+                const auto* registered = ComponentRegistry::FindByName(type);
+                if (!registered) throw ContentError(p.where + ": unknown component type \"" + type + "\"");
+                added.push_back({&registered->add(*p.object), {p.object, &entry, p.where + "." + type}});
+            }
+        }
+        for (auto& [component, p] : added) {
+            const auto* registered = ComponentRegistry::FindByType(typeid(*component));
+            JsonReadVisitor visitor(*p.json, refs_, p.where);
+            registered->read(*component, visitor);
+            for (const auto& [key, value] : p.json->items()) {
+                if (key != "type" && !visitor.used().count(key))
+                    Log::Error("content: " + p.where + " has no field \"" + key + "\"; ignored");
+            }
+        }
+    }
+
+private:
+    void ReadPose(const Json& json, GameObject& object, const std::string& where) {
+        Transform& t = object.transform();
+        Vector3 v;
+        if (const Json& p = Member(json, "position"); !p.is_null()) {
+            FieldFromJson(p, v, refs_, where + ".position");
+            t.SetLocalPosition(v);
+        }
+        if (const Json& q = Member(json, "rotationQ"); !q.is_null()) {
+            if (!q.is_array() || q.size() != 4) ThrowFieldType(where + ".rotationQ", "[x, y, z, w]");
+            t.SetLocalRotation(Quaternion(q[0].get<float>(), q[1].get<float>(), q[2].get<float>(), q[3].get<float>()));
+        } else if (const Json& r = Member(json, "rotation"); !r.is_null()) {
+            FieldFromJson(r, v, refs_, where + ".rotation");
+            t.SetLocalEulerAngles(v);
+        }
+        if (const Json& s = Member(json, "scale"); !s.is_null()) {
+            FieldFromJson(s, v, refs_, where + ".scale");
+            t.SetLocalScale(v);
+        }
+    }
+
+    World& world_;
+    std::string source_;
+    RefResolver refs_;
+    std::vector<Pending> pending_;
+};
+
+// Ends the loading batch even when a content error leaves the load half done.
+struct Batch {
+    World& world;
+    explicit Batch(World& w) : world(w) { world.BeginBatch(); }
+    ~Batch() { world.EndBatch(); }
+};
+
+void EnsureRegistered() {
+    static bool done = [] {
+        RegisterEngineComponents();
+        return true;
+    }();
+    (void)done;
+}
+
+Json ParseResource(const std::string& path) {
+    try {
+        return Json::parse(Resources::LoadText(path));
+    } catch (const Json::parse_error& e) {
+        throw ContentError(path + ": " + e.what());
+    }
+}
+
+void PlaceCopy(GameObject& copy, std::optional<Vector3> position, std::optional<Quaternion> rotation) {
+    if (position) copy.transform().SetPosition(*position);
+    if (rotation) copy.transform().SetRotation(*rotation);
+}
+
+Json ObjectJson(const GameObject& object, bool forCopy) {
+    const Transform& t = object.transform();
+    Json json{{"name", object.name()}, {"instanceId", object.instanceId()}, {"tag", object.tag()},
+              {"layer", object.layer()}, {"active", object.activeSelf()},
+              {"position", FieldToJson(t.localPosition())}, {"scale", FieldToJson(t.localScale())}};
+    if (forCopy) {
+        Quaternion q = t.localRotation();
+        json["rotationQ"] = Json::array({q.x, q.y, q.z, q.w});
+    } else {
+        json["rotation"] = FieldToJson(t.localRotation());
+        json["worldPosition"] = FieldToJson(t.position());
+    }
+    if (!object.look.empty()) json["look"] = WriteLook(object.look);
+    Json components = Json::array();
+    for (const auto& owned : object.components()) {
+        const Component& c = *owned;
+        if (&c == &object.transform()) continue;
+        const auto* registered = ComponentRegistry::FindByType(typeid(c));
+        if (!registered) {
+            if (forCopy) throw ContentError("cannot copy \"" + object.name() + "\": component " + DemangledName(typeid(c)) +
+                                            " is not registered");
+            components.push_back(Json{{"type", DemangledName(typeid(c))}});
+            continue;
+        }
+        Json fields = Json::object();
+        JsonWriteVisitor visitor(fields);
+        registered->write(const_cast<Component&>(c), visitor);
+        fields["type"] = registered->name;
+        if (!forCopy) fields["enabled"] = c.enabled();
+        components.push_back(std::move(fields));
+    }
+    json["components"] = std::move(components);
+    Json children = Json::array();
+    for (const GameObject* child : object.children()) children.push_back(ObjectJson(*child, forCopy));
+    if (!children.empty()) json["children"] = std::move(children);
+    return json;
+}
+
+}  // namespace
+
+void LoadSceneJson(World& world, const Json& document, const std::string& source) {
+    EnsureRegistered();
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+        throw ContentError(source + ": a scene is {\"objects\": [...]}");
+    Batch batch(world);
+    Builder builder(world, source);
+    for (const Json& object : document["objects"]) builder.CreateTree(object, nullptr);
+    builder.LinkParents();
+    builder.AddComponentsAndFields();
+}
+
+void LoadScene(World& world, const std::string& name) {
+    const std::string path = "Scenes/" + name;
+    Json document = ParseResource(path);
+    world.UnloadCurrentScene();
+    LoadSceneJson(world, document, path);
+}
+
+GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, std::optional<Vector3> position,
+                        std::optional<Quaternion> rotation) {
+    EnsureRegistered();
+    if (prefab.empty()) throw ContentError("Instantiate: no template named");
+    const std::string path = "Templates/" + prefab.name;
+    const Json document = ParseResource(path);
+    Batch batch(world);
+    Builder builder(world, path);
+    GameObject& copy = builder.CreateTree(document, parent);
+    builder.AddComponentsAndFields();
+    PlaceCopy(copy, position, rotation);
+    return copy;
+}
+
+GameObject& Instantiate(World& world, GameObject& original, GameObject* parent, std::optional<Vector3> position,
+                        std::optional<Quaternion> rotation) {
+    EnsureRegistered();
+    const Json json = ObjectJson(original, true);
+    Batch batch(world);
+    Builder builder(world, "copy of \"" + original.name() + "\"");
+    GameObject& copy = builder.CreateTree(json, parent);
+    builder.AddComponentsAndFields();
+    PlaceCopy(copy, position, rotation);
+    return copy;
+}
+
+Json DumpObject(const GameObject& object) { return ObjectJson(object, false); }
+
+Json DumpWorld(const World& world) {
+    Json objects = Json::array();
+    for (const GameObject* root : world.Roots()) objects.push_back(DumpObject(*root));
+    return Json{{"objects", std::move(objects)}};
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/app/Resources.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/SceneLoader.h"
+#include "support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class Holder : public Component {
+public:
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Vector3 offset;
+    std::vector<int> levels;
+    Ref<GameObject> target;
+    Ref<Holder> partner;
+    std::vector<Ref<Transform>> slots;
+    Prefab coin;
+    bool partnerSeenAtCreate = false;
+
+    template <class V>
+    void Fields(V& v) {
+        v("count", count);
+        v("speed", speed);
+        v("label", label);
+        v("offset", offset);
+        v("levels", levels);
+        v("target", target);
+        v("partner", partner);
+        v("slots", slots);
+        v("coin", coin);
+    }
+    void OnCreate() override { partnerSeenAtCreate = partner && partner->count == 7; }
+};
+
+struct ContentTest : ::testing::Test {
+    void SetUp() override { ComponentRegistry::Register<Holder>("Holder"); }
+    World world;
+};
+
+const char* kScene = R"({"objects": [
+  {"id": "a", "name": "A", "tag": "Player", "position": [1, 2, 3],
+   "look": {"mesh": "box", "color": "#ff0000", "size": [1, 2, 1]},
+   "components": [{"type": "Holder", "count": 3, "speed": 1.5, "label": "hi", "offset": [0, 1, 0],
+                   "levels": [1, 2], "target": "b", "partner": "b", "slots": ["s1", "s2"], "coin": "Coin"}],
+   "children": [{"id": "s1", "name": "Slot1", "position": [0, 1, 0]}, {"id": "s2", "name": "Slot2"}]},
+  {"id": "b", "name": "B", "active": true, "components": [{"type": "Holder", "count": 7}]},
+  {"id": "c", "name": "C", "parent": "b", "active": false}
+]})";
+
+TEST_F(ContentTest, SceneBindsFieldsAndReferencesBeforeCreationHooks) {
+    LoadSceneJson(world, Json::parse(kScene), "test scene");
+    GameObject* a = world.Find("A");
+    ASSERT_NE(a, nullptr);
+    Holder* h = a->GetComponent<Holder>();
+    EXPECT_EQ(h->count, 3);
+    EXPECT_FLOAT_EQ(h->speed, 1.5f);
+    EXPECT_EQ(h->label, "hi");
+    EXPECT_EQ(h->levels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(h->target.get(), world.Find("B"));
+    EXPECT_EQ(h->partner.get(), world.Find("B")->GetComponent<Holder>());
+    ASSERT_EQ(h->slots.size(), 2u);
+    EXPECT_FLOAT_EQ(h->slots[0]->position().y, 3.0f) << "child poses are relative to the parent";
+    EXPECT_EQ(h->coin.name, "Coin");
+    EXPECT_TRUE(h->partnerSeenAtCreate);
+    EXPECT_EQ(a->look.mesh, "box");
+    EXPECT_EQ(world.Find("C"), nullptr) << "inactive";
+}
+
+TEST_F(ContentTest, CopiesMapInnerReferencesAndKeepOuterOnes) {
+    LoadSceneJson(world, Json::parse(kScene), "test scene");
+    GameObject& a = *world.Find("A");
+    GameObject& copy = Instantiate(world, a, nullptr, Vector3{10, 0, 0});
+    Holder* h = copy.GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->count, 3);
+    EXPECT_EQ(h->target.get(), world.Find("B")) << "outside reference stays";
+    ASSERT_EQ(h->slots.size(), 2u);
+    EXPECT_TRUE(h->slots[0]->IsChildOf(copy.transform())) << "inside reference goes to the copy";
+    EXPECT_FLOAT_EQ(copy.transform().position().x, 10.0f);
+    EXPECT_EQ(copy.tag(), "Player");
+}
+
+TEST_F(ContentTest, TemplatesComeFromTheContentFolder) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Templates");
+    std::ofstream(dir.path() / "Templates" / "Coin.json")
+        << R"({"name": "Coin", "components": [{"type": "Holder", "count": 10}], "children": [{"name": "Shine"}]})";
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(dir.path());
+    GameObject& parent = world.CreateObject("pile");
+    GameObject& coin = Instantiate(world, Prefab{"Coin"}, &parent, Vector3{0, 5, 0});
+    EXPECT_EQ(coin.GetComponent<Holder>()->count, 10);
+    EXPECT_EQ(coin.transform().parent(), &parent.transform());
+    EXPECT_EQ(coin.transform().childCount(), 1);
+    EXPECT_THROW(Instantiate(world, Prefab{"Missing"}), ResourceError);
+    Resources::SetContentRoot(previous);
+}
+
+TEST_F(ContentTest, ContentMistakesNameTheObjectAndField) {
+    struct Case {
+        const char* json;
+        const char* mentions;
+    } cases[] = {
+        {R"({"objects": [{"name": "X", "components": [{"type": "Holder", "count": "three"}]}]})", "Holder.count"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Holder", "target": "ghost"}]}]})", "ghost"},
+        {R"({"objects": [{"id": "d", "name": "X"}, {"id": "d", "name": "Y"}]})", "used twice"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Holder", "offset": [1, 2]}]}]})", "offset"},
+        {R"({"things": []})", "objects"},
+    };
+    for (const auto& c : cases) {
+        World w;
+        try {
+            LoadSceneJson(w, Json::parse(c.json), "bad scene");
+            ADD_FAILURE() << c.json << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    testing_support::LogCapture log;
+    World w;
+    LoadSceneJson(w, Json::parse(R"({"objects": [{"name": "X", "components": [{"type": "Holder", "cuont": 1}]}]})"),
+                  "typo scene");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("cuont"), std::string::npos) << "an unknown field is a warning, not a failure";
+}
+
+TEST_F(ContentTest, DumpShowsEveryObjectWithItsFields) {
+    LoadSceneJson(world, Json::parse(kScene), "test scene");
+    Json dump = DumpWorld(world);
+    ASSERT_EQ(dump["objects"].size(), 2u);
+    const Json& a = dump["objects"][0];
+    EXPECT_EQ(a["name"], "A");
+    EXPECT_EQ(a["components"][0]["type"], "Holder");
+    EXPECT_EQ(a["components"][0]["count"], 3);
+    EXPECT_EQ(a["components"][0]["target"], world.Find("B")->instanceId());
+    EXPECT_EQ(a["children"].size(), 2u);
+}
+
+}  // namespace
