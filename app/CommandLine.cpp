@@ -1,0 +1,60 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& valued) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            words_.push_back(arg);
+            continue;
+        }
+        std::string name = arg.substr(2);
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+            if (inlineValue) {
+                values_[name] = *inlineValue;
+            } else {
+                if (i + 1 >= argc) throw UsageError("option --" + name + " needs a value");
+                values_[name] = argv[++i];
+            }
+        } else {
+            if (inlineValue) throw UsageError("option --" + name + " takes no value");
+            flags_[name] = true;
+        }
+    }
+}
+
+std::optional<std::string> CommandLine::Value(const std::string& option) const {
+    auto it = values_.find(option);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+double CommandLine::Number(const std::string& option, double fallback) const {
+    auto text = Value(option);
+    if (!text) return fallback;
+    size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(*text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text->size() || !std::isfinite(value) || value < 0)
+        throw UsageError("option --" + option + ": \"" + *text + "\" is not a number of 0 or more");
+    return value;
+}
+
+void CommandLine::RequireOnly(const std::vector<std::string>& known) const {
+    auto check = [&](const std::string& name) {
+        if (std::find(known.begin(), known.end(), name) == known.end()) throw UsageError("unknown option --" + name);
+    };
+    for (const auto& [name, value] : values_) check(name);
+    for (const auto& [name, set] : flags_) check(name);
+}

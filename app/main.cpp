@@ -1,0 +1,44 @@
+// fieldshelf: the game's command line.
+//   fieldshelf headless [--seconds N]     run the game without a window on a fixed step
+//   fieldshelf save dump                  print the save file's record as JSON
+//   fieldshelf save load                  load (or create) the record as the game does, then print it
+// Every command takes --data-dir DIR (default $XDG_DATA_HOME/fieldshelf) and --help.
+#include <cstdio>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "Commands.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: fieldshelf <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  headless [--seconds N]   run the game without a window for N seconds of game time (default 10)\n"
+    "  save dump                print the save file's record as JSON, changing nothing\n"
+    "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
+    "\n"
+    "options for every command:\n"
+    "  --data-dir DIR           folder of the save file (default $XDG_DATA_HOME/fieldshelf)\n"
+    "  --help                   show this help\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        CommandLine line(argc, argv, {"data-dir", "seconds"});
+        const auto& words = line.words();
+        if (words.empty() || line.Has("help") || words[0] == "help") {
+            std::fputs(kUsage, stdout);
+            return words.empty() && !line.Has("help") ? 2 : 0;
+        }
+        return RunCommand(line);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "fieldshelf: %s\n\n%s", e.what(), kUsage);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fieldshelf: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,25 @@
+#include "game/core/GameManager.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Log.h"
+#include "game/core/GameSettings.h"
+#include "game/data/UserDataManager.h"
+
+void GameManager::OnCreate() {
+    MonoSingleton::OnCreate();
+    CheckBalances();
+}
+
+bool GameManager::CheckBalances() {
+    const auto& settings = GameSettings::Get();
+    auto& data = UserDataManager::Instance();
+    auto check = [](const char* what, int64_t value, int64_t limit) {
+        if (value >= 0 && value <= limit) return true;
+        engine::Log::Error(std::string("[GameLogic]: the saved ") + what + " balance " + std::to_string(value) +
+                           " lies outside 0 to " + std::to_string(limit) + "; the game closes");
+        return false;
+    };
+    const bool ok = check("coin", data.GetCoin(), settings.maxCoin) && check("diamond", data.GetDiamond(), settings.maxDiamond);
+    if (!ok) engine::Application::Quit(1);
+    return ok;
+}

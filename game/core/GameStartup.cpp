@@ -1,0 +1,36 @@
+#include "game/core/GameStartup.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Random.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "game/audio/AudioManager.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/LocalizationManager.h"
+#include "game/config/LocalizedText.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
+#include "game/data/UserDataManager.h"
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+    engine::ComponentRegistry::Register<GameManager>("GameManager");
+    engine::ComponentRegistry::Register<ConfigManager>("ConfigManager");
+    engine::ComponentRegistry::Register<LocalizationManager>("LocalizationManager");
+    engine::ComponentRegistry::Register<LocalizedText>("LocalizedText");
+    engine::ComponentRegistry::Register<AudioManager>("AudioManager");
+}
+
+void BootGame(engine::World&) {
+    RegisterGameComponents();
+    engine::Random::InitState(GameSettings::Get().seed);
+    engine::Application::SetTargetFrameRate(60);
+    UserDataManager::Instance().Load();
+    LocalizationManager::Instance().InitData();
+    AudioManager::Instance().InitData();
+}
+
+void QuitGame(engine::World& world) {
+    world.SendApplicationQuit();
+    UserDataManager::Instance().Save();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// What the boot of the game does before the first scene runs, shared by the desktop game, the
+// headless mode and the tests: seed the random source, load the player record (a missing or bad
+// file gives a new one), then set up the texts and the sounds on their persistent managers.
+namespace engine {
+class World;
+}
+
+void BootGame(engine::World& world);
+
+// Registers every component type the game's scenes and templates may name.
+void RegisterGameComponents();
+
+// The quit path of a run: tell every object, then write the record one last time.
+void QuitGame(engine::World& world);

@@ -1,0 +1,46 @@
+#pragma once
+// A callback for numbered messages. Two handlers are equal when they call the same member
+// function on the same object, or when one is a copy of the other, so a handler can be
+// unregistered with a freshly bound value just as it was registered.
+#include <any>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+class MessageHandler {
+public:
+    using Function = std::function<void(uint32_t iMessageType, const std::any& arg)>;
+
+    MessageHandler() = default;
+    MessageHandler(std::nullptr_t) {}
+    // A free callable; equal only to its own copies.
+    explicit MessageHandler(Function function)
+        : function_(std::make_shared<Function>(std::move(function))) {
+        target_ = function_.get();
+    }
+
+    // A member function of an object: void T::Handle(uint32_t, const std::any&).
+    template <class T>
+    static MessageHandler Bind(T* object, void (T::*method)(uint32_t, const std::any&)) {
+        MessageHandler h;
+        h.function_ = std::make_shared<Function>(
+            [object, method](uint32_t type, const std::any& arg) { (object->*method)(type, arg); });
+        h.target_ = object;
+        static_assert(sizeof(method) <= sizeof(h.method_));
+        std::memcpy(h.method_.data(), &method, sizeof(method));
+        return h;
+    }
+
+    explicit operator bool() const { return function_ != nullptr; }
+    void operator()(uint32_t iMessageType, const std::any& arg) const { (*function_)(iMessageType, arg); }
+    bool operator==(const MessageHandler& other) const {
+        return target_ == other.target_ && method_ == other.method_ && (function_ == nullptr) == (other.function_ == nullptr);
+    }
+
+private:
+    std::shared_ptr<Function> function_;
+    const void* target_ = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> method_{};
+};

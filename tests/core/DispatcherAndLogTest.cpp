@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/DebugTool.h"
+#include "game/core/MessageDispatcher.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct Listener {
+    std::vector<std::string>* calls;
+    std::string name;
+    void Handle(uint32_t type, const std::any&) { calls->push_back(name + ":" + std::to_string(type)); }
+};
+
+struct DispatcherTest : ::testing::Test {
+    void SetUp() override { MessageDispatcher::Release(); }
+    void TearDown() override { MessageDispatcher::Release(); }
+    MessageDispatcher& dispatcher = MessageDispatcher::Instance();
+    std::vector<std::string> calls;
+};
+
+TEST_F(DispatcherTest, HandlersRunInRegistrationOrderAndDuplicatesRunTwice) {
+    Listener player{&calls, "player"}, worker{&calls, "worker"};
+    dispatcher.RegisterMessageHandler(MsgType::NpcCapacityLvup, MessageHandler::Bind(&player, &Listener::Handle));
+    dispatcher.RegisterMessageHandler(MsgType::NpcCapacityLvup, MessageHandler::Bind(&worker, &Listener::Handle));
+    dispatcher.RegisterMessageHandler(MsgType::NpcSpeedLvup, MessageHandler::Bind(&worker, &Listener::Handle));
+    dispatcher.RegisterMessageHandler(MsgType::NpcSpeedLvup, MessageHandler::Bind(&worker, &Listener::Handle));
+    dispatcher.SendMessage(MsgType::NpcCapacityLvup);
+    dispatcher.SendMessage(MsgType::NpcSpeedLvup);
+    EXPECT_EQ(calls, (std::vector<std::string>{"player:1", "worker:1", "worker:2", "worker:2"}));
+}
+
+TEST_F(DispatcherTest, UnregisteringRemovesTheLastEqualHandlerAndUnknownTypesAreQuiet) {
+    Listener a{&calls, "a"}, b{&calls, "b"};
+    const MessageHandler ha = MessageHandler::Bind(&a, &Listener::Handle);
+    EXPECT_FALSE(dispatcher.RegisterMessageHandler(5, nullptr));
+    dispatcher.RegisterMessageHandler(5, ha);
+    dispatcher.RegisterMessageHandler(5, MessageHandler::Bind(&b, &Listener::Handle));
+    dispatcher.RegisterMessageHandler(5, ha);
+    dispatcher.UnRegisterMessageHandler(5, MessageHandler::Bind(&a, &Listener::Handle));  // a fresh, equal value
+    dispatcher.SendMessage(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:5", "b:5"}));
+
+    calls.clear();
+    dispatcher.UnRegisterMessageHandler(5, ha);
+    dispatcher.UnRegisterMessageHandler(5, MessageHandler::Bind(&b, &Listener::Handle));
+    dispatcher.SendMessage(5);    // every handler gone
+    dispatcher.SendMessage(99);   // never registered
+    dispatcher.UnRegisterMessageHandler(99, ha);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_THROW(dispatcher.OnDispose(), std::logic_error);
+}
+
+TEST_F(DispatcherTest, FreeCallablesEqualOnlyTheirCopiesAndReceiveTheArgument) {
+    int received = 0;
+    MessageHandler h([&](uint32_t, const std::any& arg) { received += std::any_cast<int>(arg); });
+    MessageHandler twin([&](uint32_t, const std::any& arg) { received += std::any_cast<int>(arg); });
+    dispatcher.RegisterMessageHandler(7, h);
+    dispatcher.UnRegisterMessageHandler(7, twin);
+    dispatcher.SendMessage(7, std::any(4));
+    EXPECT_EQ(received, 4);
+    MessageHandler copy = h;
+    dispatcher.UnRegisterMessageHandler(7, copy);
+    dispatcher.SendMessage(7, std::any(4));
+    EXPECT_EQ(received, 4);
+}
+
+TEST(DebugToolTest, LinesCarryTheirCategoryAndTheSwitchSilencesBothLevels) {
+    testing_support::LogCapture log;
+    DebugTool::SetDebugStatu(true);
+    DebugTool::Log(DebugType::UserData, "User Data Exists");
+    DebugTool::LogError(DebugType::UnlockArea, "pad 3 missing");
+    DebugTool::SetDebugStatu(false);
+    DebugTool::Log(DebugType::Npc, "hidden");
+    DebugTool::LogError(DebugType::Npc, "hidden");
+    DebugTool::SetDebugStatu(true);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].text, "[UserData]: User Data Exists");
+    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(log.lines[1].text, "[UnlockArea]: pad 3 missing");
+    EXPECT_EQ(log.lines[1].level, engine::LogLevel::Error);
+}
+
+}  // namespace
