@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/ConfigManager.h"
@@ -21,10 +22,13 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<AudioManager>("AudioManager");
 }
 
-void BootGame(engine::World&) {
+void BootGame(engine::World& world) {
     RegisterGameComponents();
     engine::Random::InitState(GameSettings::Get().seed);
     engine::Application::SetTargetFrameRate(60);
+    // The boot scene holds the sound sources and the text manager; both stay under the
+    // persistent root for the whole run.
+    engine::LoadScene(world, "Boot");
     UserDataManager::Instance().Load();
     LocalizationManager::Instance().InitData();
     AudioManager::Instance().InitData();

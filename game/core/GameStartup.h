@@ -1,7 +1,8 @@
 #pragma once
-// What the boot of the game does before the first scene runs, shared by the desktop game, the
-// headless mode and the tests: seed the random source, load the player record (a missing or bad
-// file gives a new one), then set up the texts and the sounds on their persistent managers.
+// What the boot of the game does before the game scene runs, shared by the desktop game, the
+// headless mode and the tests: seed the random source, load the boot scene, load the player record
+// (a missing or bad file gives a new one), then set up the texts and the sounds on their
+// persistent managers.
 namespace engine {
 class World;
 }
