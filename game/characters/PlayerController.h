@@ -1,0 +1,98 @@
+#pragma once
+// The character the user steers, and the base of the worker characters: the walk, the carry
+// stack that world items fill and empty through the pick-up protocol, and paced coin payments.
+//
+// Pick-up protocol, followed by every source (plots, pens, machines):
+//   1. ask GetFruitPos() for the free slots and use them in order, at most one unit per slot;
+//   2. call SetCarry() and ResetGetFruitCount();
+//   3. for each unit launched, AddGetFruitCount() and fly the unit to its slot;
+//   4. the landing callback calls GetFruit / GetProduct; when the last announced unit has landed,
+//      GetFruitFinished becomes true.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/content/Prefab.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Animator;
+class Transform;
+}  // namespace engine
+class FaceTarget;
+class FruitItem;
+class ProductItem;
+class ShelvesItem;
+
+class PlayerController : public engine::Component {
+public:
+    engine::Prefab coinPrefab;  // a MoveCoin template
+    float moveSpeed = 3.5f;
+    std::vector<engine::Ref<engine::Transform>> FruitPos;
+    engine::Ref<engine::Transform> CoinGetPos;
+    engine::Ref<FaceTarget> Arrow;
+    int32_t Int_MaxFruit = 4;
+    float originalSpeed = 15;
+    engine::Ref<engine::Animator> animator;
+    bool isPlayer = false;
+    engine::Quaternion offsetRotation = engine::Quaternion::Euler(0, 45, 0);
+    engine::Vector3 rotatedVector;
+    engine::RoutineHandle SendCoinCor;
+    std::vector<engine::Ref<FruitItem>> List_FruitItem;
+    int32_t currIndex = 0;
+    bool GetFruitFinished = false;
+    int32_t GettingFruitCount = 0;
+    std::vector<engine::Ref<ProductItem>> List_ProductItem;
+
+    template <class V>
+    void Fields(V& v) {
+        v("coinPrefab", coinPrefab);
+        v("moveSpeed", moveSpeed);
+        v("FruitPos", FruitPos);
+        v("CoinGetPos", CoinGetPos);
+        v("Arrow", Arrow);
+        v("Int_MaxFruit", Int_MaxFruit);
+        v("animator", animator);
+        v("isPlayer", isPlayer);
+        v("List_FruitItem", List_FruitItem);
+        v("List_ProductItem", List_ProductItem);
+        v("currIndex", currIndex);
+        v("GetFruitFinished", GetFruitFinished);
+        v("GettingFruitCount", GettingFruitCount);
+    }
+
+    void OnStart() override { Init(); }
+
+    // Registers for the capacity message and applies the current capacity. Workers extend it.
+    virtual void Init();
+    void RefreshCapacity(uint32_t iMessageType, const std::any& arg);
+    void RefreshCapacityAttr();
+
+    // One walking step from a ground-plane direction; the zero vector stops.
+    void Move(engine::Vector3 vector);
+    void SetCarry();
+    // Streams coins (10 each) from the balance to targetPos, one every 0.15 s; `action` runs
+    // once per coin that arrives.
+    void SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action);
+    void StopSendCoin();
+
+    std::vector<engine::Ref<engine::Transform>> GetFruitPos() const;
+    void ResetGetFruitCount();
+    void AddGetFruitCount();
+    void GetFruit(FruitItem& fruitItem);
+    void GetProduct(ProductItem& productItem);
+    void SubGetFruitCount();
+    bool GetFruitFinish();
+    int32_t GetFruitCount() const { return currIndex; }
+    bool GetMaxFruit() const { return currIndex >= Int_MaxFruit; }
+
+    void SendFruitToProduct(engine::Vector3 targetPos, std::function<void()> moveFinish);
+    void SendFruitToGrass(engine::Vector3 targetPos, std::function<void()> moveFinish);
+    void SendProductToShelves(ShelvesItem& shelvesItem);
+    void ShowMoveTarget(engine::Transform* target);
+};
