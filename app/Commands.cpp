@@ -9,6 +9,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/core/GameStartup.h"
+#include "game/core/GlobalConfig.h"
 #include "game/data/SaveFileJson.h"
 #include "game/data/UserDataManager.h"
 
@@ -22,14 +23,14 @@ int SaveDump() {
         std::fprintf(stderr, "fieldshelf: no save file at %s\n", path.c_str());
         return 1;
     }
-    std::cout << SaveFileToJson(path.string(), GlobalConfig::DesKey()).dump(2) << "\n";
+    std::cout << ReadSaveFileAsJson(path, GlobalConfig::DesKey()).dump(2) << "\n";
     return 0;
 }
 
 int SaveLoad() {
     engine::World world;
     UserDataManager::Instance().Load();
-    std::cout << SaveFileToJson(SaveFilePath().string(), GlobalConfig::DesKey()).dump(2) << "\n";
+    std::cout << ReadSaveFileAsJson(SaveFilePath(), GlobalConfig::DesKey()).dump(2) << "\n";
     return 0;
 }
 
