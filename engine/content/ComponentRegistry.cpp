@@ -1,6 +1,12 @@
 #include "engine/content/ComponentRegistry.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 namespace {
@@ -37,6 +43,12 @@ const ComponentRegistry::Entry* ComponentRegistry::FindByType(const std::type_in
 
 void RegisterEngineComponents() {
     ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+    RegisterAnimComponents();
+    RegisterCameraComponents();
+    RegisterNavComponents();
+    RegisterPhysicsComponents();
+    RegisterUiComponents();
 }
 
 }  // namespace engine

@@ -178,7 +178,8 @@ void World::Remove(GameObject& object) {
         c.removed_ = true;
         c.EndLife();
     }
-    for (auto& system : systems_) system->OnObjectRemoved(object);
+    // Indexes, not iterators: a system may be created while another one runs.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectRemoved(object);
 
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
@@ -279,6 +280,11 @@ void World::RunStarts() {
     }
 }
 
+void World::StepSystems(Phase phase) {
+    // Indexes, not iterators: a module may create its system while another one steps.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Step(phase);
+}
+
 void World::Step(float dt) {
     const float scaled = dt * Time::timeScale_;
     Time::deltaTime_ = scaled;
@@ -286,18 +292,18 @@ void World::Step(float dt) {
     Time::realtime_ += dt;
     ++Time::frameCount_;
 
-    for (auto& s : systems_) s->Step(Phase::Input);
+    StepSystems(Phase::Input);
     RunStarts();
-    for (auto& s : systems_) s->Step(Phase::Triggers);
+    StepSystems(Phase::Triggers);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         c->OnUpdate();
     }
-    for (auto& s : systems_) s->Step(Phase::Navigation);
+    StepSystems(Phase::Navigation);
     routines_.ResumeDue();
-    for (auto& s : systems_) s->Step(Phase::Tweens);
+    StepSystems(Phase::Tweens);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;

@@ -116,6 +116,7 @@ private:
     void FlushDestroyed();
     void Remove(GameObject& object);
     void RunStarts();
+    void StepSystems(Phase phase);
     void CompactComponents();
 
     static inline World* current_ = nullptr;

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the widget components (RectTransform, Canvas, Image, Button) so scenes can name them.
+namespace engine {
+
+void RegisterUiComponents();
+
+}  // namespace engine
