@@ -15,9 +15,14 @@ struct Listener {
     void Handle(uint32_t type, const std::any&) { calls->push_back(name + ":" + std::to_string(type)); }
 };
 
+// Each test starts from a fresh dispatcher.
+struct FreshDispatcher {
+    FreshDispatcher() { MessageDispatcher::Release(); }
+    ~FreshDispatcher() { MessageDispatcher::Release(); }
+};
+
 struct DispatcherTest : ::testing::Test {
-    void SetUp() override { MessageDispatcher::Release(); }
-    void TearDown() override { MessageDispatcher::Release(); }
+    FreshDispatcher fresh;
     MessageDispatcher& dispatcher = MessageDispatcher::Instance();
     std::vector<std::string> calls;
 };
