@@ -4,6 +4,7 @@
 namespace engine {
 
 class World;
+class InputScript;
 
 struct FrameLoopResult {
     long frames = 0;
@@ -13,6 +14,7 @@ struct FrameLoopResult {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 
-FrameLoopResult RunFixedStep(World& world, double seconds, float step = kFixedStep);
+// A script, when given, feeds the world's input before each frame whose time reaches its events.
+FrameLoopResult RunFixedStep(World& world, double seconds, float step = kFixedStep, InputScript* script = nullptr);
 
 }  // namespace engine

@@ -1,0 +1,308 @@
+#include "game/data/UserDataManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "engine/app/Application.h"
+#include "game/core/DebugTool.h"
+#include "game/core/GlobalConfig.h"
+#include "game/data/FileIOHelper.h"
+#include "game/data/SafeFile.h"
+#include "game/data/UserDataGraph.h"
+
+namespace DataStore = Tovrel::GameEngine::Libs::DataStore;
+
+namespace {
+
+template <class Int>
+Int Clamp(int64_t value) {
+    return static_cast<Int>(std::clamp<int64_t>(value, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
+}
+
+// a + b without overflow: the result stops at the type's limits.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// max(0, a - b) without overflow.
+int64_t SubtractToZero(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) return b < 0 ? std::numeric_limits<int64_t>::max() : 0;
+    return std::max<int64_t>(0, difference);
+}
+
+int32_t AddInt32(int32_t a, int64_t b) { return Clamp<int32_t>(SaturatingAdd(a, b)); }
+
+// The list entry at index, or null when the list is absent or the index is outside it.
+template <class List>
+auto Entry(List& list, int32_t index) -> decltype(&(*list)[0]) {
+    if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) return nullptr;
+    return &(*list)[static_cast<std::size_t>(index)];
+}
+
+int32_t Read(const IntList& list, int32_t index) {
+    const int32_t* entry = Entry(list, index);
+    return entry ? *entry : 0;
+}
+
+// Applies a change to a list entry; an index outside the list drops the change with an error line.
+template <class Change>
+bool Modify(IntList& list, int32_t index, const char* listName, Change change) {
+    int32_t* entry = Entry(list, index);
+    if (!entry) {
+        DebugTool::LogError(DebugType::UserData,
+                            std::string(listName) + ": index " + std::to_string(index) + " is outside the list");
+        return false;
+    }
+    *entry = change(*entry);
+    return true;
+}
+
+template <class List>
+auto FindCoinData(List& list, int32_t areaID, int32_t areaType) -> decltype(&list->front()) {
+    if (!list) return nullptr;
+    auto it = std::find_if(list->begin(), list->end(),
+                           [&](const AreaCoinData& d) { return d.ID == areaID && d.AreaType == areaType; });
+    return it == list->end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+UserDataManager::UserDataManager()
+    : dataFilePath(engine::Application::PersistentDataPath().string() + "/Profile.dat") {}
+
+UserData& UserDataManager::Load() {
+    InitDesEncrypt(GlobalConfig::DesKey());
+    std::optional<UserData> loaded;
+    try {
+        if (auto graph = DataStore::FileIOHelper::Instance().ReadFile(dataFilePath)) loaded = UserDataGraph::FromGraph(*graph);
+    } catch (const DataStore::SaveFileMissing&) {
+        DebugTool::Log(DebugType::UserData, "UserData Not Exit");
+    } catch (const std::exception& e) {
+        DebugTool::Log(DebugType::UserData, "UserData Not Exit");
+        KeepUnreadable(e.what());
+    }
+    if (loaded) {
+        _userData = std::move(*loaded);
+        DealOldVersion();
+        DebugTool::Log(DebugType::UserData, "User Data Exists");
+    } else {
+        _userData = UserData();
+        Init();
+    }
+    Save();
+    return _userData;
+}
+
+void UserDataManager::KeepUnreadable(const std::string& reason) const {
+    const std::string kept = dataFilePath + ".unreadable";
+    std::error_code error;
+    std::filesystem::rename(dataFilePath, kept, error);
+    if (error) {
+        DebugTool::LogError(DebugType::UserData, "Profile.dat cannot be read (" + reason + ") nor kept aside (" +
+                                                     error.message() + "); a new record replaces it");
+        return;
+    }
+    DebugTool::LogError(DebugType::UserData,
+                        "Profile.dat cannot be read (" + reason + "); kept as Profile.dat.unreadable, starting a new record");
+}
+
+void UserDataManager::Init() {
+    _userData.coin(0);
+    _userData.musicEnable(true);
+    _userData.effectEnable(true);
+    _userData.language(-1);
+    _userData.fruitCounts(std::vector<int32_t>(GlobalConfig::FruitCount, 0));
+    _userData.unlockedEmployee(std::vector<int32_t>(GlobalConfig::EmployeeCount, 0));
+    _userData.levelList(std::vector<int32_t>(GlobalConfig::LevelCount, 0));
+    _userData.levelADCountList(std::vector<int32_t>(3, 0));
+    _userData.coinData(std::vector<AreaCoinData>());
+    _userData.unlockedArea(0);
+    _userData.guideIndex(0);
+    _userData.firstLogin(true);
+}
+
+void UserDataManager::DealOldVersion() {
+    if (!_userData.levelADCountList()) _userData.levelADCountList(std::vector<int32_t>(3, 0));
+}
+
+void UserDataManager::InitDesEncrypt(const std::string& key) { DataStore::FileIOHelper::Instance().InitDesEnc(key); }
+
+void UserDataManager::Save() {
+    DataStore::FileIOHelper::Instance().SaveFile(dataFilePath, UserDataGraph::ToGraph(_userData));
+}
+
+void UserDataManager::AddCoin(int32_t count) {
+    _userData.coin(SaturatingAdd(_userData.coin(), count));
+    Save();
+}
+
+void UserDataManager::SubCoin(int32_t count) {
+    _userData.coin(SubtractToZero(_userData.coin(), count));
+    Save();
+}
+
+void UserDataManager::AddDiamond(int32_t count) {
+    _userData.diamond(AddInt32(_userData.diamond(), count));
+    Save();
+}
+
+void UserDataManager::SubDiamond(int32_t count) {
+    _userData.diamond(Clamp<int32_t>(SubtractToZero(_userData.diamond(), count)));
+    Save();
+}
+
+void UserDataManager::AddMood(int32_t count) {
+    _userData.mood(AddInt32(_userData.mood(), count));
+    Save();
+}
+
+void UserDataManager::SubMood(int32_t count) {
+    _userData.mood(Clamp<int32_t>(SubtractToZero(_userData.mood(), count)));
+    Save();
+}
+
+int32_t UserDataManager::GetFruitCount(int32_t fruitIndex) const { return Read(_userData.fruitCounts(), fruitIndex); }
+
+void UserDataManager::SubFruit(int32_t fruitIndex, int32_t count) {
+    Modify(_userData.fruitCounts(), fruitIndex, "_fruitCounts", [count](int32_t v) { return AddInt32(v, -int64_t{count}); });
+}
+
+int32_t UserDataManager::GetEmployee(int32_t employeeIndex) const { return Read(_userData.unlockedEmployee(), employeeIndex); }
+
+void UserDataManager::AddEmployee(int32_t employeeIndex, int32_t count) {
+    if (Modify(_userData.unlockedEmployee(), employeeIndex, "_unlockedEmployee", [count](int32_t v) { return AddInt32(v, count); }))
+        Save();
+}
+
+int32_t UserDataManager::GetLevel(int32_t levelIndex) const { return Read(_userData.levelList(), levelIndex); }
+
+void UserDataManager::AddLevel(int32_t levelIndex, int32_t count) {
+    if (Modify(_userData.levelList(), levelIndex, "_levelList", [count](int32_t v) { return AddInt32(v, count); })) Save();
+}
+
+int32_t UserDataManager::GetLevelWatchADCount(int32_t index) const { return Read(_userData.levelADCountList(), index); }
+
+void UserDataManager::AddLevelWatchAD(int32_t index) {
+    if (Modify(_userData.levelADCountList(), index, "_levelADCountList", [](int32_t v) { return AddInt32(v, 1); })) Save();
+}
+
+void UserDataManager::ResetLevelWatchADCount(int32_t index) {
+    if (Modify(_userData.levelADCountList(), index, "_levelADCountList", [](int32_t) { return 0; })) Save();
+}
+
+void UserDataManager::AddUnlockedCount() {
+    _userData.unlockedArea(AddInt32(_userData.unlockedArea(), 1));
+    Save();
+}
+
+void UserDataManager::AddGuideIndex() {
+    _userData.guideIndex(AddInt32(_userData.guideIndex(), 1));
+    Save();
+}
+
+void UserDataManager::AddUnlockCount() {
+    _userData.unlockCount(AddInt32(_userData.unlockCount(), 1));
+    Save();
+}
+
+void UserDataManager::SetMusicEnable(bool statu) {
+    _userData.musicEnable(statu);
+    Save();
+}
+
+void UserDataManager::SetEffectEnbale(bool statu) {
+    _userData.effectEnable(statu);
+    Save();
+}
+
+void UserDataManager::SetLanguage(int32_t index) {
+    _userData.language(index);
+    Save();
+}
+
+void UserDataManager::SetRemoveAD(bool statu) {
+    _userData.removeAD(statu);
+    Save();
+}
+
+void UserDataManager::AddWatchADCount(int32_t count) {
+    _userData.watchADCount(AddInt32(_userData.watchADCount(), count));
+    Save();
+}
+
+void UserDataManager::SetWatchADCount(int32_t count) {
+    _userData.watchADCount(count);
+    Save();
+}
+
+void UserDataManager::AddWatchADCoinCount(int32_t count) {
+    _userData.watchADCoinCount(AddInt32(_userData.watchADCoinCount(), count));
+    Save();
+}
+
+void UserDataManager::SetWatchADCoinCount(int32_t count) {
+    _userData.watchADCoinCount(count);
+    Save();
+}
+
+void UserDataManager::SetLastLoginTime(int64_t time) {
+    _userData.lastLoginTime(time);
+    Save();
+}
+
+void UserDataManager::SetDiamondGuide(bool statu) {
+    _userData.diamondGuide(statu);
+    Save();
+}
+
+void UserDataManager::SetDiamondGuideGet(bool statu) {
+    _userData.diamondGuideGet(statu);
+    Save();
+}
+
+void UserDataManager::SetRated(bool statu) {
+    _userData.rated(statu);
+    Save();
+}
+
+void UserDataManager::SetFirstLogin(bool statu) {
+    _userData.firstLogin(statu);
+    Save();
+}
+
+void UserDataManager::SetAcceptPolicy(bool statu) {
+    _userData.acceptPolicy(statu);
+    Save();
+}
+
+AreaCoinData* UserDataManager::GetCoindData(int32_t areaID, int32_t areaType) {
+    return FindCoinData(_userData.coinData(), areaID, areaType);
+}
+
+int32_t UserDataManager::GetCoinData(int32_t areaID, int32_t areaType) const {
+    const AreaCoinData* data = FindCoinData(_userData.coinData(), areaID, areaType);
+    return data ? data->GetCoin : 0;
+}
+
+void UserDataManager::AddCoinData(int32_t areaID, int32_t count, int32_t areaType) {
+    if (AreaCoinData* data = GetCoindData(areaID, areaType)) {
+        data->GetCoin = AddInt32(data->GetCoin, count);
+    } else {
+        // A record from a foreign save may have no list at all; start one rather than lose the payment.
+        if (!_userData.coinData()) _userData.coinData(std::vector<AreaCoinData>());
+        _userData.coinData()->push_back({areaID, areaType, count});
+    }
+    Save();
+}
+
+void UserDataManager::ClearCoinData(int32_t areaID, int32_t areaType) {
+    if (const AreaCoinData* data = GetCoindData(areaID, areaType)) {
+        auto& list = *_userData.coinData();
+        list.erase(list.begin() + (data - list.data()));
+    }
+    Save();
+}
