@@ -1,0 +1,89 @@
+// Runs the real fieldshelf binary the way a person would, with a scratch data folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;  // standard output and standard error together
+};
+
+Outcome Fieldshelf(const std::string& args, const std::string& env = "") {
+    const std::string command = env + " " FIELDSHELF_FIELDSHELF_EXE " " + args + " 2>&1";
+    Outcome run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+nlohmann::json JsonPart(const std::string& out) {
+    const auto start = out.find('{');
+    const auto end = out.rfind('}');
+    if (start == std::string::npos || end == std::string::npos) return nullptr;
+    return nlohmann::json::parse(out.substr(start, end - start + 1), nullptr, false);
+}
+
+struct CommandLineTest : ::testing::Test {
+    testing_support::TempDir dir;
+    std::string dataDir() const { return "--data-dir " + dir.path().string(); }
+};
+
+TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
+    Outcome headless = Fieldshelf("headless --seconds 1 " + dataDir());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    EXPECT_NE(headless.out.find("60 frames"), std::string::npos) << headless.out;
+
+    Outcome dump = Fieldshelf("save dump " + dataDir());
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    nlohmann::json record = JsonPart(dump.out);
+    ASSERT_TRUE(record.is_object()) << dump.out;
+    EXPECT_EQ(record["_coin"], 0);
+    EXPECT_EQ(record["_firstLogin"], true);
+    EXPECT_EQ(record["_levelList"], nlohmann::json::array({0, 0, 0}));
+    EXPECT_EQ(record["_coinData"], nlohmann::json::array());
+    EXPECT_EQ(record.size(), 23u);
+}
+
+TEST_F(CommandLineTest, DumpRefusesAnUnreadableFileAndLoadReplacesItKeepingTheOldOne) {
+    EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 1) << "no file yet";
+    std::ofstream(dir.path() / "Profile.dat") << "not a save at all";  // 17 bytes
+    Outcome dump = Fieldshelf("save dump " + dataDir());
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_NE(dump.out.find("Profile.dat"), std::string::npos) << dump.out;
+
+    Outcome load = Fieldshelf("save load " + dataDir());
+    ASSERT_EQ(load.status, 0) << load.out;
+    EXPECT_EQ(JsonPart(load.out)["_language"], -1) << "save load does not set up the texts";
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat.unreadable"));
+    EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 0);
+}
+
+TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
+    Outcome weak = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_DES_KEY=AAAAAAAABBBBBBBBBBBBBBBBCCCC");
+    EXPECT_EQ(weak.status, 1);
+    EXPECT_NE(weak.out.find("weak key"), std::string::npos) << weak.out;
+
+    Outcome rich = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
+    EXPECT_EQ(rich.status, 1) << rich.out;
+    EXPECT_NE(rich.out.find("coin balance 0"), std::string::npos) << rich.out;
+
+    Outcome usage = Fieldshelf("headless --seconds soon");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.out.find("--seconds"), std::string::npos);
+    EXPECT_EQ(Fieldshelf("save dump --help").status, 0);
+}
+
+}  // namespace
