@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <iostream>
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
 #include "game/core/GameStartup.h"
 #include "game/core/GlobalConfig.h"
@@ -36,10 +39,17 @@ int SaveLoad() {
 
 int Headless(const CommandLine& line) {
     const double seconds = line.Number("seconds", 10);
+    std::optional<engine::InputScript> script;
+    if (auto path = line.Value("input")) script = engine::InputScript::Load(*path);
     engine::World world;
     BootGame(world);
-    engine::LoadScene(world, "Game");
-    const auto result = engine::RunFixedStep(world, seconds);
+    engine::LoadScene(world, line.Value("scene").value_or("Game"));
+    const auto result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
+    if (auto path = line.Value("dump")) {
+        std::ofstream out(*path);
+        out << engine::DumpWorld(world).dump(1) << "\n";
+        if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
+    }
     QuitGame(world);
     std::printf("headless: %ld frames, %.2f s of game time%s\n", result.frames, result.seconds,
                 result.quitRequested ? ", stopped by a quit request" : "");
@@ -53,7 +63,7 @@ int RunCommand(const CommandLine& line) {
     if (auto dir = line.Value("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
-        line.RequireOnly({"data-dir", "seconds", "help"});
+        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "help"});
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }

@@ -1,5 +1,6 @@
 // fieldshelf: the game's command line.
-//   fieldshelf headless [--seconds N]     run the game without a window on a fixed step
+//   fieldshelf headless [--seconds N] [--scene NAME] [--input FILE] [--dump FILE]
+//                                         run the game without a window on a fixed step
 //   fieldshelf save dump                  print the save file's record as JSON
 //   fieldshelf save load                  load (or create) the record as the game does, then print it
 // Every command takes --data-dir DIR (default $XDG_DATA_HOME/fieldshelf) and --help.
@@ -15,7 +16,10 @@ const char* kUsage =
     "usage: fieldshelf <command> [options]\n"
     "\n"
     "commands:\n"
-    "  headless [--seconds N]   run the game without a window for N seconds of game time (default 10)\n"
+    "  headless [--seconds N] [--scene NAME] [--input FILE] [--dump FILE]\n"
+    "                           run the game without a window on a fixed step for N seconds of game\n"
+    "                           time (default 10), in scene NAME (default Game), replaying the timed\n"
+    "                           input of FILE, and writing every object's state as JSON to --dump\n"
     "  save dump                print the save file's record as JSON, changing nothing\n"
     "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
     "\n"
@@ -27,7 +31,7 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
     try {
-        CommandLine line(argc, argv, {"data-dir", "seconds"});
+        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump"});
         const auto& words = line.words();
         if (words.empty() || line.Has("help") || words[0] == "help") {
             std::fputs(kUsage, stdout);
