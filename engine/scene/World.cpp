@@ -168,6 +168,11 @@ void World::Remove(GameObject& object) {
     const auto children = object.children_;
     for (GameObject* child : children) Remove(*child);
 
+    // Systems hear of the removal while the object is still whole, so that those told of it
+    // (a trigger volume's survivor, say) can still read its components.
+    // Indexes, not iterators: a system may be created while another one runs.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectRemoved(object);
+
     for (auto& owned : object.components_) {
         Component& c = *owned;
         if (c.isTransform_ || c.removed_) continue;
@@ -178,8 +183,6 @@ void World::Remove(GameObject& object) {
         c.removed_ = true;
         c.EndLife();
     }
-    // Indexes, not iterators: a system may be created while another one runs.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectRemoved(object);
 
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
@@ -328,12 +331,15 @@ void World::SendApplicationQuit() {
 }
 
 void World::UnloadCurrentScene() {
+    // Everything leaving is marked first, so nothing leaving hears of the others' removal.
+    std::vector<GameObject*> leaving;
     for (GameObject* root : Roots()) {
         if (!root->persistent_) {
             MarkDestroyed(*root);
-            Remove(*root);
+            leaving.push_back(root);
         }
     }
+    for (GameObject* root : leaving) Remove(*root);
     FlushDestroyed();
     CompactComponents();
     ++currentScene_;

@@ -33,7 +33,8 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void Step(Phase phase) = 0;
-    // Told before an object is removed, so the system drops what it keeps of it.
+    // Told when an object is removed, before its components are torn down, so the system drops
+    // what it keeps of it.
     virtual void OnObjectRemoved(GameObject& /*object*/) {}
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+// A box collider: centre and size in the object's local space.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    Vector3 center = Vector3::zero;
+    Vector3 size = Vector3::one;
+
+    template <class V>
+    void Fields(V& v) {
+        v("isTrigger", isTrigger);
+        v("center", center);
+        v("size", size);
+    }
+
+    // An oriented box: the object's rotation turns it, its scale stretches it along its axes.
+    Shape WorldShape() const override;
+};
+
+}  // namespace engine

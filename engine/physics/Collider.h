@@ -1,0 +1,41 @@
+#pragma once
+// The base of every collider: a shape on a scene object that takes part in trigger contacts and
+// ray casts while it is enabled on an active object. Its shape follows the object's transform:
+// position, rotation and scale (a parent's non-uniform scale under rotation is taken as a scale
+// along the collider's own axes).
+#include <cstdint>
+
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Shape.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    // A trigger volume reports contacts instead of blocking anything.
+    bool isTrigger = false;
+
+    // The nearest Rigidbody on this object or its parents, when it is enabled; null otherwise.
+    Rigidbody* attachedRigidbody() const;
+    // The world box that encloses the shape.
+    Bounds bounds() const { return WorldShape().bounds(); }
+    // The shape in world space, as of the object's current transform.
+    virtual Shape WorldShape() const = 0;
+
+    // Registration order: a stable tie-break between colliders.
+    uint64_t sequence() const { return sequence_; }
+
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+
+private:
+    friend class PhysicsSystem;
+    uint64_t sequence_ = 0;  // registration order, for deterministic tie-breaks
+    int slot_ = -1;          // index in the physics system's list while registered
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// A sphere collider: centre in the object's local space and a radius.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center = Vector3::zero;
+    float radius = 0.5f;
+
+    template <class V>
+    void Fields(V& v) {
+        v("isTrigger", isTrigger);
+        v("center", center);
+        v("radius", radius);
+    }
+
+    // Stays a sphere under any scale: the radius grows with the largest scale component.
+    Shape WorldShape() const override;
+};
+
+}  // namespace engine
