@@ -1,0 +1,64 @@
+// Product flight: a quadratic arc from where the product stands to a fixed point or a moving
+// node, over `duration` seconds. On the last frame t is clamped to 1 and the end callback runs
+// before the product is placed, so a callback that re-parents it (a carry slot, a shelf place)
+// still ends with the product exactly on the end point. A rotating flight turns the local
+// rotation towards rotateAngles a little more every frame; scale never changes in flight.
+#include "game/world/ProductItem.h"
+
+#include "engine/math/Quaternion.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/core/BezierCurve.h"
+
+namespace {
+
+constexpr float kArcHeight = 3.0f;
+
+// Linear interpolation of rotations along the shorter arc, normalised; t is clamped to [0, 1].
+engine::Quaternion LerpRotation(engine::Quaternion a, engine::Quaternion b, float t) {
+    if (t < 0) t = 0;
+    if (t > 1) t = 1;
+    if (engine::Quaternion::Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    engine::Quaternion mixed{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                             a.w + (b.w - a.w) * t};
+    return engine::Quaternion::Normalize(mixed);
+}
+
+}  // namespace
+
+void ProductItem::Move(engine::Vector3 targetPos, std::function<void()> moveFinish, bool rotate) {
+    isTrans = false;
+    targetTransf = nullptr;
+    isRotate = rotate;
+    moveFinishAc = std::move(moveFinish);
+    point0 = transform().position();
+    point1 = (point0 + targetPos) * 0.5f + engine::Vector3::up * kArcHeight;
+    point2 = targetPos;
+    t = 0;
+    bStartMove = true;
+}
+
+void ProductItem::MoveToTrans(engine::Transform& targetTrans, std::function<void()> moveFinish) {
+    Move(targetTrans.position(), std::move(moveFinish), false);
+    isTrans = true;
+    targetTransf = &targetTrans;
+}
+
+void ProductItem::OnUpdate() {
+    if (!bStartMove) return;
+    if (isTrans) {
+        if (engine::Transform* target = targetTransf.get()) point2 = target->position();
+    }
+    // A zero duration (a content slip) lands at once instead of dividing by zero.
+    t = duration > 0 ? t + engine::Time::deltaTime() / duration : 1;
+    if (t >= 1) {
+        t = 1;
+        bStartMove = false;
+        // A copy: the callback may start the next flight and replace the field.
+        if (auto finish = moveFinishAc) finish();
+    }
+    engine::Transform& self = transform();
+    const engine::Vector3 position = BezierCurve::CalculateQuadraticBezierPoint(t, point0, point1, point2);
+    if (isRotate) self.SetLocalRotation(LerpRotation(self.localRotation(), engine::Quaternion::Euler(rotateAngles), t));
+    self.SetPosition(position);
+}
