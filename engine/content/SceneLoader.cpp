@@ -52,6 +52,7 @@ public:
     // Pass 1: objects and their hierarchy.
     GameObject& CreateTree(const Json& json, GameObject* parent) {
         if (!json.is_object()) throw ContentError(source_ + ": an object entry is not a JSON object");
+        if (json.contains("template")) return CreateFromTemplate(json, parent);
         const std::string name = ReadString(json, "name", "GameObject", source_);
         const std::string where = source_ + ": object \"" + name + "\"";
         GameObject& object = world_.CreateObject(name, parent);
@@ -117,6 +118,44 @@ public:
     }
 
 private:
+    // {"template": "Player", "id": "player", "name": ..., "position": ..., "rotation": ..., "active": ...}
+    // places a copy of a template in a file. The template is built on its own, with its own ids;
+    // the entry's id names the copy's root, and the entry's pose, name, tag and active flag apply.
+    GameObject& CreateFromTemplate(const Json& json, GameObject* parent) {
+        const std::string name = ReadString(json, "template", "", source_);
+        const std::string where = source_ + ": template entry \"" + name + "\"";
+        const Json root = ParseTemplate(name);
+        if (!root.is_object()) throw ContentError("Templates/" + name + ": a template is one object");
+        Builder inner(world_, "Templates/" + name);
+        GameObject& copy = inner.CreateTree(root, parent);
+        inner.AddComponentsAndFields();
+        if (json.contains("name")) copy.SetName(ReadString(json, "name", copy.name(), where));
+        if (json.contains("tag")) copy.SetTag(ReadString(json, "tag", copy.tag(), where));
+        if (const Json& active = Member(json, "active"); !active.is_null()) {
+            if (!active.is_boolean()) ThrowFieldType(where + ".active", "true or false");
+            copy.SetActive(active.get<bool>());
+        }
+        ReadPose(json, copy, where);
+        if (const Json& id = Member(json, "id"); !id.is_null()) {
+            if (!id.is_string()) ThrowFieldType(where + ".id", "a string");
+            if (!refs_.byLocalId.emplace(id.get<std::string>(), &copy).second)
+                throw ContentError(where + ": id \"" + id.get<std::string>() + "\" is used twice");
+        }
+        // Only "parent" is read from the entry later; it has no components of its own.
+        entries_.push_back(std::make_unique<Json>(Json{{"parent", Member(json, "parent")}}));
+        pending_.push_back({&copy, entries_.back().get(), where});
+        return copy;
+    }
+
+    static Json ParseTemplate(const std::string& name) {
+        const std::string path = "Templates/" + name;
+        try {
+            return Json::parse(Resources::LoadText(path));
+        } catch (const Json::parse_error& e) {
+            throw ContentError(path + ": " + e.what());
+        }
+    }
+
     void ReadPose(const Json& json, GameObject& object, const std::string& where) {
         Transform& t = object.transform();
         Vector3 v;
@@ -141,6 +180,7 @@ private:
     std::string source_;
     RefResolver refs_;
     std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<Json>> entries_;  // kept alive: pending entries point into them
 };
 
 // Ends the loading batch even when a content error leaves the load half done.

@@ -103,6 +103,32 @@ TEST_F(ContentTest, TemplatesComeFromTheContentFolder) {
     Resources::SetContentRoot(previous);
 }
 
+TEST_F(ContentTest, ScenesPlaceTemplatesWithTheirOwnIds) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Templates");
+    std::ofstream(dir.path() / "Templates" / "Farmer.json") << R"({"id": "root", "name": "Farmer", "tag": "Player",
+        "components": [{"type": "Holder", "count": 2, "slots": ["slot"]}],
+        "children": [{"id": "slot", "name": "Slot", "position": [0, 1, 0]}]})";
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(dir.path());
+    LoadSceneJson(world, Json::parse(R"({"objects": [
+        {"template": "Farmer", "id": "one", "name": "Player", "position": [5, 0, 0]},
+        {"template": "Farmer", "id": "two", "position": [-5, 0, 0]},
+        {"id": "boss", "name": "Boss", "components": [{"type": "Holder", "partner": "one", "target": "two"}]}]})"),
+                  "farm scene");
+    Resources::SetContentRoot(previous);
+    GameObject* player = world.Find("Player");
+    ASSERT_NE(player, nullptr);
+    Holder* boss = world.Find("Boss")->GetComponent<Holder>();
+    EXPECT_EQ(boss->partner.get(), player->GetComponent<Holder>());
+    EXPECT_EQ(boss->target->name(), "Farmer");
+    Holder* farmer = player->GetComponent<Holder>();
+    ASSERT_EQ(farmer->slots.size(), 1u);
+    EXPECT_TRUE(farmer->slots[0]->IsChildOf(player->transform())) << "each copy's references stay inside it";
+    EXPECT_FLOAT_EQ(farmer->slots[0]->position().x, 5.0f);
+    EXPECT_EQ(player->tag(), "Player");
+}
+
 TEST_F(ContentTest, ContentMistakesNameTheObjectAndField) {
     struct Case {
         const char* json;

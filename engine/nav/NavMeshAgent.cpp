@@ -1,0 +1,208 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+// A position further than this (squared) from where the agent left it was moved by code.
+constexpr float kMovedByCode = 1e-8f;
+// Steps shorter than this are not taken: they only come from rounding near a stop.
+constexpr float kMinStep = 1e-6f;
+
+}  // namespace
+
+NavMeshSystem& NavMeshAgent::System() const { return NavMeshSystem::Of(gameObject().world()); }
+
+void NavMeshAgent::OnEnable() {
+    NavMeshSystem& system = System();
+    system.Register(*this);
+    placed_ = false;
+    needsPlacement_ = true;
+    // While a scene is still loading the mesh may be stale; the next step places the agent then.
+    if (NavMesh* mesh = system.meshIfCurrent()) Place(*mesh);
+}
+
+void NavMeshAgent::OnDisable() {
+    System().Unregister(*this);
+    ResetPath();
+    placed_ = false;
+}
+
+void NavMeshAgent::OnDestroy() {
+    if (registered_) System().Unregister(*this);
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    if (!isActiveAndEnabled() || gameObject().IsDestroyed()) return false;
+    NavMeshSystem& system = System();
+    system.Register(*this);
+    request_ = target;
+    target_ = target;
+    hasRequest_ = true;
+    arrived_ = false;
+    corners_.clear();
+    NavMesh* mesh = system.mesh();
+    if (!mesh) return false;
+    if (!placed_) needsPlacement_ = true;
+    Settle(*mesh);
+    return placed_ && Plan(*mesh);
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    if (!isActiveAndEnabled() || gameObject().IsDestroyed()) return false;
+    NavMeshSystem& system = System();
+    system.Register(*this);
+    NavMesh* mesh = system.mesh();
+    if (!mesh) return false;
+    const auto snapped = mesh->Snap(position);
+    if (!snapped) return false;
+    ResetPath();
+    SetPlacedPosition(snapped->position);
+    placed_ = true;
+    needsPlacement_ = false;
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    hasRequest_ = false;
+    arrived_ = false;
+    corners_.clear();
+    velocity_ = Vector3::zero;
+}
+
+Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : transform().position(); }
+
+float NavMeshAgent::remainingDistance() const {
+    if (corners_.empty()) return 0.0f;
+    float distance = Vector3::Distance(transform().position(), corners_.front());
+    for (std::size_t i = 1; i < corners_.size(); ++i) distance += Vector3::Distance(corners_[i - 1], corners_[i]);
+    return distance;
+}
+
+bool NavMeshAgent::Settle(NavMesh& mesh) {
+    const bool moved = (transform().position() - lastPosition_).sqrMagnitude() > kMovedByCode;
+    if (!needsPlacement_ && !moved) return false;
+    Place(mesh);
+    return true;
+}
+
+void NavMeshAgent::Place(NavMesh& mesh) {
+    needsPlacement_ = false;
+    const Vector3 here = transform().position();
+    const auto snapped = mesh.Snap(here);
+    placed_ = snapped.has_value();
+    SetPlacedPosition(snapped ? snapped->position : here);
+}
+
+bool NavMeshAgent::Plan(NavMesh& mesh) {
+    corners_.clear();
+    arrived_ = false;
+    const NavMeshPath path = mesh.CalculatePath(transform().position(), request_);
+    if (path.status == NavMeshPathStatus::Invalid || path.corners.empty()) return false;
+    target_ = path.corners.back();
+    // The first corner is where the agent stands.
+    corners_.assign(path.corners.begin() + 1, path.corners.end());
+    if (corners_.empty()) corners_.push_back(target_);
+    if (remainingDistance() <= 0.0f) {
+        corners_.clear();
+        arrived_ = true;
+    }
+    return true;
+}
+
+void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
+    if (!mesh) {
+        placed_ = false;
+        needsPlacement_ = true;
+        corners_.clear();
+        velocity_ = Vector3::zero;
+        return;
+    }
+    if (needsPlacement_) return;  // placed on the next step
+    if (placed_) {
+        // Stay put if the new mesh is under the agent; step off ground that became an obstacle.
+        const auto snapped = mesh->Snap(transform().position(), true);
+        placed_ = snapped.has_value();
+        if (snapped) SetPlacedPosition(snapped->position);
+    }
+    if (!placed_) {
+        corners_.clear();
+        velocity_ = Vector3::zero;
+        return;
+    }
+    if (hasRequest_ && !arrived_) Plan(*mesh);
+}
+
+Vector3 NavMeshAgent::Heading() const {
+    if (corners_.empty()) return Vector3::zero;
+    const Vector3 d = corners_.front() - transform().position();
+    return Vector3{d.x, 0.0f, d.z}.normalized();
+}
+
+void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
+    const Vector3 here = transform().position();
+    const Vector3 moved = mesh.MoveAlongSurface(here, here + push);
+    if ((moved - here).IsZero()) return;
+    SetPlacedPosition(moved);
+    // Pushed aside but with the next corner still in plain view: the path holds.
+    if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front())) return;
+    Plan(mesh);
+}
+
+void NavMeshAgent::Advance(float dt) {
+    velocity_ = Vector3::zero;
+    if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
+    const Vector3 start = transform().position();
+    const float remaining = remainingDistance();
+    const float budget = std::min(speed * dt, remaining - std::max(0.0f, stoppingDistance));
+    if (!(budget > kMinStep)) return;
+
+    Vector3 position = start;
+    Vector3 direction = corners_.front() - start;
+    if (budget >= remaining) {
+        // The last step lands on the destination itself, not on a sum of rounded legs.
+        if (corners_.size() > 1) direction = corners_.back() - corners_[corners_.size() - 2];
+        position = corners_.back();
+        corners_.clear();
+    } else {
+        float left = budget;
+        while (left > 0.0f && !corners_.empty()) {
+            const Vector3 leg = corners_.front() - position;
+            const float length = leg.magnitude();
+            if (length > 0.0f) direction = leg;
+            if (length > left) {
+                position += leg * (left / length);
+                break;
+            }
+            position = corners_.front();
+            left -= length;
+            corners_.erase(corners_.begin());
+        }
+    }
+    if (corners_.empty()) arrived_ = true;
+    SetPlacedPosition(position);
+    // Along the leg walked last, at the pace walked (a corner inside the frame does not slow it).
+    velocity_ = direction.normalized() * (std::min(budget, remaining) / dt);
+    Turn(direction, dt);
+}
+
+void NavMeshAgent::Turn(Vector3 direction, float dt) {
+    const Vector3 flat{direction.x, 0.0f, direction.z};
+    if (flat.IsZero() || !(angularSpeed > 0.0f)) return;
+    const Quaternion goal = Quaternion::LookRotation(flat);
+    const Quaternion turned = Quaternion::RotateTowards(transform().rotation(), goal, angularSpeed * dt);
+    transform().SetRotation(Quaternion::Euler(0.0f, turned.eulerAngles().y, 0.0f));
+}
+
+void NavMeshAgent::SetPlacedPosition(Vector3 p) {
+    transform().SetPosition(p);
+    lastPosition_ = transform().position();
+}
+
+}  // namespace engine

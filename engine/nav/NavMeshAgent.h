@@ -1,0 +1,89 @@
+#pragma once
+// A character that walks the navmesh to a destination (see NavMeshSystem.h for the rules).
+// Disabling the component (or its object) stops it and drops its path; code may then move the
+// object freely. Enabling it again puts it back onto the mesh.
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class NavMesh;
+class NavMeshSystem;
+
+// Whether the agent steps aside for others; every level other than None means the same push.
+enum class ObstacleAvoidanceType { None = 0, LowQuality = 1, MediumQuality = 2, GoodQuality = 3, HighQuality = 4 };
+
+class NavMeshAgent : public Component {
+public:
+    float speed = 3.5f;           // units per second along the path
+    float angularSpeed = 120.0f;  // degrees per second the object turns towards where it walks
+    float stoppingDistance = 0.0f;
+    int avoidancePriority = 50;   // 0 (most important) to 99; an agent yields to lower or equal
+    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQuality;
+    bool isStopped = false;       // keeps the path but does not walk it
+
+    template <class V>
+    void Fields(V& v) {
+        v("speed", speed);
+        v("angularSpeed", angularSpeed);
+        v("stoppingDistance", stoppingDistance);
+        v("avoidancePriority", avoidancePriority);
+        v("obstacleAvoidanceType", obstacleAvoidanceType);
+    }
+
+    // Plans a path to target (snapped onto the mesh when off it). False when the agent is
+    // disabled or no mesh is near; a request made before the mesh exists is planned once it does.
+    bool SetDestination(Vector3 target);
+    // Moves the agent to position (snapped onto the mesh) and drops its path. False when the
+    // agent is disabled or no mesh is near; the agent then stays where it is.
+    bool Warp(Vector3 position);
+    // Forgets the destination; the agent stands still.
+    void ResetPath();
+
+    // Where the agent is going: the snapped destination, or its own position without one.
+    Vector3 destination() const;
+    // Path length left from the agent's position; 0 without a path.
+    float remainingDistance() const;
+    // True while a path is left to walk (it ends on arrival).
+    bool hasPath() const { return !corners_.empty(); }
+    bool pathPending() const { return false; }
+    // The last frame's walking: along the current leg, at the pace walked; zero while standing.
+    Vector3 velocity() const { return velocity_; }
+    bool isOnNavMesh() const { return registered_ && placed_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class NavMeshSystem;
+
+    NavMeshSystem& System() const;
+    // Puts the agent onto the mesh after it was enabled or moved by code; true when it did.
+    bool Settle(NavMesh& mesh);
+    void Place(NavMesh& mesh);
+    bool Plan(NavMesh& mesh);
+    void OnMeshChanged(NavMesh* mesh);
+    // Walking state the separation push needs.
+    bool Walking() const { return placed_ && !isStopped && !corners_.empty(); }
+    Vector3 Heading() const;
+    void Nudge(NavMesh& mesh, Vector3 push);
+    void Advance(float dt);
+    void Turn(Vector3 direction, float dt);
+    void SetPlacedPosition(Vector3 p);
+
+    bool registered_ = false;
+    bool placed_ = false;
+    bool needsPlacement_ = true;
+    bool hasRequest_ = false;
+    bool arrived_ = false;
+    Vector3 request_;
+    Vector3 target_;
+    std::vector<Vector3> corners_;  // still to walk through; the last is target_
+    Vector3 lastPosition_;          // where the agent put the object; anything else is a move by code
+    Vector3 velocity_;
+};
+
+}  // namespace engine

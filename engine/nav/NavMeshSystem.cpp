@@ -1,0 +1,148 @@
+#include "engine/nav/NavMeshSystem.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavSeparation.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+NavMeshSystem& NavMeshSystem::Of(World& world) {
+    if (auto* system = world.GetSystem<NavMeshSystem>()) return *system;
+    return world.AddSystem<NavMeshSystem>(world);
+}
+
+void NavMeshSystem::SetSettings(const NavMeshSettings& settings) {
+    settings_ = settings;
+    mesh_.reset();
+    dirty_ = true;
+}
+
+void NavMeshSystem::Bake() {
+    dirty_ = true;
+    mesh();
+}
+
+NavMesh* NavMeshSystem::mesh() {
+    if (dirty_) Rebuild();
+    return meshIfCurrent();
+}
+
+NavMesh* NavMeshSystem::meshIfCurrent() const {
+    if (dirty_ || !mesh_ || mesh_->empty()) return nullptr;
+    return mesh_.get();
+}
+
+void NavMeshSystem::Rebuild() {
+    dirty_ = false;
+    NavMeshInput input = GatherInput();
+    if (mesh_ && input == builtFrom_) return;
+    if (!mesh_) mesh_ = NavMesh::Create(settings_);
+    if (!mesh_) return;
+    const int changed = mesh_->Update(input);
+    builtFrom_ = std::move(input);
+    if (changed == 0) return;
+    ++bakes_;
+    NavMesh* current = meshIfCurrent();
+    const std::vector<NavMeshAgent*> agents = agents_;
+    for (NavMeshAgent* agent : agents) agent->OnMeshChanged(current);
+}
+
+NavMeshInput NavMeshSystem::GatherInput() const {
+    NavMeshInput input;
+    // Components of objects still loading count too, so a scene is built once, complete.
+    for (const NavMeshSurface* surface : world_.FindObjectsOfType<NavMeshSurface>()) {
+        if (surface->enabled() && !surface->gameObject().IsDestroyed()) surface->Box().AppendTopFace(input.walkable);
+    }
+    for (const NavMeshObstacle* obstacle : world_.FindObjectsOfType<NavMeshObstacle>()) {
+        if (obstacle->enabled() && !obstacle->gameObject().IsDestroyed()) input.obstacles.push_back(obstacle->Box().Volume());
+    }
+    return input;
+}
+
+std::optional<Vector3> NavMeshSystem::SamplePosition(Vector3 point, float maxDistance) {
+    NavMesh* nav = mesh();
+    if (!nav) return std::nullopt;
+    return nav->SamplePosition(point, maxDistance);
+}
+
+NavMeshPath NavMeshSystem::CalculatePath(Vector3 from, Vector3 to) {
+    NavMesh* nav = mesh();
+    if (!nav) return {};
+    return nav->CalculatePath(from, to);
+}
+
+void NavMeshSystem::Register(NavMeshAgent& agent) {
+    if (agent.registered_) return;
+    agents_.push_back(&agent);
+    agent.registered_ = true;
+}
+
+void NavMeshSystem::Unregister(NavMeshAgent& agent) {
+    std::erase(agents_, &agent);
+    agent.registered_ = false;
+}
+
+void NavMeshSystem::OnObjectRemoved(GameObject& object) {
+    std::erase_if(agents_, [&object](NavMeshAgent* agent) {
+        if (&agent->gameObject() != &object) return false;
+        agent->registered_ = false;
+        return true;
+    });
+}
+
+void NavMeshSystem::Step(Phase phase) {
+    if (phase != Phase::Navigation || agents_.empty()) return;
+    NavMesh* nav = mesh();
+    const float dt = Time::deltaTime();
+    if (!nav || !(dt > 0.0f)) {
+        for (NavMeshAgent* agent : agents_) agent->velocity_ = Vector3::zero;
+        return;
+    }
+    // Moving agents calls no game code, so the list stays as it is for the whole step.
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->gameObject().IsDestroyed()) continue;
+        if (agent->Settle(*nav) && agent->placed_ && agent->hasRequest_ && !agent->arrived_) agent->Plan(*nav);
+    }
+    Separate(*nav, dt);
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->gameObject().IsDestroyed()) {
+            agent->velocity_ = Vector3::zero;  // a doomed object does nothing more this frame
+            continue;
+        }
+        agent->Advance(dt);
+    }
+}
+
+void NavMeshSystem::Separate(NavMesh& nav, float dt) {
+    // Only agents on their way yield; near the end of the path they stop yielding, so a spot
+    // someone else stands on can still be reached.
+    const auto yields = [this](const NavMeshAgent* agent) {
+        if (agent->obstacleAvoidanceType == ObstacleAvoidanceType::None || !agent->Walking()) return false;
+        if (agent->gameObject().IsDestroyed()) return false;
+        return agent->remainingDistance() > std::max(settings_.agentRadius * 2.0f, agent->stoppingDistance);
+    };
+    if (std::none_of(agents_.begin(), agents_.end(), yields)) return;
+    std::vector<SeparationAgent> snapshot;
+    snapshot.reserve(agents_.size());
+    for (const NavMeshAgent* agent : agents_) {
+        SeparationAgent s;
+        s.position = agent->transform().position();
+        s.heading = agent->Heading();
+        s.priority = std::clamp(agent->avoidancePriority, 0, 99);
+        s.yields = yields(agent);
+        s.maxPush = agent->speed * dt;
+        snapshot.push_back(s);
+    }
+    const std::vector<Vector3> pushes = SeparationPushes(snapshot, settings_.agentRadius);
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        if (!pushes[i].IsZero()) agents_[i]->Nudge(nav, pushes[i]);
+    }
+}
+
+}  // namespace engine

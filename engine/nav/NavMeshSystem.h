@@ -1,0 +1,83 @@
+#pragma once
+// Navigation: one navmesh per world, built with Recast from the scene's walkable ground, and the
+// agents that walk it in the frame's Navigation phase.
+//
+// Guarantees
+//  - The mesh is the top faces of every enabled NavMeshSurface on an active object, minus every
+//    enabled NavMeshObstacle's outline, eroded by the agent radius. It is brought up to date
+//    lazily, on the first query or step after a surface or obstacle was enabled, disabled, added
+//    or removed, or at once by Bake(); only tiles whose share of the input changed are rebuilt.
+//    After a change, agents still on their way plan again from where they stand.
+//  - Agents move kinematically along Detour's straight path at `speed`, in the order they were
+//    enabled, and land exactly on their destination (or exactly `stoppingDistance` short of it
+//    along the path); they never overshoot. Paths are computed at once, never pending.
+//  - A point over the mesh within climbing height of it is kept as is (a destination there is
+//    reached exactly); anything else snaps to the closest mesh point.
+//  - Avoidance is a separation push (see NavSeparation.h): deterministic, off for agents whose
+//    obstacleAvoidanceType is None, and never applied to agents that stand still or are on their
+//    final approach, so shared destinations stay reachable.
+//  - Same inputs, same positions: no randomness, no clocks, no dependence on memory addresses.
+// Assumes: characters of one size (settings); ground within a few hundred units of the origin.
+// Data: the NavMesh (Detour tiles), the input it was built from, and the enabled agents
+// (pointers that are dropped in OnDisable and, for safety, in OnObjectRemoved).
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshInput.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class NavMeshAgent;
+
+class NavMeshSystem : public WorldSystem {
+public:
+    explicit NavMeshSystem(World& world) : world_(world) {}
+    // The world's navigation system, created on first use.
+    static NavMeshSystem& Of(World& world);
+
+    const NavMeshSettings& settings() const { return settings_; }
+    // New agent dimensions or resolution; the mesh is rebuilt before its next use.
+    void SetSettings(const NavMeshSettings& settings);
+
+    // Surfaces or obstacles changed in a way the system cannot see (moved, resized by code).
+    void MarkDirty() { dirty_ = true; }
+    // Rebuilds now the tiles whose walkable input changed.
+    void Bake();
+    // The current mesh, brought up to date first; null when nothing is walkable.
+    NavMesh* mesh();
+    // How many updates changed the mesh (an unchanged input rebuilds nothing).
+    int bakeCount() const { return bakes_; }
+
+    // The closest mesh point within maxDistance of point.
+    std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance);
+    // The straight path from `from` to `to` over the mesh; Invalid without a mesh.
+    NavMeshPath CalculatePath(Vector3 from, Vector3 to);
+
+    void Step(Phase phase) override;
+    void OnObjectRemoved(GameObject& object) override;
+
+    // Agents join while enabled; the order of joining is the order they move in.
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    // The mesh if it is up to date, without building (for hooks that run mid-load).
+    NavMesh* meshIfCurrent() const;
+
+private:
+    void Rebuild();
+    NavMeshInput GatherInput() const;
+    void Separate(NavMesh& mesh, float dt);
+
+    World& world_;
+    NavMeshSettings settings_;
+    std::unique_ptr<NavMesh> mesh_;
+    NavMeshInput builtFrom_;
+    bool dirty_ = true;
+    int bakes_ = 0;
+    std::vector<NavMeshAgent*> agents_;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "NavTestWorld.h"
+
+using namespace engine;
+using namespace navtest;
+
+namespace {
+
+struct ArrivalCase {
+    float speed;
+    float dt;
+};
+
+class ArrivalTest : public ::testing::TestWithParam<ArrivalCase> {};
+
+TEST_P(ArrivalTest, LandsExactlyOnTheDestinationWithoutOvershoot) {
+    const ArrivalCase c = GetParam();
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    NavMeshAgent& agent = w.Agent({-4, 0, -1}, c.speed);
+    const Vector3 target{4.3f, 0, 1.1f};
+    ASSERT_TRUE(agent.SetDestination(target));
+    const float length = Vector3::Distance({-4, 0, -1}, target);
+    EXPECT_NEAR(agent.remainingDistance(), length, 1e-4f);
+
+    float lastDistance = length;
+    int frames = 0;
+    while (agent.hasPath() && frames < 10000) {
+        w.world.Step(c.dt);
+        ++frames;
+        const float distance = Vector3::Distance(agent.transform().position(), target);
+        ASSERT_LE(distance, lastDistance) << "frame " << frames;
+        ASSERT_LE(lastDistance - distance, c.speed * c.dt + 1e-4f) << "frame " << frames;
+        EXPECT_NEAR(agent.remainingDistance(), distance, 1e-4f);
+        lastDistance = distance;
+    }
+    ExpectSamePoint(agent.transform().position(), target);
+    EXPECT_EQ(frames, static_cast<int>(std::ceil(length / (c.speed * c.dt))));
+    EXPECT_EQ(agent.remainingDistance(), 0.0f);
+
+    w.Steps(5, c.dt);
+    ExpectSamePoint(agent.transform().position(), target);
+    EXPECT_TRUE(agent.velocity().IsZero());
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedsAndSteps, ArrivalTest,
+                         ::testing::Values(ArrivalCase{3.5f, 1.0f / 60}, ArrivalCase{0.7f, 1.0f / 60},
+                                           ArrivalCase{3.0f, 1.0f / 30}, ArrivalCase{12.0f, 0.1f},
+                                           ArrivalCase{2.0f, 0.25f}, ArrivalCase{40.0f, 0.5f}));
+
+TEST(NavMeshAgentTest, WalksAroundAWallAndArrivesExactly) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    w.Obstacle({0, 1, -2}, {1, 2, 16});
+    NavMeshAgent& agent = w.Agent({-5, 0, 0});
+    const Vector3 target{5, 0, 0};
+    ASSERT_TRUE(agent.SetDestination(target));
+    const float planned = agent.remainingDistance();
+    EXPECT_GT(planned, 16.0f);
+
+    float last = planned;
+    for (int i = 0; i < 600 && agent.hasPath(); ++i) {
+        w.world.Step(1.0f / 60);
+        const Vector3 p = agent.transform().position();
+        ASSERT_GE(DistanceToRect(p, {-0.5f, 0, -10}, {0.5f, 0, 6}), kCornerClearance) << "at the wall, frame " << i;
+        ASSERT_LE(agent.remainingDistance(), last + 1e-4f);
+        last = agent.remainingDistance();
+        if (agent.hasPath()) {
+            EXPECT_NEAR(agent.velocity().magnitude(), agent.speed, 1e-3f);
+        }
+    }
+    EXPECT_FALSE(agent.hasPath());
+    ExpectSamePoint(agent.transform().position(), target);
+    EXPECT_FALSE(agent.pathPending());
+}
+
+TEST(NavMeshAgentTest, OffMeshDestinationsSnapToTheClosestMeshPoint) {
+    struct Case {
+        Vector3 requested;
+        Vector3 reached;
+        float tolerance;
+    };
+    const std::vector<Case> cases = {
+        {{0.5f, 0, 0.2f}, {1.4f, 0, 0.2f}, 1e-3f},  // inside the obstacle
+        {{14, 0, 2}, {9.6f, 0, 2}, 1e-3f},         // beyond the floor's edge
+        {{3, 5, 3}, {3, 0, 3}, 0.0f},              // high above the floor
+        {{3, 0.2f, 3}, {3, 0.2f, 3}, 0.0f},        // within a step of it: kept as asked
+    };
+    for (const Case& c : cases) {
+        NavTestWorld w;
+        w.Ground({}, kFloorSize);
+        w.Obstacle({0, 1, 0}, {2, 2, 2});
+        NavMeshAgent& agent = w.Agent({5, 0, -5});
+        ASSERT_TRUE(agent.SetDestination(c.requested));
+        ExpectSamePoint(agent.destination(), c.reached, c.tolerance);
+        EXPECT_GT(w.WalkUntilArrived(agent, 1000), 0);
+        ExpectSamePoint(agent.transform().position(), agent.destination());
+    }
+}
+
+TEST(NavMeshAgentTest, ADisabledAgentStaysAndReenablingPutsItBackOnTheMesh) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    NavMeshAgent& agent = w.Agent({-5, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    w.Steps(10);
+    const Vector3 stoppedAt = agent.transform().position();
+
+    agent.SetEnabled(false);
+    w.Steps(10);
+    ExpectSamePoint(agent.transform().position(), stoppedAt);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.SetDestination({5, 0, 0}));
+
+    // Code may carry it anywhere meanwhile, even off the mesh.
+    agent.transform().SetPosition({2, 3, 12});
+    w.Steps(3);
+    ExpectSamePoint(agent.transform().position(), {2, 3, 12});
+
+    agent.SetEnabled(true);
+    w.Steps(1);
+    ExpectSamePoint(agent.transform().position(), {2, 0, 9.6f}, 1e-3f);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.hasPath()) << "the old destination was dropped";
+    ASSERT_TRUE(agent.SetDestination({2, 0, 0}));
+    EXPECT_GT(w.WalkUntilArrived(agent, 1000), 0);
+    ExpectSamePoint(agent.transform().position(), {2, 0, 0});
+}
+
+TEST(NavMeshAgentTest, WarpMovesAtOnceAndDropsThePath) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    w.Obstacle({0, 1, 0}, {1, 2, 20});  // splits the floor in two
+    NavMeshAgent& agent = w.Agent({-5, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({-5, 0, 5}));
+    w.Steps(5);
+
+    ASSERT_TRUE(agent.Warp({5, 0, 1}));
+    ExpectSamePoint(agent.transform().position(), {5, 0, 1});
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0.0f);
+    w.Steps(5);
+    ExpectSamePoint(agent.transform().position(), {5, 0, 1});
+
+    ASSERT_TRUE(agent.Warp({0, 0, 3}));  // into the wall: snapped out of it
+    EXPECT_NEAR(std::fabs(agent.transform().position().x), 0.9f, 1e-3f);
+
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.Warp({5, 0, 5}));
+    EXPECT_NEAR(std::fabs(agent.transform().position().x), 0.9f, 1e-3f);
+}
+
+TEST(NavMeshAgentTest, StoppingIsStoppedAndTurning) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    NavMeshAgent& agent = w.Agent({0, 0, 0}, 2.0f);
+    agent.angularSpeed = 90.0f;
+    agent.stoppingDistance = 1.5f;
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));  // to the right; the agent faces +z
+
+    w.Steps(1, 0.5f);
+    EXPECT_NEAR(agent.transform().eulerAngles().y, 45.0f, 1e-3f) << "turns at most 90 degrees a second";
+    w.Steps(1, 0.5f);
+    EXPECT_NEAR(agent.transform().eulerAngles().y, 90.0f, 1e-3f);
+
+    agent.isStopped = true;
+    const float remaining = agent.remainingDistance();
+    w.Steps(10);
+    EXPECT_EQ(agent.remainingDistance(), remaining);
+    EXPECT_TRUE(agent.velocity().IsZero());
+    EXPECT_TRUE(agent.hasPath());
+
+    agent.isStopped = false;
+    w.Steps(200);
+    EXPECT_NEAR(agent.remainingDistance(), 1.5f, 1e-4f);
+    EXPECT_NEAR(agent.transform().position().x, 4.5f, 1e-4f);
+    EXPECT_TRUE(agent.velocity().IsZero());
+    EXPECT_TRUE(agent.hasPath()) << "it stops short but keeps the path";
+}
+
+TEST(NavMeshAgentTest, ObjectsRemovedMidWalkAreSafe) {
+    NavTestWorld w;
+    GameObject& floor = w.Ground({}, kFloorSize);
+    GameObject& wall = w.Obstacle({0, 1, -2}, {1, 2, 16});
+    NavMeshAgent& walker = w.Agent({-5, 0, 0});
+    NavMeshAgent& doomed = w.Agent({-5, 0, 2});
+    NavMeshAgent& bare = w.Agent({-5, 0, -2});
+    ASSERT_TRUE(walker.SetDestination({5, 0, 0}));
+    ASSERT_TRUE(doomed.SetDestination({5, 0, 2}));
+    ASSERT_TRUE(bare.SetDestination({5, 0, -2}));
+    w.Steps(10);
+
+    w.world.Destroy(doomed.gameObject());
+    w.world.Destroy(bare);  // only the component
+    const float aroundTheWall = walker.remainingDistance();
+    w.world.Destroy(wall);
+    w.Steps(1);
+    EXPECT_EQ(w.world.FindObjectsOfType<NavMeshAgent>().size(), 1u);
+    const float straight = Vector3::Distance(walker.transform().position(), {5, 0, 0});
+    w.Steps(1);
+    EXPECT_LT(walker.remainingDistance(), aroundTheWall - 3.0f) << "replanned once the wall was gone";
+    EXPECT_NEAR(walker.remainingDistance(), straight - walker.speed / 60, 1e-3f);
+
+    w.world.Destroy(floor);
+    w.Steps(2);
+    EXPECT_FALSE(walker.hasPath());
+    EXPECT_FALSE(walker.isOnNavMesh());
+    EXPECT_TRUE(walker.velocity().IsZero());
+    EXPECT_FALSE(walker.SetDestination({5, 0, 0}));
+}
+
+}  // namespace
