@@ -67,6 +67,8 @@ public:
     }
 
     void OnStart() override { Init(); }
+    // Drops the capacity registration, so the dispatcher never calls a character that is gone.
+    void OnDestroy() override;
 
     // Registers for the capacity message and applies the current capacity. Workers extend it.
     virtual void Init();
@@ -95,4 +97,13 @@ public:
     void SendFruitToGrass(engine::Vector3 targetPos, std::function<void()> moveFinish);
     void SendProductToShelves(ShelvesItem& shelvesItem);
     void ShowMoveTarget(engine::Transform* target);
+
+private:
+    // The coin-payment sequence that SendCoin starts.
+    engine::Routine SendCoinSequence(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action);
+    // Attaches a landed unit or product to the next free carry slot and counts it in.
+    void PutOnStack(engine::Transform& carried);
+    void SetAnimatorBool(const char* name, bool value);
+
+    bool capacityRegistered_ = false;
 };

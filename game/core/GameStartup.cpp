@@ -11,7 +11,12 @@
 #include "game/config/LocalizedText.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/data/UserDataManager.h"
+#include "game/input/GameInputComponents.h"
+#include "game/progression/AreaManagerComponents.h"
+#include "game/ui/HudComponents.h"
+#include "game/world/WorldComponents.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -20,6 +25,11 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LocalizationManager>("LocalizationManager");
     engine::ComponentRegistry::Register<LocalizedText>("LocalizedText");
     engine::ComponentRegistry::Register<AudioManager>("AudioManager");
+    RegisterWorldComponents();
+    RegisterCharacterComponents();
+    RegisterGameInputComponents();
+    RegisterAreaManagerComponents();
+    RegisterHudComponents();
 }
 
 void BootGame(engine::World& world) {

@@ -14,6 +14,7 @@
 #include "game/world/ProductItem.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
+#include "game/world/StartUnlocked.h"
 
 void RegisterWorldComponents() {
     using engine::ComponentRegistry;
@@ -29,4 +30,5 @@ void RegisterWorldComponents() {
     ComponentRegistry::Register<ShelvesItem>("ShelvesItem");
     ComponentRegistry::Register<GoldSpawner>("GoldSpawner");
     ComponentRegistry::Register<MoveCoin>("MoveCoin");
+    ComponentRegistry::Register<StartUnlocked>("StartUnlocked");
 }

@@ -1,0 +1,3 @@
+#pragma once
+// Makes "AreaManager" available to scenes by name (idempotent).
+void RegisterAreaManagerComponents();
