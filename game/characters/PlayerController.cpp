@@ -156,7 +156,10 @@ engine::Routine PlayerController::SendCoinSequence(int32_t int_needCoin, engine:
 std::vector<engine::Ref<engine::Transform>> PlayerController::GetFruitPos() const {
     std::vector<engine::Ref<engine::Transform>> free;
     const int32_t end = std::min<int32_t>(Int_MaxFruit, static_cast<int32_t>(FruitPos.size()));
-    for (int32_t i = std::max<int32_t>(currIndex, 0); i < end; ++i) free.push_back(FruitPos[static_cast<size_t>(i)]);
+    // Slots that units already in flight are heading for are not free: a character stepping out of
+    // a plot and back in before the first units land would otherwise be sent more than it can carry.
+    for (int32_t i = std::max<int32_t>(currIndex + inFlight_, 0); i < end; ++i)
+        free.push_back(FruitPos[static_cast<size_t>(i)]);
     return free;
 }
 
@@ -165,7 +168,10 @@ void PlayerController::ResetGetFruitCount() {
     GettingFruitCount = 0;
 }
 
-void PlayerController::AddGetFruitCount() { ++GettingFruitCount; }
+void PlayerController::AddGetFruitCount() {
+    ++GettingFruitCount;
+    ++inFlight_;
+}
 
 void PlayerController::SubGetFruitCount() {
     --GettingFruitCount;
@@ -183,6 +189,7 @@ void PlayerController::PutOnStack(engine::Transform& carried) {
     }
     carried.SetParent(slot, true);
     SubGetFruitCount();
+    if (inFlight_ > 0) --inFlight_;
     ++currIndex;
 }
 

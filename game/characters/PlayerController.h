@@ -91,7 +91,8 @@ public:
     void SubGetFruitCount();
     bool GetFruitFinish();
     int32_t GetFruitCount() const { return currIndex; }
-    bool GetMaxFruit() const { return currIndex >= Int_MaxFruit; }
+    // Full also counts the units still flying towards the character.
+    bool GetMaxFruit() const { return currIndex + inFlight_ >= Int_MaxFruit; }
 
     void SendFruitToProduct(engine::Vector3 targetPos, std::function<void()> moveFinish);
     void SendFruitToGrass(engine::Vector3 targetPos, std::function<void()> moveFinish);
@@ -106,4 +107,5 @@ private:
     void SetAnimatorBool(const char* name, bool value);
 
     bool capacityRegistered_ = false;
+    int32_t inFlight_ = 0;  // announced units that have not landed yet, across pick-ups
 };

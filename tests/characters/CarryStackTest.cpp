@@ -44,6 +44,22 @@ protected:
     }
 };
 
+TEST_F(CarryStack, SlotsOfUnitsStillInFlightAreNotOfferedAgain) {
+    PlayerController& pc = Character();
+    ASSERT_EQ(pc.GetFruitPos().size(), 4u);
+    // A first pick-up announces three units; before they land a second source asks again.
+    pc.ResetGetFruitCount();
+    for (int i = 0; i < 3; ++i) pc.AddGetFruitCount();
+    EXPECT_EQ(pc.GetFruitPos().size(), 1u);
+    pc.ResetGetFruitCount();
+    pc.AddGetFruitCount();
+    EXPECT_TRUE(pc.GetFruitPos().empty());
+    EXPECT_TRUE(pc.GetMaxFruit());
+    for (int i = 0; i < 4; ++i) pc.GetProduct(Node("P" + std::to_string(i)).AddComponent<ProductItem>());
+    EXPECT_EQ(pc.currIndex, 4) << "never more than the capacity";
+    EXPECT_TRUE(pc.GetFruitPos().empty());
+}
+
 TEST_F(CarryStack, PickUpCountersFinishWithTheLastAnnouncedUnit) {
     PlayerController& pc = Character();
     auto& a = Node("A").AddComponent<ProductItem>();
