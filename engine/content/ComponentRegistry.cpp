@@ -3,6 +3,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/Text.h"
@@ -46,6 +47,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<AudioSource>("AudioSource");
     RegisterAnimComponents();
     RegisterCameraComponents();
+    RegisterCameraRigComponents();
     RegisterNavComponents();
     RegisterPhysicsComponents();
     RegisterUiComponents();
