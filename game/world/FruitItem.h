@@ -55,9 +55,13 @@ public:
         v("transf_TopPos", transf_TopPos);
         v("duration", duration);
         v("fruitID", fruitID);
+        v("PlantStatu", PlantStatu);
         v("bStartMove", bStartMove);
+        v("isTrans", isTrans);
+        v("isScale", isScale);
         v("t", t);
         v("plantTime", plantTime);
+        v("targetPos", targetPos);
     }
 
     // Prepares a freshly created unit for crop row ID.
@@ -69,4 +73,14 @@ public:
     bool GetIsPlantFinish() const { return PlantStatu == ::PlantStatu::PlantFinsh; }
 
     void OnUpdate() override;
+
+    // The wander loop of a grown chicken: walk to a random wander node, pause 3 s, repeat.
+    engine::Routine JiMove();
+    // Arrived at the wander destination; never while the destination is the world origin.
+    bool JudgeArrive() const;
+
+private:
+    void GrowStep();
+    void ChangePlantToFinish();
+    void FlightStep();
 };
