@@ -159,4 +159,10 @@ Vector3 operator*(Quaternion q, Vector3 v) {
 
 bool operator==(Quaternion a, Quaternion b) { return Mathf::Abs(Quaternion::Dot(a, b)) > 1.0f - kSameRotation; }
 
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+}
+
 }  // namespace engine

@@ -39,6 +39,8 @@ struct Quaternion {
     Quaternion normalized() const { return Normalize(*this); }
 
     // Spherical interpolation along the shorter arc; Slerp clamps t to [0, 1].
+    // Component-wise blend along the shorter way, normalised; t is clamped to [0, 1].
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     // Turns from towards to by at most maxDegreesDelta; reaches to exactly when close enough.

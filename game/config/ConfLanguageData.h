@@ -1,6 +1,7 @@
 #pragma once
 // Config row: one localized text: a key and its text in each of the twelve languages.
 #include <cstdint>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ struct ConfLanguageData {
     std::string Spanish;             // language 9
     std::string Hindi;               // language 10
     std::string Indonesian;          // language 11
+
+    // The texts by language index (0 Simplified Chinese ... 11 Indonesian).
+    std::array<const std::string*, 12> Texts() const {
+        return {&SimplifiedChinese, &TraditionalChinese, &English, &Japanese, &Russian, &Korean,
+                &German,            &French,             &Portuguese, &Spanish, &Hindi, &Indonesian};
+    }
 
     template <class V>
     void Fields(V& v) {

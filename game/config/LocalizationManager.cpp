@@ -20,22 +20,6 @@ std::string RowName(int32_t id) {
     return "config row \"" + ConfigRowPath<ConfLanguageData>(id) + "\"";
 }
 
-// The row's texts in language index order.
-std::array<std::string*, GlobalConfig::LanguageMax> Columns(ConfLanguageData& row) {
-    return {&row.SimplifiedChinese,
-            &row.TraditionalChinese,
-            &row.English,
-            &row.Japanese,
-            &row.Russian,
-            &row.Korean,
-            &row.German,
-            &row.French,
-            &row.Portuguese,
-            &row.Spanish,
-            &row.Hindi,
-            &row.Indonesian};
-}
-
 }  // namespace
 
 void LanguageChangeEvent::Subscribe(const Callback& callback) {
@@ -127,9 +111,9 @@ void LocalizationManager::LoadLocalizedText() {
         if (!added)
             throw ConfigError(RowName(id) + ": field Key \"" + row.Key + "\" repeats the key of " +
                               RowName(earlier->second));
-        const auto columns = Columns(row);
+        const auto texts = row.Texts();
         for (int32_t language = 0; language < GlobalConfig::LanguageMax; ++language)
-            tables[language].emplace(row.Key, std::move(*columns[static_cast<size_t>(language)]));
+            tables[language].emplace(row.Key, *texts[static_cast<size_t>(language)]);
     }
     localizedText = std::move(tables);
 }

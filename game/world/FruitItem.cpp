@@ -21,12 +21,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/BezierCurve.h"
+#include "game/world/ArcFlight.h"
 #include "game/core/DebugTool.h"
 #include "game/world/CropItem.h"
 
 namespace {
 
-constexpr float kArcHeight = 3.0f;
 constexpr float kShrunkScale = 0.4f;
 constexpr float kArriveDistance = 0.3f;
 constexpr float kWanderPause = 3.0f;
@@ -34,13 +34,6 @@ constexpr float kWanderPause = 3.0f;
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 // Normalised linear interpolation of rotations along the shorter arc; t clamped to [0, 1].
-engine::Quaternion LerpRotation(engine::Quaternion a, engine::Quaternion b, float t) {
-    t = Clamp01(t);
-    if (engine::Quaternion::Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return engine::Quaternion::Normalize(
-        {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
-}
-
 engine::Vector3 Uniform(float s) { return {s, s, s}; }
 
 }  // namespace
@@ -76,7 +69,7 @@ void FruitItem::Init(int32_t ID, const ConfCropData& confCropData) {
 void FruitItem::Move(engine::Vector3 target, std::function<void()> moveFinish, bool bIsScale) {
     isTrans = false;
     point0 = transform().position();
-    point1 = (point0 + target) * 0.5f + engine::Vector3::up * kArcHeight;
+    point1 = ArcControlPoint(point0, target);
     point2 = target;
     moveFinishAc = std::move(moveFinish);
     isScale = bIsScale;
@@ -97,7 +90,7 @@ void FruitItem::MoveToTrans(engine::Transform& targetTrans, std::function<void()
     isTrans = true;
     targetTransf = &targetTrans;
     point0 = transform().position();
-    point1 = (point0 + targetTrans.position()) * 0.5f + engine::Vector3::up * kArcHeight;
+    point1 = ArcControlPoint(point0, targetTrans.position());
     point2 = targetTrans.position();
     moveFinishAc = std::move(moveFinish);
     bStartMove = true;
@@ -145,8 +138,7 @@ void FruitItem::FlightStep() {
     if (isTrans) {
         if (engine::Transform* target = targetTransf.get()) point2 = target->position();
     }
-    // A zero duration (a content slip) lands at once instead of dividing by zero.
-    t = duration > 0 ? t + engine::Time::deltaTime() / duration : 1;
+    t = AdvanceArc(t, duration);
     if (t >= 1) {
         t = 1;
         bStartMove = false;
@@ -154,7 +146,7 @@ void FruitItem::FlightStep() {
         if (auto finish = moveFinishAc) finish();
     }
     const engine::Vector3 position = BezierCurve::CalculateQuadraticBezierPoint(t, point0, point1, point2);
-    self.SetLocalRotation(LerpRotation(self.localRotation(), engine::Quaternion::Euler(rotateAngles), t));
+    self.SetLocalRotation(engine::Quaternion::Lerp(self.localRotation(), engine::Quaternion::Euler(rotateAngles), t));
     if (isScale) self.SetLocalScale(Uniform(1 + (kShrunkScale - 1) * Clamp01(t)));
     self.SetPosition(position);
 }

@@ -9,18 +9,18 @@
 #include "game/audio/AudioManager.h"
 #include "game/characters/PlayerController.h"
 #include "game/core/BezierCurve.h"
+#include "game/world/ArcFlight.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr float kArcHeight = 3.0f;
 constexpr int32_t kCoinValue = 10;
 }  // namespace
 
 void MoveCoin::StartFlight(engine::Vector3 targetPos, std::function<void()> moveFinish) {
     moveFinishAc = std::move(moveFinish);
     point0 = transform().position();
-    point1 = (point0 + targetPos) * 0.5f + engine::Vector3::up * kArcHeight;
+    point1 = ArcControlPoint(point0, targetPos);
     point2 = targetPos;
     bStartMove = true;
 }
@@ -47,8 +47,7 @@ void MoveCoin::OnUpdate() {
     if (isTrans) {
         if (const engine::Transform* target = targetTransf.get()) point2 = target->position();
     }
-    // A zero duration (a content slip) lands at once instead of dividing by zero.
-    t = duration > 0 ? t + engine::Time::deltaTime() / duration : 1;
+    t = AdvanceArc(t, duration);
     transform().SetPosition(BezierCurve::CalculateQuadraticBezierPoint(t, point0, point1, point2));
     if (t < 1) return;
     t = 1;

@@ -9,22 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/BezierCurve.h"
-
-namespace {
-
-constexpr float kArcHeight = 3.0f;
-
-// Linear interpolation of rotations along the shorter arc, normalised; t is clamped to [0, 1].
-engine::Quaternion LerpRotation(engine::Quaternion a, engine::Quaternion b, float t) {
-    if (t < 0) t = 0;
-    if (t > 1) t = 1;
-    if (engine::Quaternion::Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    engine::Quaternion mixed{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                             a.w + (b.w - a.w) * t};
-    return engine::Quaternion::Normalize(mixed);
-}
-
-}  // namespace
+#include "game/world/ArcFlight.h"
 
 void ProductItem::Move(engine::Vector3 targetPos, std::function<void()> moveFinish, bool rotate) {
     isTrans = false;
@@ -32,7 +17,7 @@ void ProductItem::Move(engine::Vector3 targetPos, std::function<void()> moveFini
     isRotate = rotate;
     moveFinishAc = std::move(moveFinish);
     point0 = transform().position();
-    point1 = (point0 + targetPos) * 0.5f + engine::Vector3::up * kArcHeight;
+    point1 = ArcControlPoint(point0, targetPos);
     point2 = targetPos;
     t = 0;
     bStartMove = true;
@@ -49,8 +34,7 @@ void ProductItem::OnUpdate() {
     if (isTrans) {
         if (engine::Transform* target = targetTransf.get()) point2 = target->position();
     }
-    // A zero duration (a content slip) lands at once instead of dividing by zero.
-    t = duration > 0 ? t + engine::Time::deltaTime() / duration : 1;
+    t = AdvanceArc(t, duration);
     if (t >= 1) {
         t = 1;
         bStartMove = false;
@@ -59,6 +43,6 @@ void ProductItem::OnUpdate() {
     }
     engine::Transform& self = transform();
     const engine::Vector3 position = BezierCurve::CalculateQuadraticBezierPoint(t, point0, point1, point2);
-    if (isRotate) self.SetLocalRotation(LerpRotation(self.localRotation(), engine::Quaternion::Euler(rotateAngles), t));
+    if (isRotate) self.SetLocalRotation(engine::Quaternion::Lerp(self.localRotation(), engine::Quaternion::Euler(rotateAngles), t));
     self.SetPosition(position);
 }

@@ -15,18 +15,7 @@ TEST_F(LocalizationTest, ShippedRowsHaveUniqueKeysAndEveryText) {
         EXPECT_EQ(row.ID, id);
         EXPECT_FALSE(row.Key.empty()) << "row " << id;
         EXPECT_TRUE(keys.insert(row.Key).second) << "row " << id << " repeats " << row.Key;
-        const std::string* texts[] = {&row.SimplifiedChinese,
-                                      &row.TraditionalChinese,
-                                      &row.English,
-                                      &row.Japanese,
-                                      &row.Russian,
-                                      &row.Korean,
-                                      &row.German,
-                                      &row.French,
-                                      &row.Portuguese,
-                                      &row.Spanish,
-                                      &row.Hindi,
-                                      &row.Indonesian};
+        const auto texts = row.Texts();
         for (int language = 0; language < GlobalConfig::LanguageMax; ++language)
             EXPECT_FALSE(texts[language]->empty()) << "row " << id << ", " << kColumns[language];
     }
