@@ -11,10 +11,14 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
+#include "game/content/ContentCheck.h"
 #include "game/core/GameStartup.h"
 #include "game/core/GlobalConfig.h"
 #include "game/data/SaveFileJson.h"
 #include "game/data/UserDataManager.h"
+#ifdef FIELDSHELF_HAVE_DESKTOP
+#include "desktop/play/Play.h"
+#endif
 
 namespace {
 
@@ -56,6 +60,40 @@ int Headless(const CommandLine& line) {
     return engine::Application::ExitCode();
 }
 
+int Play(const CommandLine& line) {
+#ifdef FIELDSHELF_HAVE_DESKTOP
+    desktop::PlayOptions options;
+    if (auto scene = line.Value("scene")) options.scene = *scene;
+    options.inputScript = line.Value("input");
+    options.screenshot = line.Value("screenshot");
+    options.dump = line.Value("dump");
+    options.portrait = line.Has("portrait");
+    if (line.Value("frames")) {
+        const double frames = line.Number("frames", 1);
+        if (frames < 1 || frames != static_cast<long>(frames)) throw UsageError("option --frames needs a whole number of 1 or more");
+        options.frames = static_cast<long>(frames);
+    }
+    if (options.screenshot && !options.frames) options.frames = 1;
+    if (auto size = line.Value("window")) {
+        options.window = desktop::ParseWindowSize(*size);
+        if (!options.window) throw UsageError("option --window: \"" + *size + "\" is not WIDTHxHEIGHT (64 to 16384 each)");
+    }
+    return desktop::RunPlay(options);
+#else
+    (void)line;
+    std::fprintf(stderr, "fieldshelf: this build has no window (SDL2 was not found when it was built); "
+                         "use `fieldshelf headless` for the simulation\n");
+    return 1;
+#endif
+}
+
+int ContentCheckCommand() {
+    const auto problems = CheckContent();
+    for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
+    std::printf("content check: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& line) {
@@ -67,12 +105,22 @@ int RunCommand(const CommandLine& line) {
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }
+    if (words[0] == "play") {
+        line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait", "help"});
+        if (words.size() != 1) throw UsageError("play takes no further words");
+        return Play(line);
+    }
     if (words[0] == "save") {
         line.RequireOnly({"data-dir", "help"});
         if (words.size() != 2) throw UsageError("save needs one of: dump, load");
         if (words[1] == "dump") return SaveDump();
         if (words[1] == "load") return SaveLoad();
         throw UsageError("save needs one of: dump, load (not \"" + words[1] + "\")");
+    }
+    if (words[0] == "content") {
+        line.RequireOnly({"data-dir", "help"});
+        if (words.size() != 2 || words[1] != "check") throw UsageError("content needs: check");
+        return ContentCheckCommand();
     }
     throw UsageError("unknown command \"" + words[0] + "\"");
 }

@@ -1,4 +1,7 @@
 // fieldshelf: the game's command line.
+//   fieldshelf play [--scene NAME] [--input FILE] [--screenshot FILE] [--frames N] [--dump FILE]
+//                   [--window WxH] [--portrait]
+//                                         play the game in a window
 //   fieldshelf headless [--seconds N] [--scene NAME] [--input FILE] [--dump FILE]
 //                                         run the game without a window on a fixed step
 //   fieldshelf save dump                  print the save file's record as JSON
@@ -16,12 +19,20 @@ const char* kUsage =
     "usage: fieldshelf <command> [options]\n"
     "\n"
     "commands:\n"
+    "  play [--scene NAME] [--input FILE] [--screenshot FILE] [--frames N] [--dump FILE]\n"
+    "       [--window WxH] [--portrait]\n"
+    "                           play the game in a window (default 1280x720; --portrait stands it\n"
+    "                           upright) in scene NAME (default Slice), replaying the timed input of\n"
+    "                           FILE along with the keyboard, mouse and touch screen; F1 shows frame\n"
+    "                           rate and balances. --frames N runs exactly N frames as fast as they\n"
+    "                           draw, then quits; --screenshot writes the last frame as a PNG\n"
     "  headless [--seconds N] [--scene NAME] [--input FILE] [--dump FILE]\n"
     "                           run the game without a window on a fixed step for N seconds of game\n"
     "                           time (default 10), in scene NAME (default Game), replaying the timed\n"
     "                           input of FILE, and writing every object's state as JSON to --dump\n"
     "  save dump                print the save file's record as JSON, changing nothing\n"
     "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
+    "  content check            check the shipped scenes, templates and config rows against each other\n"
     "\n"
     "options for every command:\n"
     "  --data-dir DIR           folder of the save file (default $XDG_DATA_HOME/fieldshelf)\n"
@@ -31,7 +42,7 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
     try {
-        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump"});
+        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window"});
         const auto& words = line.words();
         if (words.empty() || line.Has("help") || words[0] == "help") {
             std::fputs(kUsage, stdout);

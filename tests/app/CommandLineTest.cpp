@@ -87,3 +87,27 @@ TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentCheckTest, ShippedContentHoldsTogetherAndMistakesAreNamed) {
+    Outcome shipped = Fieldshelf("content check");
+    EXPECT_EQ(shipped.status, 0) << shipped.out;
+
+    testing_support::TempDir dir;
+    std::filesystem::copy(FIELDSHELF_CONTENT_DIR, dir.path() / "content", std::filesystem::copy_options::recursive);
+    const auto content = dir.path() / "content";
+    std::ofstream(content / "Configs" / "ConfProductData" / "ConfProductData3.json") << R"({"ID": 3, "Price": 25})";
+    auto player = nlohmann::json::parse(std::ifstream(content / "Templates" / "Player.json"));
+    for (auto& component : player["components"])
+        if (component["type"] == "PlayerController") component["FruitPos"] = nlohmann::json::array({"slot0", "slot1"});
+    std::ofstream(content / "Templates" / "Player.json") << player.dump();
+    std::filesystem::remove(content / "Templates" / "Product_2.json");
+
+    Outcome broken = Fieldshelf("content check", "FIELDSHELF_CONTENT_DIR=" + content.string());
+    EXPECT_EQ(broken.status, 1);
+    for (const char* mention : {"ConfProductData3", "Price 25", "FruitPos has 2 carry slots", "no template \"Product_2\""})
+        EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
+}
+
+}  // namespace
