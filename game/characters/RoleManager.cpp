@@ -1,10 +1,146 @@
+// The character factory.
+//
+// What it guarantees: each customer loop creates its first customer when started and then one
+// per random pause, forever; routes two and three start at most once; worker ids count 1, 2, 3 …
+// in creation order within the run, and worker n takes post n - 1. What it assumes: the scene
+// gives the routes, the staff templates with their creation points and a post per worker that
+// can be hired. Missing content is logged and the request dropped; the loops go on.
 #include "game/characters/RoleManager.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/app/Log.h"
+#include "engine/app/Random.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/Transform.h"
+#include "game/characters/Cashier.h"
+#include "game/characters/CharacterMovement.h"
 #include "game/characters/FaceTarget.h"
+#include "game/characters/Npc_Employee.h"
 #include "game/characters/PlayerController.h"
+#include "game/data/UserDataManager.h"
+
+namespace {
+constexpr int32_t kWorkerLevelIndex = 0;
+constexpr int32_t kRouteTwoUnlocked = 23;
+constexpr int32_t kRouteThreeUnlocked = 32;
+constexpr float kCameraSeconds = 5;
+}  // namespace
+
+void RoleManager::InitData() {
+    StartRoutine(SpawnCharacter(&waypoints, true));
+    StartRoutine(SpawnCharacter(&waypointOnes, false));
+    DealUnlock();
+    SpawnEmployee();
+}
+
+void RoleManager::DealUnlock() {
+    const int32_t unlocked = UserDataManager::Instance().GetUnlockedCount();
+    if (unlocked > kRouteTwoUnlocked && !SpawnCharacterTwoCor)
+        SpawnCharacterTwoCor = StartRoutine(SpawnCharacter(&waypointTwos, false));
+    if (unlocked > kRouteThreeUnlocked && !SpawnCharacterThreeCor)
+        SpawnCharacterThreeCor = StartRoutine(SpawnCharacter(&waypointThrees, false));
+}
 
 void RoleManager::SetPlayerMoveTarget(engine::Transform* targetTrans) {
     PlayerController* character = player.get();
     if (!character) return;
     if (FaceTarget* arrow = character->Arrow.get()) arrow->target = targetTrans;
+}
+
+engine::Routine RoleManager::SpawnCharacter(const std::vector<engine::Ref<engine::Transform>>* route, bool main) {
+    while (true) {
+        CreateCustomer(*route);
+        float longest = maxSpawnInterval;
+        if (main) longest -= 0.5f * static_cast<float>(UserDataManager::Instance().GetLevel(kWorkerLevelIndex));
+        co_await engine::WaitForSeconds(engine::Random::Range(minSpawnInterval, longest));
+    }
+}
+
+void RoleManager::CreateCustomer(const std::vector<engine::Ref<engine::Transform>>& route) {
+    if (route.empty() || !route.front()) return;  // a route the scene leaves empty sends nobody
+    engine::GameObject* customer = nullptr;
+    try {
+        customer = &engine::Instantiate(gameObject().world(), characterPrefab, nullptr, route.front()->position(),
+                                        engine::Quaternion::identity);
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("RoleManager: characterPrefab: ") + error.what());
+        return;
+    }
+    customer->SetName("npc" + std::to_string(currIndex));
+    ++currIndex;
+    if (CharacterMovement* movement = customer->GetComponent<CharacterMovement>()) {
+        movement->SetWaypoints(route);
+        return;
+    }
+    engine::Log::Error("RoleManager: characterPrefab \"" + characterPrefab.name + "\" has no CharacterMovement");
+    gameObject().world().Destroy(*customer);
+}
+
+engine::GameObject* RoleManager::CreateStaff(int32_t employeeID, const char* what) {
+    const auto i = static_cast<size_t>(employeeID - 1);
+    if (employeeID < 1 || i >= List_Employee.size() || i >= List_EmployeePoint.size() || !List_EmployeePoint[i]) {
+        engine::Log::Error(std::string("RoleManager: ") + what + ": List_Employee or List_EmployeePoint has no staff id " +
+                           std::to_string(employeeID));
+        return nullptr;
+    }
+    try {
+        return &engine::Instantiate(gameObject().world(), List_Employee[i], nullptr, List_EmployeePoint[i]->position(),
+                                    engine::Quaternion::identity);
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("RoleManager: List_Employee: ") + error.what());
+        return nullptr;
+    }
+}
+
+Cashier* RoleManager::CreateRole(int32_t employeeID) {
+    engine::GameObject* staff = CreateStaff(employeeID, "CreateRole");
+    if (!staff) return nullptr;
+    staff->SetName("Cashier" + std::to_string(cashierIndex));
+    ++cashierIndex;
+    return staff->GetComponent<Cashier>();
+}
+
+void RoleManager::CreateEmployee(int32_t employeeID, bool moveCamera) {
+    const auto post = static_cast<size_t>(employeeIndex);
+    if (post >= Pos_Employee.size() || !Pos_Employee[post]) {
+        engine::Log::Error("RoleManager: CreateEmployee: Pos_Employee has no post " + std::to_string(post));
+        return;
+    }
+    engine::GameObject* staff = CreateStaff(employeeID, "CreateEmployee");
+    if (!staff) return;
+    staff->SetName("Employee" + std::to_string(employeeIndex));
+    ++employeeIndex;
+    Npc_Employee* worker = staff->GetComponent<Npc_Employee>();
+    if (!worker) {
+        engine::Log::Error("RoleManager: List_Employee[" + std::to_string(employeeID - 1) + "] has no Npc_Employee");
+        gameObject().world().Destroy(*staff);
+        return;
+    }
+    worker->SetNpcId(employeeIndex);
+    engine::Transform& at = *Pos_Employee[post];
+    staff->transform().SetPosition(at.position());
+    staff->transform().SetRotation(at.rotation());
+    worker->SetAgentEnable(true);
+    if (moveCamera && employeeIndex == 1) StartRoutine(MoveCamera(staff->transform()));
+}
+
+void RoleManager::SpawnEmployee() {
+    const int32_t n = UserDataManager::Instance().GetLevel(kWorkerLevelIndex);
+    for (int32_t k = 0; k < n; ++k) {
+        CreateEmployee(EmployItemId, false);
+        EmployItemId = EmployItemId + 1 >= 4 ? 2 : EmployItemId + 1;
+    }
+}
+
+engine::Routine RoleManager::MoveCamera(engine::Ref<engine::Transform> target) {
+    engine::VirtualCamera* camera = VirtualCamera.get();
+    if (!camera) co_return;
+    camera->gameObject().SetActive(true);
+    camera->Follow = target;
+    co_await engine::WaitForSeconds(kCameraSeconds);
+    if (engine::VirtualCamera* still = VirtualCamera.get()) still->gameObject().SetActive(false);
 }

@@ -2,11 +2,18 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
+#include "game/characters/GameSceneManager.h"
+#include "game/characters/RoleManager.h"
 #include "game/core/GameSettings.h"
 #include "game/data/UserDataManager.h"
+#include "game/progression/AreaManager.h"
 
 void GameManager::OnCreate() {
     MonoSingleton::OnCreate();
+    // The spawner first (it restores the workers), then the section registry, then the rooms.
+    if (::RoleManager* roles = roleManager.get()) roles->InitData();
+    if (::AreaManager* areas = AreaManager.get()) areas->InitData();
+    if (::GameSceneManager* rooms = SceneManager.get()) rooms->InitData();
     CheckBalances();
 }
 

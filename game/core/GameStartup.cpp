@@ -12,6 +12,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/characters/CharacterComponents.h"
+#include "game/characters/CustomerComponents.h"
+#include "game/characters/StaffComponents.h"
 #include "game/data/UserDataManager.h"
 #include "game/input/GameInputComponents.h"
 #include "game/progression/AreaManagerComponents.h"
@@ -27,6 +29,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<AudioManager>("AudioManager");
     RegisterWorldComponents();
     RegisterCharacterComponents();
+    RegisterCustomerComponents();
+    RegisterStaffComponents();
     RegisterGameInputComponents();
     RegisterAreaManagerComponents();
     RegisterHudComponents();

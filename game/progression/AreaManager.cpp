@@ -1,17 +1,33 @@
+// The guide and the section registry.
+//
+// What it guarantees: the queries are linear scans of one section's list that never change an
+// item; list-returning queries build a fresh list per call; items removed from the scene are
+// skipped. Ties go to the earlier list entry. What it assumes: the scene fills the lists.
 #include "game/progression/AreaManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/characters/Npc_Employee.h"
 #include "game/config/LocalizationManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CropItem.h"
 #include "game/world/GoldSpawner.h"
 #include "game/world/GrassItem.h"
+#include "game/world/ProductItem.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 
-void AreaManager::RefreshGuideIndex() {
-    const int32_t g = UserDataManager::Instance().GetGuideIndex();
+void AreaManager::InitData() { UnlockUserData(); }
+
+void AreaManager::UnlockUserData() { ShowGuideStep(UserDataManager::Instance().GetGuideIndex()); }
+
+void AreaManager::RefreshGuideIndex() { ShowGuideStep(UserDataManager::Instance().GetGuideIndex()); }
+
+void AreaManager::ShowGuideStep(int32_t g) {
     if (g < 0 || static_cast<size_t>(g) >= List_GuideTrans.size()) return;  // the guide is over
     const auto index = static_cast<size_t>(g);
     if (index < List_GuideText.size())
@@ -26,4 +42,91 @@ void AreaManager::SetGuideTargets(engine::GameObject& target) {
     if (auto* item = target.GetComponent<ShelvesItem>()) item->SetGuideTarget();
     if (auto* item = target.GetComponent<GoldSpawner>()) item->SetGuideTarget();
     if (auto* item = target.GetComponent<GrassItem>()) item->SetGuideTarget();
+}
+
+const std::vector<engine::Ref<CropItem>>& AreaManager::Crops(int index) const {
+    if (index == 3) return List_CropItemThree;
+    if (index == 2) return List_CropItemTwo;
+    return List_CropItem;
+}
+
+const std::vector<engine::Ref<ProductionItem>>& AreaManager::Productions(int index) const {
+    if (index == 3) return List_ProductionItemThree;
+    if (index == 2) return List_ProductionItemTwo;
+    return List_ProductionItem;
+}
+
+const std::vector<engine::Ref<ShelvesItem>>& AreaManager::Shelves(int index) const {
+    if (index == 3) return List_ShelvesItemThree;
+    if (index == 2) return List_ShelvesItemTwo;
+    return List_ShelvesItem;
+}
+
+std::vector<engine::Ref<CropItem>> AreaManager::GetPlantFinishCrop(int index) const {
+    std::vector<engine::Ref<CropItem>> ripe;
+    for (const auto& crop : Crops(index))
+        if (crop && crop->GetIsPlantFinish()) ripe.push_back(crop);
+    return ripe;
+}
+
+ProductionItem* AreaManager::GetProductFinishFac(int index) const {
+    for (const auto& machine : Productions(index))
+        if (machine && machine->GetIsProductFinish()) return machine.get();
+    return nullptr;
+}
+
+ProductionItem* AreaManager::GetNearestProductionItem(const Npc_Employee& worker, int sectionIndex) {
+    nearestProductionItem = nullptr;
+    float best = std::numeric_limits<float>::max();
+    const engine::Vector3 from = worker.transform().position();
+    for (const auto& machine : Productions(sectionIndex)) {
+        if (!machine) continue;
+        const float d = engine::Vector3::Distance(machine->transform().position(), from);
+        if (d >= best) continue;
+        best = d;
+        nearestProductionItem = machine;
+    }
+    return nearestProductionItem.get();
+}
+
+ShelvesItem* AreaManager::GetNearestShelvesItem(const Npc_Employee& worker, int sectionIndex) {
+    nearestShelvesItem = nullptr;
+    if (worker.List_ProductItem.empty()) return nullptr;
+    const ProductItem* top = worker.List_ProductItem.back().get();
+    if (!top) return nullptr;
+    const int32_t p = top->productID;
+    float best = std::numeric_limits<float>::max();
+    const engine::Vector3 from = worker.transform().position();
+    for (const auto& shelf : Shelves(sectionIndex)) {
+        if (!shelf) continue;
+        const float d = engine::Vector3::Distance(shelf->transform().position(), from);
+        if (d >= best || shelf->ProductID != p) continue;
+        best = d;
+        nearestShelvesItem = shelf;
+    }
+    return nearestShelvesItem.get();
+}
+
+std::vector<engine::Ref<CropItem>> AreaManager::GetLessProductShelves(const std::vector<engine::Ref<CropItem>>& cropItems,
+                                                                      int sectionIndex) const {
+    struct Pair {
+        const ShelvesItem* shelf;
+        engine::Ref<CropItem> crop;
+        int32_t unused;
+    };
+    std::vector<Pair> pairs;
+    for (const auto& shelf : Shelves(sectionIndex)) {
+        if (!shelf || !shelf->GetIsUnlocked()) continue;
+        const int32_t unused = shelf->GetUnusedPosCount();
+        for (const auto& crop : cropItems)
+            if (crop && crop->ID == shelf->ProductID) pairs.push_back({shelf.get(), crop, unused});
+    }
+    std::vector<engine::Ref<CropItem>> best;
+    if (pairs.empty()) return best;
+    const int32_t m = std::max_element(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+                          return a.unused < b.unused;
+                      })->unused;
+    for (const Pair& pair : pairs)
+        if (pair.unused == m) best.push_back(pair.crop);
+    return best;
 }

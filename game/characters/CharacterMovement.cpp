@@ -1,0 +1,458 @@
+// Customer state machine.
+//
+// What it guarantees:
+// - A queue position (shelf or desk) is claimed only on arrival, when the customer finds it still
+//   free and none ahead of it free; otherwise it chooses again. So queues fill from the head.
+// - A customer gives back what it holds before it looks for another position, and never frees a
+//   position someone else holds.
+// - Every wait runs on game time: the shelf and desk patience counters grow only while the
+//   customer waits without product or without cashier; they are never reset.
+// What it assumes: route points and queue nodes are reachable by the agent to within
+//   arriveDistance; GameSceneManager lists the room's shelves and desks.
+// Its data: the state, the held or sought queue position (targetPosData), the route progress.
+#include "game/characters/CharacterMovement.h"
+
+#include <cmath>
+
+#include "engine/app/Random.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/audio/AudioManager.h"
+#include "game/characters/CashDeskItem.h"
+#include "game/characters/Cashier.h"
+#include "game/characters/DoorItem.h"
+#include "game/characters/GameSceneManager.h"
+#include "game/config/ConfProductData.h"
+#include "game/config/ConfigManager.h"
+#include "game/core/DebugTool.h"
+
+namespace {
+constexpr int32_t kSeatedRoom = 4;
+constexpr float kEatSeconds = 10;
+constexpr float kCashierSoundLead = 1;  // the till sound plays this long before the coins spill
+}  // namespace
+
+void CharacterMovement::OnCreate() {
+    if (engine::NavMeshAgent* own = GetComponent<engine::NavMeshAgent>()) agent = own;
+    if (engine::Animator* own = gameObject().GetComponentInChildren<engine::Animator>(true)) animator = own;
+    SetAnim("Move", true);
+    if (engine::Animator* a = animator.get(); a && agent) a->speed = agent->speed;
+    npcStatus = NpcStatus::Wandering;
+    if (engine::NavMeshAgent* a = agent.get()) {
+        a->avoidancePriority = 99;
+        a->obstacleAvoidanceType = engine::ObstacleAvoidanceType::None;
+    }
+    if (List_Dec.empty()) {
+        DebugTool::LogError(DebugType::Npc, "NpcName:" + gameObject().name() + " has no List_Dec look");
+        return;
+    }
+    const int chosen = engine::Random::Range(0, static_cast<int>(List_Dec.size()));
+    for (size_t i = 0; i < List_Dec.size(); ++i) {
+        if (engine::Transform* look = List_Dec[i].get()) look->gameObject().SetActive(static_cast<int>(i) == chosen);
+    }
+}
+
+void CharacterMovement::OnStart() {
+    // A route set as a field (rather than through SetWaypoints) starts the walk here.
+    if (npcStatus == NpcStatus::Wandering && targetPos.IsZero() && !waypoints.empty()) MoveToWaypoint();
+}
+
+void CharacterMovement::SetWaypoints(const std::vector<engine::Ref<engine::Transform>>& points) {
+    waypoints = points;
+    currentWaypoint = 0;
+    MoveToWaypoint();
+}
+
+// ---- movement -------------------------------------------------------------------------------
+
+bool CharacterMovement::IsArrived() const {
+    if (targetPos.IsZero()) return false;
+    return engine::Vector3::Distance(transform().position(), targetPos) < arriveDistance;
+}
+
+void CharacterMovement::WalkTo(engine::Vector3 position) {
+    targetPos = position;
+    if (engine::NavMeshAgent* a = agent.get()) a->SetDestination(position);
+}
+
+void CharacterMovement::MoveToWaypoint() {
+    while (currentWaypoint >= 0 && static_cast<size_t>(currentWaypoint) < waypoints.size()) {
+        if (engine::Transform* point = waypoints[static_cast<size_t>(currentWaypoint)].get()) {
+            WalkTo(point->position());
+            return;
+        }
+        ++currentWaypoint;  // a removed route point is skipped
+    }
+    // Past the last point: the customer leaves the world with whatever it holds.
+    npcStatus = NpcStatus::None;
+    gameObject().world().Destroy(gameObject());
+}
+
+void CharacterMovement::DealRoute() {
+    if (!IsArrived()) return;
+    ++currentWaypoint;
+    MoveToWaypoint();
+}
+
+void CharacterMovement::OnUpdate() {
+    switch (npcStatus) {
+        case NpcStatus::Wandering:
+        case NpcStatus::LeaveStore: DealRoute(); break;
+        case NpcStatus::EnterStore: DealEnterStore(); break;
+        case NpcStatus::ArrivingStore:
+        case NpcStatus::ResetLine: DealArrivingStore(); break;
+        case NpcStatus::RotateToStore: DealRotate(); break;
+        case NpcStatus::ArrivedStore: DealArrivedStore(); break;
+        case NpcStatus::MoveToCashDesk: DealMoveToCashDesk(); break;
+        case NpcStatus::ArrivingCashDesk:
+        case NpcStatus::ResetCashLine: DealArrivingCashDesk(); break;
+        case NpcStatus::ArrivedCashDesk: DealArrivedCashDesk(); break;
+        case NpcStatus::StartCashing:
+            npcStatus = NpcStatus::Cashing;
+            StartRoutine(Cashing());
+            break;
+        case NpcStatus::None:
+        case NpcStatus::GetProduct:
+        case NpcStatus::Cashing: break;
+    }
+}
+
+void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& object = other.gameObject();
+    if (!object.CompareTag("Door")) return;
+    // Only a customer that holds no queue position and no product in flight takes a door: one
+    // standing in (or moved up in) a queue would leave its position held for good.
+    if (npcStatus != NpcStatus::Wandering && npcStatus != NpcStatus::EnterStore &&
+        npcStatus != NpcStatus::ArrivingStore)
+        return;
+    const DoorItem* door = object.GetComponent<DoorItem>();
+    if (!door) return;
+    if (engine::Random::Value() >= 0.5f) return;
+    RoomID = door->RoomId;
+    npcStatus = NpcStatus::EnterStore;
+    Log("EnterStore:" + gameObject().name());
+}
+
+// ---- shelf ----------------------------------------------------------------------------------
+
+void CharacterMovement::DealEnterStore() {
+    ReleaseHeldPosition();
+    std::optional<PosData> pos = GameSceneManager::Instance().GetLineupPos(RoomID);
+    engine::Transform* node = pos && pos->ShelvesItem ? pos->ShelvesItem->GetLinePosTrans(pos->PosIndex) : nullptr;
+    if (!node) {
+        targetPosData = {};
+        DealNpcNoEnterLeave();
+        return;
+    }
+    targetPosData = *pos;
+    Log("getTargetPosData:" + std::to_string(targetPosData.PosIndex));
+    WalkTo(node->position());
+    npcStatus = NpcStatus::ArrivingStore;
+}
+
+void CharacterMovement::DealArrivingStore() {
+    ::ShelvesItem* shelf = targetPosData.ShelvesItem.get();
+    if (!shelf) {
+        DealEnterStore();
+        return;
+    }
+    const int32_t index = targetPosData.PosIndex;
+    if (npcStatus == NpcStatus::ArrivingStore && !shelf->GetPosAvaiable(index)) {
+        DealEnterStore();
+        return;
+    }
+    const bool arrived = IsArrived();
+    if (arrived && shelf->GetPrePosAvailable(index)) {
+        DealEnterStore();
+        return;
+    }
+    if (!arrived) return;
+    Log("DealArrivedStore");
+    SetAnim("Move", false);
+    shelf->SetPosChara(index, this);
+    lookAtPos = shelf->transform().position();
+    npcStatus = NpcStatus::RotateToStore;
+}
+
+void CharacterMovement::DealRotate() {
+    engine::Transform& self = transform();
+    engine::Vector3 d = lookAtPos - self.position();
+    d.y = 0;
+    const char* finish = nullptr;
+    if (d.sqrMagnitude() < 0.001f) {
+        finish = "RotateFinish1";
+    } else {
+        engine::Vector3 facing = self.forward();
+        facing.y = 0;
+        const float lengths = std::sqrt(facing.sqrMagnitude() * d.sqrMagnitude());
+        if (lengths < 1e-15f || engine::Vector3::Angle(facing, d) < 0.1f) finish = "RotateFinish2";
+    }
+    if (!finish) {
+        const engine::Quaternion goal = engine::Quaternion::LookRotation(d);
+        const engine::Quaternion turned =
+            engine::Quaternion::RotateTowards(self.rotation(), goal, rotationSpeed * engine::Time::deltaTime());
+        self.SetRotation(engine::Quaternion::Euler(0, turned.eulerAngles().y, 0));
+        return;
+    }
+    Log(finish);
+    if (targetPosData.ShelvesItem) {
+        if (RoomID == kSeatedRoom) SetAnim("Sit", true);
+        npcStatus = NpcStatus::ArrivedStore;
+    } else if (targetPosData.CashDeskItem) {
+        npcStatus = NpcStatus::ArrivedCashDesk;
+    } else {
+        DealNpcNoEnterLeave();  // the shelf or desk is gone
+    }
+}
+
+void CharacterMovement::DealArrivedStore() {
+    ::ShelvesItem* shelf = targetPosData.ShelvesItem.get();
+    if (!shelf) {
+        DealNpcNoEnterLeave();
+        return;
+    }
+    ProductItem* product = shelf->GetFirstProduct();
+    if (!product) {
+        float_currWaitTime += engine::Time::deltaTime();
+        if (float_currWaitTime > float_maxWaitTime) {
+            ShowFace(List_ExpressionAngrySp);
+            DealNpcLeave();
+            return;
+        }
+        ShowWaitBar();
+        return;
+    }
+    if (targetPosData.PosIndex == 0 || RoomID == kSeatedRoom) TakeProduct(*product);
+}
+
+void CharacterMovement::TakeProduct(ProductItem& product) {
+    Log("GetProduct");
+    currProduct = &product;
+    npcStatus = NpcStatus::GetProduct;
+    engine::Ref<CharacterMovement> self(this);
+    engine::Ref<ProductItem> flying(&product);
+    engine::Ref<::ShelvesItem> shelf = targetPosData.ShelvesItem;
+    const engine::Vector3 hold = Transf_ProductPos ? Transf_ProductPos->position() : transform().position();
+    // The product runs the flight; the customer may be gone when it lands.
+    product.Move(hold, [self, flying, shelf] {
+        if (CharacterMovement* customer = self.get()) customer->GetProductFinish(flying, shelf);
+    }, false);
+}
+
+void CharacterMovement::GetProductFinish(engine::Ref<ProductItem> product, engine::Ref<::ShelvesItem> shelf) {
+    Log("GetProductFinish");
+    if (ProductItem* p = product.get()) {
+        if (::ShelvesItem* s = shelf.get()) s->RemoveProduct(*p);
+        p->transform().SetParent(Transf_ProductPos ? Transf_ProductPos.get() : &transform());
+    }
+    ShowFace(List_ExpressionHappySp);
+    if (RoomID == kSeatedRoom) {
+        StartRoutine(EatFood());
+        return;
+    }
+    SetAnim("Carry", true);
+    npcStatus = NpcStatus::MoveToCashDesk;
+}
+
+engine::Routine CharacterMovement::EatFood() {
+    SetAnim("SitEat", true);
+    co_await engine::WaitForSeconds(kEatSeconds);
+    SetAnim("Sit", false);
+    SetAnim("SitEat", false);
+    SetAnim("Carry", true);
+    npcStatus = NpcStatus::MoveToCashDesk;
+}
+
+// ---- desk -----------------------------------------------------------------------------------
+
+void CharacterMovement::DealMoveToCashDesk() {
+    SetAnim("Move", true);
+    ReleaseHeldPosition();
+    targetPosData = {};
+    std::optional<PosData> pos = GameSceneManager::Instance().GetCashDeskLineupPos(RoomID);
+    engine::Transform* node = pos && pos->CashDeskItem ? pos->CashDeskItem->GetLinePosTrans(pos->PosIndex) : nullptr;
+    if (!node) {
+        DealNpcNoEnterLeave();
+        return;
+    }
+    targetPosData = *pos;
+    Log("MoveToCashDesk:" + std::to_string(targetPosData.PosIndex));
+    WalkTo(node->position());
+    npcStatus = NpcStatus::ArrivingCashDesk;
+}
+
+void CharacterMovement::DealArrivingCashDesk() {
+    ::CashDeskItem* desk = targetPosData.CashDeskItem.get();
+    if (!desk) {
+        DealMoveToCashDesk();
+        return;
+    }
+    const int32_t index = targetPosData.PosIndex;
+    if (npcStatus == NpcStatus::ArrivingCashDesk && !desk->GetPosAvaiable(index)) {
+        DealMoveToCashDesk();
+        return;
+    }
+    const bool arrived = IsArrived();
+    if (arrived && desk->GetPrePosAvailable(index)) {
+        DealMoveToCashDesk();
+        return;
+    }
+    if (!arrived) return;
+    Log("DealArrivedStore");
+    SetAnim("Move", false);
+    HideFace();
+    desk->SetPosChara(index, this);
+    lookAtPos = desk->transform().position();
+    npcStatus = NpcStatus::RotateToStore;
+}
+
+void CharacterMovement::DealArrivedCashDesk() {
+    ::CashDeskItem* desk = targetPosData.CashDeskItem.get();
+    if (!desk) {
+        DealNpcNoEnterLeave();
+        return;
+    }
+    if (!desk->Cashier) {
+        float_currCashWaitTime += engine::Time::deltaTime();
+        if (float_currCashWaitTime > float_maxCashWaitTime) {
+            ShowFace(List_ExpressionAngrySp);
+            DealNpcCashLeave();
+            return;
+        }
+        ShowWaitBar();
+        return;
+    }
+    if (targetPosData.PosIndex == 0) npcStatus = NpcStatus::StartCashing;
+}
+
+engine::Routine CharacterMovement::Cashing() {
+    ::CashDeskItem* desk = targetPosData.CashDeskItem.get();
+    ::Cashier* cashier = desk ? desk->Cashier.get() : nullptr;
+    if (!cashier) {
+        npcStatus = NpcStatus::ArrivedCashDesk;
+        co_return;
+    }
+    const float serving = cashier->waitTime;
+    cashier->Cash();
+    // From here on the payment goes through even if the cashier walks away.
+    co_await engine::WaitForSeconds(serving - kCashierSoundLead);
+    AudioManager::Instance().PlayEffect("Effect_Cashier");
+    co_await engine::WaitForSeconds(kCashierSoundLead);
+    if (::CashDeskItem* still = targetPosData.CashDeskItem.get()) still->AddProductCoin(ProductCoinCount());
+    ShowFace(List_ExpressionHappySp);
+    DealNpcCashLeave();
+}
+
+int32_t CharacterMovement::ProductCoinCount() const {
+    const ProductItem* product = currProduct.get();
+    if (!product) return 0;
+    try {
+        const ConfProductData row = ConfigManager::Instance().LoadConfigData<ConfProductData>(product->productID);
+        return row.Price / 10;  // each coin on the pile is worth 10
+    } catch (const std::exception& error) {
+        // A missing price row costs this sale, not the frame.
+        DebugTool::LogError(DebugType::Npc, "NpcName:" + gameObject().name() + " no price: " + error.what());
+        return 0;
+    }
+}
+
+// ---- queues moving up -----------------------------------------------------------------------
+
+void CharacterMovement::MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) {
+    Log("MoveToPos" + std::to_string(posIndex));
+    SetAnim("Move", true);
+    targetPosData = {};
+    targetPosData.ShelvesItem = &shelvesItem;
+    targetPosData.PosIndex = posIndex;
+    shelvesItem.SetPosChara(posIndex, this);
+    if (engine::Transform* node = shelvesItem.GetLinePosTrans(posIndex)) WalkTo(node->position());
+    npcStatus = NpcStatus::ResetLine;
+}
+
+void CharacterMovement::MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex) {
+    Log("MoveToCashPos" + std::to_string(posIndex));
+    SetAnim("Move", true);
+    targetPosData = {};
+    targetPosData.CashDeskItem = &cashDeskItem;
+    targetPosData.PosIndex = posIndex;
+    cashDeskItem.SetPosChara(posIndex, this);
+    if (engine::Transform* node = cashDeskItem.GetLinePosTrans(posIndex)) WalkTo(node->position());
+    npcStatus = NpcStatus::ResetCashLine;
+}
+
+void CharacterMovement::ReleaseHeldPosition() {
+    const int32_t index = targetPosData.PosIndex;
+    if (::ShelvesItem* shelf = targetPosData.ShelvesItem.get()) {
+        const auto& line = shelf->List_UsedChara;
+        const bool held = index >= 0 && static_cast<size_t>(index) < line.size() &&
+                          line[static_cast<size_t>(index)].get() == static_cast<engine::Component*>(this);
+        // The seats of the seated room do not close up.
+        if (held) shelf->LeavePos(index, RoomID != kSeatedRoom);
+    }
+    if (::CashDeskItem* desk = targetPosData.CashDeskItem.get()) {
+        const auto& line = desk->List_UsedChara;
+        const bool held = index >= 0 && static_cast<size_t>(index) < line.size() &&
+                          line[static_cast<size_t>(index)].get() == this;
+        if (held) desk->LeavePos(index);
+    }
+}
+
+// ---- leaving --------------------------------------------------------------------------------
+
+void CharacterMovement::DealNpcNoEnterLeave() {
+    npcStatus = NpcStatus::Wandering;
+    SetAnim("Move", true);
+    Log("DealNpcNoEnterLeave");
+    MoveToWaypoint();
+}
+
+void CharacterMovement::DealNpcLeave() {
+    npcStatus = NpcStatus::LeaveStore;
+    if (RoomID == kSeatedRoom) SetAnim("Sit", false);
+    SetAnim("Move", true);
+    Log("DealNpcLeave：" + std::to_string(targetPosData.PosIndex));
+    ReleaseHeldPosition();
+    targetPosData = {};
+    MoveToWaypoint();
+}
+
+void CharacterMovement::DealNpcCashLeave() {
+    npcStatus = NpcStatus::LeaveStore;
+    SetAnim("Move", true);
+    ReleaseHeldPosition();
+    targetPosData = {};
+    MoveToWaypoint();
+}
+
+// ---- faces and wait bar ---------------------------------------------------------------------
+
+void CharacterMovement::ShowWaitBar() {
+    if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
+    const bool atShelf = static_cast<bool>(targetPosData.ShelvesItem);
+    const float waited = atShelf ? float_currWaitTime : float_currCashWaitTime;
+    const float patience = atShelf ? float_maxWaitTime : float_maxCashWaitTime;
+    maskScale.y = patience > 0 ? waited / patience : 1.0f;
+    if (engine::Transform* fill = Transf_SliderMask.get()) fill->SetLocalScale(maskScale);
+}
+
+void CharacterMovement::ShowFace(const std::vector<std::string>& sprites) {
+    if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(false);
+    engine::Image* face = Sp_Expression.get();
+    if (!face) return;
+    if (!sprites.empty()) face->sprite = sprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sprites.size())))];
+    face->gameObject().SetActive(true);
+}
+
+void CharacterMovement::HideFace() {
+    if (engine::Image* face = Sp_Expression.get()) face->gameObject().SetActive(false);
+}
+
+void CharacterMovement::SetAnim(const char* name, bool value) {
+    if (engine::Animator* a = animator.get()) a->SetBool(name, value);
+}
+
+void CharacterMovement::Log(const std::string& text) const {
+    DebugTool::Log(DebugType::Npc, "NpcName:" + gameObject().name() + text);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// A customer: walks its route, may enter a room at each door, queues at a shelf for a product,
+// queues at a cash desk to pay for it, and walks on to the end of the route, where it vanishes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "game/characters/NpcStatus.h"
+#include "game/characters/PosData.h"
+#include "game/world/ProductItem.h"
+#include "game/world/ShelvesItem.h"
+
+namespace engine {
+class Collider;
+}
+class CashDeskItem;
+
+class CharacterMovement : public engine::Component, public ShelfLineMember {
+public:
+    engine::Ref<engine::Transform> Transf_Slider;      // wait bar, shown while waiting
+    engine::Ref<engine::Transform> Transf_SliderMask;  // its fill; vertical scale = share waited
+    engine::Ref<engine::Transform> Transf_ProductPos;  // where the taken product is held
+    engine::Ref<engine::Image> Sp_Expression;          // face icon
+    std::vector<std::string> List_ExpressionAngrySp;
+    std::vector<std::string> List_ExpressionHappySp;
+    std::vector<engine::Ref<engine::Transform>> List_Dec;  // looks; one is switched on at creation
+    engine::Ref<engine::NavMeshAgent> agent;
+    std::vector<engine::Ref<engine::Transform>> waypoints;
+    engine::Ref<engine::Animator> animator;
+    int32_t currentWaypoint = 0;
+    float arriveDistance = 0.05f;
+    float rotationSpeed = 90;  // degrees per second
+    NpcStatus npcStatus = NpcStatus::None;
+    engine::Vector3 targetPos;
+    engine::Vector3 lookAtPos;
+    PosData targetPosData;
+    float float_maxWaitTime = 20;
+    float float_currWaitTime = 0;  // never reset: a second room starts with the time spent
+    float float_maxCashWaitTime = 20;
+    float float_currCashWaitTime = 0;
+    engine::Ref<ProductItem> currProduct;
+    engine::Vector3 maskScale = engine::Vector3::one;
+    int32_t RoomID = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("Transf_Slider", Transf_Slider);
+        v("Transf_SliderMask", Transf_SliderMask);
+        v("Transf_ProductPos", Transf_ProductPos);
+        v("Sp_Expression", Sp_Expression);
+        v("List_ExpressionAngrySp", List_ExpressionAngrySp);
+        v("List_ExpressionHappySp", List_ExpressionHappySp);
+        v("List_Dec", List_Dec);
+        v("agent", agent);
+        v("waypoints", waypoints);
+        v("animator", animator);
+        v("currentWaypoint", currentWaypoint);
+        v("arriveDistance", arriveDistance);
+        v("rotationSpeed", rotationSpeed);
+        v("npcStatus", npcStatus);
+        v("targetPos", targetPos);
+        v("lookAtPos", lookAtPos);
+        v("float_maxWaitTime", float_maxWaitTime);
+        v("float_currWaitTime", float_currWaitTime);
+        v("float_maxCashWaitTime", float_maxCashWaitTime);
+        v("float_currCashWaitTime", float_currCashWaitTime);
+        v("currProduct", currProduct);
+        v("maskScale", maskScale);
+        v("RoomID", RoomID);
+    }
+
+    // The route, given by the spawner right after creation; walking to points[0] starts at once.
+    void SetWaypoints(const std::vector<engine::Ref<engine::Transform>>& points);
+    // The shelf's queue closed up: take position posIndex there and walk to it.
+    void MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) override;
+    // The desk's queue closed up: take position posIndex there and walk to it.
+    void MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool IsArrived() const;
+    void WalkTo(engine::Vector3 position);
+    void MoveToWaypoint();
+    void DealRoute();
+    void DealEnterStore();
+    void DealArrivingStore();
+    void DealRotate();
+    void DealArrivedStore();
+    void DealMoveToCashDesk();
+    void DealArrivingCashDesk();
+    void DealArrivedCashDesk();
+    void TakeProduct(ProductItem& product);
+    void GetProductFinish(engine::Ref<ProductItem> product, engine::Ref<::ShelvesItem> shelf);
+    engine::Routine EatFood();
+    engine::Routine Cashing();
+    int32_t ProductCoinCount() const;
+    // Gives back a queue position this customer holds before it looks for another one.
+    void ReleaseHeldPosition();
+    void DealNpcNoEnterLeave();
+    void DealNpcLeave();
+    void DealNpcCashLeave();
+    void ShowWaitBar();
+    void ShowFace(const std::vector<std::string>& sprites);
+    void HideFace();
+    void SetAnim(const char* name, bool value);
+    void Log(const std::string& text) const;
+};

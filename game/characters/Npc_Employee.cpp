@@ -1,0 +1,316 @@
+// A worker character.
+//
+// What it guarantees: one state handler per frame, then the stuck check; at most one of the four
+// timed sequences runs at a time (a new one is only started from a state without one, and the
+// stuck check stops them all). Products to shelves come before harvesting. What it assumes: the
+// scene's points (crops, machines' pick-up points, shelves' drop points, the step-away point
+// (1, 0, 0)) lie on the walkable ground and inside the items' trigger volumes where a hand-off is
+// meant to happen. Its data: the state, the items of the job in progress, the stuck timer.
+#include "game/characters/Npc_Employee.h"
+
+#include <exception>
+#include <sstream>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/app/Log.h"
+#include "engine/app/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/config/ConfLevelData.h"
+#include "game/config/ConfigManager.h"
+#include "game/core/GlobalConfig.h"
+#include "game/core/MessageDispatcher.h"
+#include "game/data/UserDataManager.h"
+#include "game/progression/AreaManager.h"
+#include "game/world/CropItem.h"
+#include "game/world/ProductItem.h"
+#include "game/world/ProductionItem.h"
+#include "game/world/ShelvesItem.h"
+
+namespace {
+constexpr int32_t kSpeedRow = 3;
+constexpr int32_t kSpeedLevelIndex = 2;
+constexpr float kStayDistance = 0.01f;
+const engine::Vector3 kWanderPoint{1, 0, 0};
+}  // namespace
+
+void Npc_Employee::Init() {
+    PlayerController::Init();
+    if (!speedRegistered_) {
+        MessageDispatcher::Instance().RegisterMessageHandler(MsgType::NpcSpeedLvup,
+                                                             MessageHandler::Bind(this, &Npc_Employee::RefreshSpeed));
+        speedRegistered_ = true;
+    }
+    RefreshSpeedAttr();
+}
+
+void Npc_Employee::OnDestroy() {
+    PlayerController::OnDestroy();
+    if (!speedRegistered_) return;
+    MessageDispatcher::Instance().UnRegisterMessageHandler(MsgType::NpcSpeedLvup,
+                                                           MessageHandler::Bind(this, &Npc_Employee::RefreshSpeed));
+    speedRegistered_ = false;
+}
+
+void Npc_Employee::RefreshSpeed(uint32_t /*iMessageType*/, const std::any& /*arg*/) { RefreshSpeedAttr(); }
+
+void Npc_Employee::RefreshSpeedAttr() {
+    const int32_t level = UserDataManager::Instance().GetLevel(kSpeedLevelIndex);
+    if (level < 1) return;  // level 0: the template's speed stays
+    ConfLevelData row;
+    try {
+        row = ConfigManager::Instance().LoadConfigData<ConfLevelData>(kSpeedRow);
+    } catch (const std::exception& error) {
+        // A broken speed row must not stop the worker; it keeps its speed.
+        engine::Log::Error(std::string("Npc_Employee: speed not refreshed: ") + error.what());
+        return;
+    }
+    const auto i = static_cast<size_t>(level - 1);
+    if (i >= row.Value.size()) {
+        engine::Log::Error("Npc_Employee: ConfLevelData row 3 has no Value[" + std::to_string(i) + "]");
+        return;
+    }
+    const float v = static_cast<float>(row.Value[i]) / 10.0f;
+    if (engine::NavMeshAgent* a = agent.get()) a->speed = v;
+    if (engine::Animator* anim = animator.get()) anim->speed = v;
+}
+
+void Npc_Employee::SetNpcId(int32_t npcId) {
+    NpcId = npcId;
+    SetAgentEnable(false);
+}
+
+void Npc_Employee::SetAgentEnable(bool statu) {
+    if (engine::NavMeshAgent* a = agent.get()) a->SetEnabled(statu);
+}
+
+int32_t Npc_Employee::GetSectionIndex() const {
+    const int32_t guide = UserDataManager::Instance().GetGuideIndex();
+    if (guide >= GlobalConfig::ToThirdSectionGuide && NpcId % 3 == 0) return 3;
+    if (guide >= GlobalConfig::ToSecondSectionGuide && NpcId % 3 == 2) return 2;
+    return 1;
+}
+
+bool Npc_Employee::GetIsArrived() const {
+    if (targetPos.IsZero()) return false;
+    return engine::Vector3::Distance(transform().position(), targetPos) < arriveDistance;
+}
+
+void Npc_Employee::SetMove(bool move) {
+    if (engine::Animator* a = animator.get()) a->SetBool("Move", move);
+}
+
+void Npc_Employee::WalkTo(engine::Vector3 point, EmployeeStatu next) {
+    targetPos = point;
+    SetMove(true);
+    if (engine::NavMeshAgent* a = agent.get()) a->SetDestination(point);
+    employeeStatu = next;
+}
+
+void Npc_Employee::Stand(EmployeeStatu next) {
+    employeeStatu = next;
+    SetMove(false);
+}
+
+bool Npc_Employee::TopProductMatches(const ShelvesItem& shelf) const {
+    if (List_ProductItem.empty()) return false;
+    const ProductItem* top = List_ProductItem.back().get();
+    return top && top->productID == shelf.ProductID;
+}
+
+ShelvesItem* Npc_Employee::FindShelf(bool fallBackToFirstSection) {
+    AreaManager& areas = AreaManager::Instance();
+    ShelvesItem* shelf = areas.GetNearestShelvesItem(*this, GetSectionIndex());
+    if (!shelf && fallBackToFirstSection) shelf = areas.GetNearestShelvesItem(*this, 1);
+    return shelf;
+}
+
+void Npc_Employee::OnUpdate() {
+    switch (employeeStatu) {
+        case EmployeeStatu::None: DecideJob(); break;
+        case EmployeeStatu::GetFruit: UpdateGetFruit(); break;
+        case EmployeeStatu::SendFruit: UpdateSendFruit(); break;
+        case EmployeeStatu::GetProduct: UpdateGetProduct(); break;
+        case EmployeeStatu::SendProduct: UpdateSendProduct(); break;
+        case EmployeeStatu::Wander: UpdateWander(); break;
+        default: break;  // a timed sequence runs
+    }
+    CheckStay();
+}
+
+void Npc_Employee::DecideJob() {
+    if (!List_FruitItem.empty()) {
+        Stand(EmployeeStatu::GetFruiting);
+        GetFruitFinished = true;
+        StartRoutine(HarvestSequence());
+        return;
+    }
+    if (!List_ProductItem.empty()) {
+        Stand(EmployeeStatu::GetProducting);
+        GetFruitFinished = true;
+        StartRoutine(ProductSequence());
+        return;
+    }
+    AreaManager& areas = AreaManager::Instance();
+    const int32_t s = GetSectionIndex();
+    nextProductionItem = areas.GetProductFinishFac(s);
+    cropItems = areas.GetPlantFinishCrop(s);
+    if (!cropItems.empty()) {
+        finalCropItems = areas.GetLessProductShelves(cropItems, s);
+        // No open shelf would take what these plots give: decide again next frame.
+        if (finalCropItems.empty()) return;
+        nextCropItem = finalCropItems[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(finalCropItems.size())))];
+    }
+    if (ProductionItem* machine = nextProductionItem.get()) {
+        if (engine::Transform* point = machine->Trans_GetProductPos.get()) WalkTo(point->position(), EmployeeStatu::GetProduct);
+        return;
+    }
+    if (CropItem* crop = nextCropItem.get()) WalkTo(crop->transform().position(), EmployeeStatu::GetFruit);
+}
+
+void Npc_Employee::UpdateGetFruit() {
+    isArrived = GetIsArrived();
+    if (!isArrived) return;
+    if (GetFruitFinished) {
+        Stand(EmployeeStatu::GetFruiting);
+        StartRoutine(HarvestSequence());
+        return;
+    }
+    CropItem* crop = nextCropItem.get();
+    if (GettingFruitCount != 0) return;  // units are still flying in
+    if (!crop || !crop->GetIsPlantFinish()) {
+        employeeStatu = EmployeeStatu::None;
+        return;
+    }
+    // Standing in the plot already (it ripened after the worker came in): no trigger entry will
+    // follow, so take the hand-off the entry would have given.
+    if (!GetMaxFruit()) crop->CropToPlayer(*this);
+}
+
+engine::Routine Npc_Employee::HarvestSequence() {
+    co_await engine::WaitUntil{[this] { return GetFruitFinished; }};
+    GetFruitFinished = false;
+    AreaManager& areas = AreaManager::Instance();
+    const int32_t s = GetSectionIndex();
+    if (currIndex < Int_MaxFruit) {
+        const std::vector<engine::Ref<CropItem>> ripe = areas.GetPlantFinishCrop(s);
+        if (!ripe.empty()) {
+            nextCropItem = ripe[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ripe.size())))];
+            WalkTo(nextCropItem->transform().position(), EmployeeStatu::GetFruit);
+            co_return;
+        }
+    }
+    currProductionItem = areas.GetNearestProductionItem(*this, s);
+    ProductionItem* machine = currProductionItem.get();
+    if (!machine) co_return;  // no machine in the section: the stuck check releases the worker
+    if (engine::Transform* point = machine->Trans_GetProductPos.get()) WalkTo(point->position(), EmployeeStatu::SendFruit);
+}
+
+void Npc_Employee::UpdateSendFruit() {
+    isArrived = GetIsArrived();
+    if (!isArrived) return;
+    Stand(EmployeeStatu::SendFruiting);
+    StartRoutine(FeedingWait());
+}
+
+engine::Routine Npc_Employee::FeedingWait() {
+    co_await engine::WaitUntil{[this] { return List_FruitItem.empty(); }};
+    employeeStatu = EmployeeStatu::None;
+}
+
+void Npc_Employee::UpdateGetProduct() {
+    isArrived = GetIsArrived();
+    if (!isArrived) return;
+    if (GetFruitFinished) {
+        Stand(EmployeeStatu::GetProducting);
+        StartRoutine(ProductSequence());
+        return;
+    }
+    if (GettingFruitCount != 0) return;  // products are still flying in
+    ProductionItem* machine = nextProductionItem.get();
+    if (!machine || !machine->GetIsProductFinish()) {
+        employeeStatu = EmployeeStatu::None;
+        return;
+    }
+    // Standing at the machine already (the product finished after the worker came in): take the
+    // hand-off the trigger entry would have given.
+    if (!GetMaxFruit()) machine->DealPlayerAction(this);
+}
+
+engine::Routine Npc_Employee::ProductSequence() {
+    co_await engine::WaitUntil{[this] { return GetFruitFinished; }};
+    GetFruitFinished = false;
+    currShelvesItem = FindShelf(true);
+    ShelvesItem* shelf = currShelvesItem.get();
+    engine::Transform* point = shelf ? shelf->Transf_SendProductPos.get() : nullptr;
+    if (!point) {
+        employeeStatu = EmployeeStatu::None;
+        co_return;
+    }
+    WalkTo(point->position(), EmployeeStatu::SendProduct);
+}
+
+void Npc_Employee::UpdateSendProduct() {
+    isArrived = GetIsArrived();
+    if (!isArrived) return;
+    ShelvesItem* shelf = currShelvesItem.get();
+    if (shelf && TopProductMatches(*shelf) && shelf->GetPosIndex() == -1) {
+        WalkTo(kWanderPoint, EmployeeStatu::Wander);
+        return;
+    }
+    Stand(EmployeeStatu::SendProducting);
+    StartRoutine(StockingWait());
+}
+
+engine::Routine Npc_Employee::StockingWait() {
+    co_await engine::WaitUntil{[this] {
+        ShelvesItem* shelf = currShelvesItem.get();
+        if (List_ProductItem.empty() || !shelf) return true;
+        return !TopProductMatches(*shelf) || shelf->GetPosIndex() == -1;
+    }};
+    ShelvesItem* shelf = currShelvesItem.get();
+    if (shelf && TopProductMatches(*shelf) && shelf->GetPosIndex() == -1) {
+        WalkTo(kWanderPoint, EmployeeStatu::Wander);
+        co_return;
+    }
+    if (List_ProductItem.empty()) {
+        employeeStatu = EmployeeStatu::None;
+        co_return;
+    }
+    currShelvesItem = FindShelf(false);
+    shelf = currShelvesItem.get();
+    engine::Transform* point = shelf ? shelf->Transf_SendProductPos.get() : nullptr;
+    if (!point) co_return;  // no shelf for this kind: the stuck check releases the worker
+    WalkTo(point->position(), EmployeeStatu::SendProduct);
+}
+
+void Npc_Employee::UpdateWander() {
+    isArrived = GetIsArrived();
+    if (!isArrived) return;
+    if (List_ProductItem.empty()) {
+        employeeStatu = EmployeeStatu::None;
+        return;
+    }
+    currShelvesItem = FindShelf(false);
+    ShelvesItem* shelf = currShelvesItem.get();
+    engine::Transform* point = shelf ? shelf->Transf_SendProductPos.get() : nullptr;
+    if (point) WalkTo(point->position(), EmployeeStatu::SendProduct);
+}
+
+void Npc_Employee::CheckStay() {
+    const engine::Vector3 here = transform().position();
+    if (engine::Vector3::Distance(here, lastPosition) < kStayDistance) {
+        stayTimer += engine::Time::deltaTime();
+    } else {
+        stayTimer = 0;
+        lastPosition = here;
+    }
+    if (stayTimer < stayTimeThreshold) return;
+    std::ostringstream line;
+    line << "目标已在同一位置停留超过" << stayTimeThreshold << "秒！";
+    engine::Log::Info(line.str());
+    StopAllRoutines();
+    employeeStatu = EmployeeStatu::None;
+}

@@ -1,0 +1,145 @@
+// Worker characters: the whole chain from a ripe plot to a stocked shelf on a real navmesh, the
+// stuck check, and the speed and capacity messages.
+#include <set>
+
+#include "StaffWorld.h"
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/core/MessageDispatcher.h"
+
+namespace staff_test {
+namespace {
+
+// One plot of wheat, its mill and a bread shelf on open ground, opened at start and registered
+// as section 1.
+const char* kFarm = R"({"objects": [
+ {"id": "ground", "name": "Ground", "components": [{"type": "NavMeshSurface", "size": [30, 0, 30]}]},
+ {"id": "plot", "name": "Plot", "position": [-6, 0, 0],
+  "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 0.5, 0], "size": [3, 1, 3]},
+                 {"type": "CropItem", "ID": 1, "List_FruitItems": ["Fruit_1"], "List_FruitPoss": ["spot0", "spot1"]}],
+  "children": [{"id": "spot0", "position": [-0.5, 0.2, 0]}, {"id": "spot1", "position": [0.5, 0.2, 0]}]},
+ {"id": "mill", "name": "Mill", "position": [0, 0, 6],
+  "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2.6, 2, 3.2]},
+                 {"type": "ProductionItem", "Trans_FruitPos": "in", "Trans_ProductPos": "out", "Trans_ProductTarPos": "way",
+                  "Trans_GetProductPos": "stand", "Trans_ProductFinalPos": ["slot0", "slot1"],
+                  "List_ProductPrefabs": ["Product_1"], "ProductionItemID": 1}],
+  "children": [{"id": "in", "position": [0, 1.6, 0]}, {"id": "out", "position": [0.9, 0.6, 0]},
+               {"id": "way", "position": [1.3, 0.6, -1]}, {"id": "stand", "position": [0, 0, -1.8]},
+               {"id": "slot0", "position": [-0.8, 0.6, -1.4]}, {"id": "slot1", "position": [0, 0.6, -1.4]}]},
+ {"id": "shelf", "name": "Shelf", "position": [6, 0, 0],
+  "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2.6, 2, 2.2]},
+                 {"type": "ShelvesItem", "ProductID": 1, "ProductPos": ["p0", "p1", "p2", "p3"], "Transf_SendProductPos": "drop"}],
+  "children": [{"id": "p0", "position": [-0.6, 1, 0]}, {"id": "p1", "position": [-0.2, 1, 0]},
+               {"id": "p2", "position": [0.2, 1, 0]}, {"id": "p3", "position": [0.6, 1, 0]},
+               {"id": "drop", "position": [-1.6, 0, 0]}]},
+ {"id": "areas", "name": "AreaManager", "components": [{"type": "AreaManager", "List_CropItem": ["plot"],
+   "List_ProductionItem": ["mill"], "List_ShelvesItem": ["shelf"]}]},
+ {"id": "open", "name": "Opener", "components": [{"type": "StartUnlocked", "List_Crops": ["plot"],
+   "List_Productions": ["mill"], "List_Shelves": ["shelf"]}]}
+]})";
+
+class WorkerTest : public StaffWorld {
+protected:
+    void LoadFarm() { engine::LoadSceneJson(world, engine::Json::parse(kFarm), "farm"); }
+    ShelvesItem& Shelf() { return *world.Find("Shelf")->GetComponent<ShelvesItem>(); }
+    // Products registered on the shelf's places.
+    std::vector<ProductItem*> Stocked() {
+        std::vector<ProductItem*> stocked;
+        for (const auto& p : Shelf().List_ProductItem)
+            if (p) stocked.push_back(p.get());
+        return stocked;
+    }
+};
+
+TEST_F(WorkerTest, CarriesARipePlotThroughTheMillOntoTheShelf) {
+    LoadFarm();
+    Npc_Employee& worker = Worker(1, {0, 0, 0});
+    std::set<EmployeeStatu> seen;
+    testing_support::LogCapture log;
+    for (int frame = 0; frame < 60 * 40 && Stocked().empty(); ++frame) {
+        Frames(1);
+        seen.insert(worker.employeeStatu);
+    }
+    ASSERT_FALSE(Stocked().empty()) << "nothing was stocked in 40 s";
+    EXPECT_EQ(Stocked().front()->productID, 1);
+    // The timed sequences here mostly end in the frame they start (the hand-offs finish on the way),
+    // so only the states that last are sampled.
+    for (EmployeeStatu s : {EmployeeStatu::GetFruit, EmployeeStatu::SendFruit,
+                            EmployeeStatu::SendFruiting, EmployeeStatu::GetProduct, EmployeeStatu::SendProduct})
+        EXPECT_TRUE(seen.contains(s)) << "never in state " << static_cast<int>(s);
+    EXPECT_FALSE(log.Contains("目标已在同一位置停留超过5秒！")) << "the worker got stuck on the way";
+    // It keeps working: more bread arrives without help.
+    Seconds(40);
+    EXPECT_GE(Stocked().size(), 3u);
+}
+
+TEST_F(WorkerTest, FullShelfSendsTheWorkerToTheStepAwayPointAndBackUntilItStocks) {
+    LoadFarm();
+    Frames(1);
+    ShelvesItem& shelf = Shelf();
+    for (size_t i = 0; i < shelf.List_PosUsed.size(); ++i) shelf.List_PosUsed[i] = true;
+    Npc_Employee& worker = Worker(1, {4, 0, 0});
+    worker.List_ProductItem.emplace_back(Product(1));
+    worker.List_ProductItem.back()->transform().SetParent(&worker.FruitPos[0]->transform(), false);
+    worker.currIndex = 1;
+    bool wandered = false;
+    for (int frame = 0; frame < 60 * 20 && !wandered; ++frame) {
+        Frames(1);
+        wandered = worker.employeeStatu == EmployeeStatu::Wander;
+    }
+    ASSERT_TRUE(wandered);
+    EXPECT_EQ(worker.targetPos, Vector3(1, 0, 0));
+    shelf.List_PosUsed[2] = false;  // a customer took one
+    for (int frame = 0; frame < 60 * 20 && !worker.List_ProductItem.empty(); ++frame) Frames(1);
+    EXPECT_TRUE(worker.List_ProductItem.empty());
+    Seconds(1);
+    EXPECT_EQ(Stocked().size(), 1u);
+}
+
+TEST_F(WorkerTest, StandingStillFiveSecondsResetsTheWorkerEveryFrameUntilItMoves) {
+    Areas();
+    Npc_Employee& worker = Worker(1, {2, 0, 2});
+    Frames(1);  // the stuck check notes where the worker stands
+    testing_support::LogCapture log;
+    worker.employeeStatu = EmployeeStatu::SendFruiting;  // a wait that will never end
+    const std::string line = "目标已在同一位置停留超过5秒！";
+    auto lines = [&] {
+        int n = 0;
+        for (const auto& l : log.lines) n += l.text == line;
+        return n;
+    };
+    Frames(60 * 5 - 1);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(worker.employeeStatu, EmployeeStatu::SendFruiting);
+    Frames(1);  // exactly 5 s
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None);
+    Frames(10);
+    EXPECT_EQ(lines(), 11) << "fires every frame while the worker stays";
+}
+
+TEST_F(WorkerTest, SpeedAndCapacityFollowTheirMessages) {
+    Npc_Employee& worker = Worker(1);
+    Frames(1);
+    auto* agent = worker.agent.get();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_FLOAT_EQ(agent->speed, 3.0f) << "level 0 keeps the template's speed";
+    UserDataManager::Instance().AddLevel(2, 3);
+    UserDataManager::Instance().AddLevel(1, 2);
+    EXPECT_FLOAT_EQ(agent->speed, 3.0f) << "nothing changes before the message";
+    MessageDispatcher::Instance().SendMessage(MsgType::NpcSpeedLvup);
+    EXPECT_FLOAT_EQ(agent->speed, 4.5f);
+    EXPECT_FLOAT_EQ(worker.animator->speed, 4.5f);
+    EXPECT_EQ(worker.Int_MaxFruit, 4);
+    MessageDispatcher::Instance().SendMessage(MsgType::NpcCapacityLvup);
+    EXPECT_EQ(worker.Int_MaxFruit, 6);
+
+    // A worker that is gone no longer hears the messages.
+    world.Destroy(worker.gameObject());
+    Frames(1);
+    MessageDispatcher::Instance().SendMessage(MsgType::NpcSpeedLvup);
+    MessageDispatcher::Instance().SendMessage(MsgType::NpcCapacityLvup);
+}
+
+}  // namespace
+}  // namespace staff_test
