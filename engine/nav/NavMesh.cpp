@@ -230,6 +230,7 @@ std::optional<Vector3> NavMesh::SamplePosition(Vector3 p, float maxDistance) con
 }
 
 NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
+    ++pathQueries_;
     NavMeshPath path;
     const auto start = Snap(from);
     const auto end = Snap(to);

@@ -50,6 +50,8 @@ public:
     std::optional<Vector3> SamplePosition(Vector3 p, float maxDistance) const;
     // The straight path between from and to, both snapped as by Snap.
     NavMeshPath CalculatePath(Vector3 from, Vector3 to) const;
+    // Path queries answered so far (for measuring how often agents re-plan).
+    uint64_t pathQueries() const { return pathQueries_; }
     // Slides from `from` towards `to` along the mesh, stopping at its boundary.
     Vector3 MoveAlongSurface(Vector3 from, Vector3 to) const;
     // Whether the straight line from `from` to `to` stays on the mesh.
@@ -60,6 +62,7 @@ public:
     const NavMeshSettings& settings() const { return settings_; }
 
 private:
+    mutable uint64_t pathQueries_ = 0;
     using TileKey = std::pair<int, int>;
     struct Tile {
         std::vector<float> signature;  // the input it was built from, flattened
