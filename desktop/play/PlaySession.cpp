@@ -1,0 +1,182 @@
+#include "desktop/play/PlaySession.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "desktop/platform/Window.h"
+#include "desktop/render/Screenshot.h"
+#include "engine/app/Application.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/app/Screen.h"
+#include "engine/camera/Camera.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Color.h"
+#include "game/core/GameStartup.h"
+#include "game/data/UserDataManager.h"
+
+namespace desktop {
+
+namespace {
+
+double WallSeconds() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+// While paused the window still redraws now and then (it may have been uncovered).
+constexpr int kPausedRedrawMs = 100;
+constexpr float kLookLabelSize = 22;
+constexpr float kOverlayTextSize = 18;
+constexpr float kOverlayMargin = 10;
+constexpr engine::Color kOverlayColor{1.0f, 1.0f, 0.6f, 1.0f};
+
+}  // namespace
+
+PlaySession::PlaySession(const PlayOptions& options, Window& window)
+    : options_(options), window_(window), pacer_(engine::kFixedStep) {
+    automated_ = options.frames.has_value();
+}
+
+PlaySession::~PlaySession() = default;
+
+void PlaySession::Boot() {
+    if (options_.inputScript) script_ = engine::InputScript::Load(*options_.inputScript);
+    engine::Screen::SetSize(window_.pixelWidth(), window_.pixelHeight());
+    BootGame(world_);
+    engine::LoadScene(world_, options_.scene);
+    engine::InputSystem::Of(world_).SetMouseActsAsTouch(true);
+    camera_.Ensure(world_);
+    renderer_ = std::make_unique<SceneRenderer>();
+    text_ = std::make_unique<TextRenderer>();
+    ui_ = std::make_unique<UiPainter>(*text_);
+    sound_ = std::make_unique<SoundPlayer>();
+    window_.SetVsync(!automated_);
+}
+
+int PlaySession::Run() {
+    Boot();
+    startWall_ = WallSeconds();
+    pacer_.Reset(startWall_);
+    while (PumpEvents() && !engine::Application::QuitRequested()) {
+        const double frameStart = WallSeconds();
+        if (automated_) {
+            StepOnce();
+            Render();
+            stats_.Frame(WallSeconds(), WallSeconds() - frameStart);
+            if (frames_ >= *options_.frames) break;
+            window_.Swap();
+            continue;
+        }
+        if (paused_) {
+            Render();
+            window_.Swap();
+            SDL_WaitEventTimeout(nullptr, kPausedRedrawMs);
+            continue;
+        }
+        const int steps = pacer_.StepsDue(frameStart);
+        if (steps == 0) {
+            const double wait = pacer_.WaitTime(WallSeconds());
+            if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000));
+            continue;
+        }
+        for (int i = 0; i < steps && !engine::Application::QuitRequested(); ++i) StepOnce();
+        Render();
+        stats_.Frame(WallSeconds(), WallSeconds() - frameStart);
+        window_.Swap();
+    }
+    Finish();
+    return engine::Application::ExitCode();
+}
+
+bool PlaySession::PumpEvents() {
+    SDL_Event event;
+    engine::InputSystem& input = engine::InputSystem::Of(world_);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) closed_ = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_.id()) OnWindowEvent(event.window);
+        input_.Feed(event, window_, input);
+    }
+    return !closed_;
+}
+
+void PlaySession::OnWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE: closed_ = true; return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); return;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        default: return;
+    }
+    if (!automated_) SetPaused(minimised_ || !focused_);
+}
+
+void PlaySession::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) input_.ReleaseAll(engine::InputSystem::Of(world_));
+    world_.SendApplicationPause(paused);
+    // Coming back, the game goes on from now instead of catching up the time it was away.
+    if (!paused) pacer_.Reset(WallSeconds());
+}
+
+void PlaySession::Resized() {
+    if (!window_.RefreshSize()) return;
+    engine::Screen::SetSize(window_.pixelWidth(), window_.pixelHeight());
+    if (engine::EventSystem* events = world_.GetSystem<engine::EventSystem>()) events->SyncLayout();
+}
+
+void PlaySession::StepOnce() {
+    if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
+    world_.Step(engine::kFixedStep);
+    ++frames_;
+    // Read from the world's input, so a replayed script can show the overlay as a key press does.
+    if (engine::InputSystem::Of(world_).state().GetKeyDown(engine::KeyCode::F1)) overlay_ = !overlay_;
+}
+
+void PlaySession::Render() {
+    const int width = window_.pixelWidth(), height = window_.pixelHeight();
+    sound_->Update(world_);
+    engine::Camera* camera = camera_.Ensure(world_);
+    builder_.Build(world_, engine::Time::time(), drawList_);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const Camera3D view{ViewMatrix(*camera), ProjectionMatrix(*camera, aspect), camera->transform().position()};
+    renderer_->Render(drawList_, view, width, height);
+    // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
+    for (const WorldLabel& label : drawList_.labels)
+        text_->DrawWorldLabel(*label.text, label.position, *camera, kLookLabelSize);
+    ui_->DrawWorldTexts(world_, *camera);
+    if (overlay_) DrawOverlay();
+    ui_->Draw(world_);
+    if (automated_ && options_.screenshot && frames_ >= *options_.frames) WriteScreenshot(*options_.screenshot, width, height);
+}
+
+void PlaySession::DrawOverlay() {
+    const UserDataManager& data = UserDataManager::Instance();
+    float y = static_cast<float>(window_.pixelHeight()) - kOverlayMargin;
+    for (const std::string& line : stats_.Lines(data.GetCoin(), data.GetDiamond(), world_.ObjectCount())) {
+        text_->DrawText(line, kOverlayMargin, y, kOverlayTextSize, kOverlayColor, true, TextAnchor::UpperLeft);
+        y -= kOverlayTextSize * 1.4f;
+    }
+}
+
+void PlaySession::Finish() {
+    if (options_.dump) {
+        std::ofstream out(*options_.dump);
+        out << engine::DumpWorld(world_).dump(1) << "\n";
+        if (!out) throw std::runtime_error("cannot write the state dump to " + *options_.dump);
+    }
+    QuitGame(world_);
+    const double wall = WallSeconds() - startWall_;
+    std::printf("play: %ld frames, %.2f s of game time, %.2f s of wall time (%.1f frames per second)%s\n", frames_,
+                frames_ * static_cast<double>(engine::kFixedStep), wall, wall > 0 ? frames_ / wall : 0.0,
+                engine::Application::QuitRequested() ? ", stopped by a quit request" : "");
+}
+
+}  // namespace desktop
