@@ -35,10 +35,13 @@ Canvas& Canvas::rootCanvas() {
     return *root;
 }
 
+// A root canvas covers the screen's safe area, so anchored widgets keep clear of notches and
+// rounded corners (on a desktop the safe area is the whole window).
 Rect Canvas::rootRect() const {
     const float s = scaleFactor();
-    const float w = static_cast<float>(Screen::width()) / s;
-    const float h = static_cast<float>(Screen::height()) / s;
+    const Rect safe = Screen::safeArea();
+    const float w = safe.width / s;
+    const float h = safe.height / s;
     return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
@@ -50,7 +53,8 @@ void Canvas::DriveTransform() {
     auto divide = [](float v, float by) { return by == 0.0f ? v : v / by; };
     t.SetLocalScale({divide(s, parentScale.x), divide(s, parentScale.y), divide(s, parentScale.z)});
     t.SetRotation(Quaternion::identity);
-    t.SetPosition({static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f});
+    const Rect safe = Screen::safeArea();
+    t.SetPosition({safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f, 0.0f});
 }
 
 void Canvas::SyncLayout() { RectTransform::Of(gameObject()).SyncLayout(); }

@@ -46,6 +46,18 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeLayOutUnderAScaledCanvas) {
     EXPECT_EQ(corner.canvas(), &canvas);
 }
 
+TEST_F(RectTransformTest, RootCanvasKeepsToTheSafeArea) {
+    SetScreen(1280, 720);
+    Screen::SetSafeArea({40, 0, 1200, 700});  // a notch on the left, a bar at the top
+    Canvas& canvas = MakeCanvas();
+    canvas.SyncLayout();
+    RectTransform& topRight = MakeWidget("top right", canvas.gameObject(), {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {0, 0}});
+    RectTransform& bottomLeft = MakeWidget("bottom left", canvas.gameObject(), {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {0, 0}});
+    ExpectRect(topRight.screenRect(), {1140, 650, 100, 50}, "top right");
+    ExpectRect(bottomLeft.screenRect(), {40, 0, 100, 50}, "bottom left");
+    Screen::SetSafeArea({});
+}
+
 TEST_F(RectTransformTest, ScaleFollowsTheScreenByTheChosenMatch) {
     SetScreen(1280, 1440);  // as wide as the reference, twice as tall
     Canvas& canvas = MakeCanvas();
