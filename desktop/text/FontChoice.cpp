@@ -20,16 +20,7 @@ bool IsCjkLanguage(int language) {
 // Han characters are drawn with the glyph forms of the language in use; elsewhere with
 // Simplified Chinese, the language of the text keys that show when a translation is missing.
 FontFace HanFace(int language) {
-    switch (language) {
-        case language::kTraditionalChinese:
-            return FontFace::CjkTraditional;
-        case language::kJapanese:
-            return FontFace::CjkJapanese;
-        case language::kKorean:
-            return FontFace::CjkKorean;
-        default:
-            return FontFace::CjkSimplified;
-    }
+    return IsCjkLanguage(language) ? BaseFaceFor(language) : FontFace::CjkSimplified;
 }
 
 FontFace PreferredFace(Script script, int language) {
@@ -42,7 +33,7 @@ FontFace PreferredFace(Script script, int language) {
             return FontFace::CjkJapanese;
         case Script::Han:
         case Script::CjkSymbol:
-            return IsCjkLanguage(language) ? BaseFaceFor(language) : HanFace(language);
+            return HanFace(language);
         default:
             return BaseFaceFor(language);
     }
