@@ -1,11 +1,14 @@
 #pragma once
 // Small helpers shared by the test suites: a scratch folder, a log capture.
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/app/Log.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
 
 namespace testing_support {
 
@@ -55,5 +58,21 @@ public:
 private:
     engine::LogSink previous_;
 };
+
+// Steps a world at a fixed step for about `seconds` of game time.
+inline void StepFor(engine::World& world, float seconds, float step) {
+    const double end = engine::Time::timeAsDouble() + seconds - step / 2;
+    while (engine::Time::timeAsDouble() < end) world.Step(step);
+}
+
+// Steps until the condition holds; the seconds it took, or -1 when it did not within `limit`.
+inline double StepUntil(engine::World& world, const std::function<bool()>& condition, float limit, float step) {
+    const double start = engine::Time::timeAsDouble();
+    while (!condition()) {
+        if (engine::Time::timeAsDouble() - start > limit) return -1;
+        world.Step(step);
+    }
+    return engine::Time::timeAsDouble() - start;
+}
 
 }  // namespace testing_support

@@ -110,18 +110,9 @@ protected:
     }
 
     void Step() { world.Step(kStep); }
-    void StepFor(float seconds) {
-        const double end = engine::Time::timeAsDouble() + seconds - kStep / 2;
-        while (engine::Time::timeAsDouble() < end) Step();
-    }
-    // Steps until the condition holds; the seconds it took, or -1 when it did not within limit.
+    void StepFor(float seconds) { testing_support::StepFor(world, seconds, kStep); }
     double StepUntil(const std::function<bool()>& condition, float limit = 20) {
-        const double start = engine::Time::timeAsDouble();
-        while (!condition()) {
-            if (engine::Time::timeAsDouble() - start > limit) return -1;
-            Step();
-        }
-        return engine::Time::timeAsDouble() - start;
+        return testing_support::StepUntil(world, condition, limit, kStep);
     }
     // Moves a character and steps once, so the contact is heard this frame.
     void Walk(PlayerController& pc, Vector3 to) {
