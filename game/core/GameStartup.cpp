@@ -6,6 +6,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
+#include "game/ads/ADManager.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/LocalizationManager.h"
 #include "game/config/LocalizedText.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LocalizationManager>("LocalizationManager");
     engine::ComponentRegistry::Register<LocalizedText>("LocalizedText");
     engine::ComponentRegistry::Register<AudioManager>("AudioManager");
+    engine::ComponentRegistry::Register<ADManager>("ADManager");
     RegisterWorldComponents();
     RegisterCharacterComponents();
     RegisterCustomerComponents();
