@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/ui/Item_Notice.h"
+#include "game/ui/Panel_Employ.h"
 #include "game/ui/Panel_Notice.h"
 #include "game/ui/UIManager.h"
 
@@ -10,4 +11,5 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<UIManager>("UIManager");
     engine::ComponentRegistry::Register<Panel_Notice>("Panel_Notice");
     engine::ComponentRegistry::Register<Item_Notice>("Item_Notice");
+    engine::ComponentRegistry::Register<Panel_Employ>("Panel_Employ");
 }

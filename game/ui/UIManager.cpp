@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/data/UserDataManager.h"
+#include "game/ui/Panel_Employ.h"
 #include "game/ui/Panel_Notice.h"
 
 void UIManager::RefreshCoinText() {
@@ -26,4 +27,12 @@ engine::Routine UIManager::GuideSequence(std::string guideText) {
 
 void UIManager::ShowNotice(const std::string& notice, int32_t noticeType) {
     if (::Panel_Notice* strip = Panel_Notice.get()) strip->ShowNotice(notice, noticeType);
+}
+
+void UIManager::ShowEmployUI() {
+    if (::Panel_Employ* panel = Panel_Employ.get()) panel->Init();
+}
+
+void UIManager::HideEmployUI() {
+    if (::Panel_Employ* panel = Panel_Employ.get()) panel->Exit();
 }

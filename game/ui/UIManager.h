@@ -13,6 +13,7 @@ class Text;
 class Transform;
 }  // namespace engine
 class Panel_Notice;
+class Panel_Employ;
 
 class UIManager : public MonoSingleton<UIManager> {
 public:
@@ -24,6 +25,7 @@ public:
     engine::Ref<engine::Text> Text_Guide;
     engine::Ref<engine::Transform> Transf_Guide;
     engine::Ref<::Panel_Notice> Panel_Notice;
+    engine::Ref<::Panel_Employ> Panel_Employ;
     engine::RoutineHandle hideTextCor;
 
     template <class V>
@@ -34,6 +36,7 @@ public:
         v("Text_Guide", Text_Guide);
         v("Transf_Guide", Transf_Guide);
         v("Panel_Notice", Panel_Notice);
+        v("Panel_Employ", Panel_Employ);
     }
 
     // Text_Coin shows the coin balance in plain decimal.
@@ -42,6 +45,9 @@ public:
     void ShowGuideUI(const std::string& guideText);
     // Forwards to the notice strip; every caller passes type 0.
     void ShowNotice(const std::string& notice, int32_t noticeType);
+    // Open and close the employee panel (the staff office pad); nothing without a panel.
+    void ShowEmployUI();
+    void HideEmployUI();
 
 private:
     engine::Routine GuideSequence(std::string guideText);
