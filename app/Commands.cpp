@@ -37,6 +37,7 @@ int SaveDump() {
 int SaveLoad() {
     engine::World world;
     UserDataManager::Instance().Load();
+    UserDataManager::Instance().WaitForSaves();
     std::cout << ReadSaveFileAsJson(SaveFilePath(), GlobalConfig::DesKey()).dump(2) << "\n";
     return 0;
 }

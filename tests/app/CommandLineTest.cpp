@@ -67,7 +67,7 @@ TEST_F(CommandLineTest, DumpRefusesAnUnreadableFileAndLoadReplacesItKeepingTheOl
     Outcome load = Fieldshelf("save load " + dataDir());
     ASSERT_EQ(load.status, 0) << load.out;
     EXPECT_EQ(JsonPart(load.out)["_language"], -1) << "save load does not set up the texts";
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat.unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat.unreadable.1"));
     EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 0);
 }
 
