@@ -76,9 +76,10 @@ TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
     EXPECT_EQ(weak.status, 1);
     EXPECT_NE(weak.out.find("weak key"), std::string::npos) << weak.out;
 
-    Outcome rich = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
-    EXPECT_EQ(rich.status, 1) << rich.out;
-    EXPECT_NE(rich.out.find("coin balance 0"), std::string::npos) << rich.out;
+    Outcome negative = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
+    EXPECT_EQ(negative.status, 1) << negative.out;
+    EXPECT_NE(negative.out.find("maxCoin (environment variable FIELDSHELF_MAX_COIN) is out of range"), std::string::npos)
+        << negative.out;
 
     Outcome usage = Fieldshelf("headless --seconds soon");
     EXPECT_EQ(usage.status, 2);
