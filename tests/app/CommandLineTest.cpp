@@ -87,6 +87,27 @@ TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
     EXPECT_EQ(Fieldshelf("save dump --help").status, 0);
 }
 
+TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomethingElse) {
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"headless --seconds 1e30", 2, "--seconds: \"1e30\" is more than the most"},
+        {"headless --seconds 1e400", 2, "is not a number of 0 or more"},
+        {"headless --data-dir ''", 2, "--data-dir needs a folder"},
+        {"-h", 0, "usage: fieldshelf"},
+        {"headless -x", 2, "unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Fieldshelf(c.args, "HOME=" + dir.path().string());
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / ".local")) << "nothing written under the home folder";
+    }
+}
+
 }  // namespace
 
 namespace {
