@@ -9,7 +9,8 @@ class World;
 
 void BootGame(engine::World& world);
 
-// Registers every component type the game's scenes and templates may name.
+// Registers every component type the game's scenes and templates may name (and hands the engine
+// the game's settings first, EngineSettings::Apply).
 void RegisterGameComponents();
 
 // Tells every object the app pauses or resumes; pausing returns once the newest record is on disk.
