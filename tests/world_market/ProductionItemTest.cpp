@@ -36,6 +36,9 @@ struct ModeCase {
     double readyAfter;  // seconds from the unit leaving the character to the product on its slot
 };
 
+const char* ModeName(CreatType type) { return type == CreatType::Move ? "Move" : "Jump"; }
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << ModeName(c.type) << ", ready after " << c.readyAfter << " s"; }
+
 class MachineModeTest : public MachineTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(MachineModeTest, UnloadsEveryUnitAndDropsTheProductThatFindsNoSlot) {
@@ -70,7 +73,8 @@ TEST_P(MachineModeTest, UnloadsEveryUnitAndDropsTheProductThatFindsNoSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MachineModeTest,
-                         ::testing::Values(ModeCase{CreatType::Move, 5.0}, ModeCase{CreatType::Jump, 4.5}));
+                         ::testing::Values(ModeCase{CreatType::Move, 5.0}, ModeCase{CreatType::Jump, 4.5}),
+                         [](const auto& info) { return std::string(ModeName(info.param.type)); });
 
 TEST_F(MachineTest, TopUnitDecidesAndEachUnitMakesItsOwnProduct) {
     ProductionItem& m = Machine();
@@ -156,7 +160,8 @@ TEST_P(RecheckTest, StayingCollectsOnceAfterTheLastUnitLeavingCancels) {
     EXPECT_EQ(pc.List_ProductItem[0].get(), waiting);
 }
 
-INSTANTIATE_TEST_SUITE_P(StayOrLeave, RecheckTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(StayOrLeave, RecheckTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "LeavesEarly" : "Stays"); });
 
 TEST_F(MachineTest, OneSequencePerCharacterUntilItLeaves) {
     ProductionItem& m = Machine();
