@@ -51,7 +51,7 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
     nlohmann::json record = JsonPart(dump.out);
     ASSERT_TRUE(record.is_object()) << dump.out;
     EXPECT_EQ(record["_coin"], 0);
-    EXPECT_EQ(record["_firstLogin"], true);
+    EXPECT_EQ(record["_firstLogin"], false) << "the HUD has started once";
     EXPECT_EQ(record["_levelList"], nlohmann::json::array({0, 0, 0}));
     EXPECT_EQ(record["_coinData"], nlohmann::json::array());
     EXPECT_EQ(record.size(), 23u);
