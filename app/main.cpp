@@ -45,7 +45,7 @@ const char* kUsage =
 struct FinishSavesOnExit {
     ~FinishSavesOnExit() {
         try {
-            UserDataManager::Instance().WaitForSaves();
+            if (UserDataManager* data = UserDataManager::InstanceIfMade()) data->WaitForSaves();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "fieldshelf: the last save failed: %s\n", e.what());
         }
