@@ -16,6 +16,7 @@
 #include "game/core/GlobalConfig.h"
 #include "game/data/SaveFileJson.h"
 #include "game/data/UserDataManager.h"
+#include "game/ui/LogoUIManager.h"
 #ifdef FIELDSHELF_HAVE_DESKTOP
 #include "desktop/play/Play.h"
 #endif
@@ -46,8 +47,8 @@ int Headless(const CommandLine& line) {
     std::optional<engine::InputScript> script;
     if (auto path = line.Value("input")) script = engine::InputScript::Load(*path);
     engine::World world;
-    BootGame(world);
-    engine::LoadScene(world, line.Value("scene").value_or("Game"));
+    LogoUIManager::SetAcceptPolicyForPlayer(line.Has("accept-policy"));
+    BootGame(world, line.Value("scene").value_or("Game"));
     const auto result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
     if (auto path = line.Value("dump")) {
         std::ofstream out(*path);
@@ -68,6 +69,7 @@ int Play(const CommandLine& line) {
     options.screenshot = line.Value("screenshot");
     options.dump = line.Value("dump");
     options.portrait = line.Has("portrait");
+    options.acceptPolicy = line.Has("accept-policy");
     if (line.Value("frames")) {
         const double frames = line.Number("frames", 1);
         if (frames < 1 || frames != static_cast<long>(frames)) throw UsageError("option --frames needs a whole number of 1 or more");
@@ -101,12 +103,13 @@ int RunCommand(const CommandLine& line) {
     if (auto dir = line.Value("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
-        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "help"});
+        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "help"});
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }
     if (words[0] == "play") {
-        line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait", "help"});
+        line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait",
+                          "accept-policy", "help"});
         if (words.size() != 1) throw UsageError("play takes no further words");
         return Play(line);
     }

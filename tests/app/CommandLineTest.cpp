@@ -76,7 +76,7 @@ TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
     EXPECT_EQ(weak.status, 1);
     EXPECT_NE(weak.out.find("weak key"), std::string::npos) << weak.out;
 
-    Outcome rich = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
+    Outcome rich = Fieldshelf("headless --accept-policy --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
     EXPECT_EQ(rich.status, 1) << rich.out;
     EXPECT_NE(rich.out.find("coin balance 0"), std::string::npos) << rich.out;
 
