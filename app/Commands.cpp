@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr double kMostSeconds = 365.0 * 24 * 3600;
+
 std::filesystem::path SaveFilePath() { return engine::Application::PersistentDataPath() / "Profile.dat"; }
 
 int SaveDump() {
@@ -38,24 +40,32 @@ int SaveDump() {
 int SaveLoad() {
     engine::World world;
     UserDataManager::Instance().Load();
+    UserDataManager::Instance().WaitForSaves();
     std::cout << ReadSaveFileAsJson(SaveFilePath(), GlobalConfig::DesKey()).dump(2) << "\n";
     return 0;
 }
 
 int Headless(const CommandLine& line) {
-    const double seconds = line.Number("seconds", 10);
+    // A year of game time is far beyond any run; more is a typing error, not a request.
+    const double seconds = line.Number("seconds", 10, kMostSeconds);
     std::optional<engine::InputScript> script;
     if (auto path = line.Value("input")) script = engine::InputScript::Load(*path);
-    engine::World world;
-    LogoUIManager::SetAcceptPolicyForPlayer(line.Has("accept-policy"));
-    BootGame(world, line.Value("scene").value_or("Game"));
-    const auto result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
-    if (auto path = line.Value("dump")) {
-        std::ofstream out(*path);
-        out << engine::DumpWorld(world).dump(1) << "\n";
-        if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
+    engine::FrameLoopResult result;
+    {
+        engine::World world;
+        LogoUIManager::SetAcceptPolicyForPlayer(line.Has("accept-policy"));
+        BootGame(world, line.Value("scene").value_or("Game"));
+        result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
+        if (auto path = line.Value("dump")) {
+            std::ofstream out(*path);
+            out << engine::DumpWorld(world).dump(1) << "\n";
+            if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
+        }
+        QuitGame(world);
     }
-    QuitGame(world);
+    // Objects leaving with the world may still save (the last-seen time); the writer must be
+    // done before the program's statics go.
+    UserDataManager::Instance().WaitForSaves();
     std::printf("headless: %ld frames, %.2f s of game time%s\n", result.frames, result.seconds,
                 result.quitRequested ? ", stopped by a quit request" : "");
     return engine::Application::ExitCode();
@@ -80,7 +90,9 @@ int Play(const CommandLine& line) {
         options.window = desktop::ParseWindowSize(*size);
         if (!options.window) throw UsageError("option --window: \"" + *size + "\" is not WIDTHxHEIGHT (64 to 16384 each)");
     }
-    return desktop::RunPlay(options);
+    const int status = desktop::RunPlay(options);
+    UserDataManager::Instance().WaitForSaves();  // as in Headless: nothing left writing at exit
+    return status;
 #else
     (void)line;
     std::fprintf(stderr, "fieldshelf: this build has no window (SDL2 was not found when it was built); "
@@ -100,7 +112,7 @@ int ContentCheckCommand() {
 
 int RunCommand(const CommandLine& line) {
     const auto& words = line.words();
-    if (auto dir = line.Value("data-dir")) engine::Application::SetPersistentDataPath(*dir);
+    if (auto dir = line.Folder("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
         line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "help"});

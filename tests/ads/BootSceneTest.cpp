@@ -47,6 +47,7 @@ protected:
     // What the save file says, read as the next start would read it.
     static bool SavedConsent() {
         testing_support::LogCapture quiet;
+        UserDataManager::Instance().WaitForSaves();
         UserDataManager::ResetForTests();
         UserDataManager::Instance().Load();
         return UserDataManager::Instance().GetAcceptPolicy();
@@ -67,6 +68,7 @@ TEST_F(BootScene, FirstStartAsksForConsentAndStartsNothingElse) {
     EXPECT_FALSE(InGame());
     EXPECT_EQ(engine::AdServices::Current(), nullptr) << "no advert service before the consent";
     EXPECT_EQ(logo->asyncOperation, nullptr);
+    UserDataManager::Instance().WaitForSaves();
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat"));
     EXPECT_FALSE(SavedConsent());
 }
