@@ -136,6 +136,7 @@ void PlaySession::Resized() {
 void PlaySession::StepOnce() {
     if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
     world_.Step(engine::kFixedStep);
+    ads_.Update(world_);
     ++frames_;
     // Read from the world's input, so a replayed script can show the overlay as a key press does.
     if (engine::InputSystem::Of(world_).state().GetKeyDown(engine::KeyCode::F1)) overlay_ = !overlay_;
