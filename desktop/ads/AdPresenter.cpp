@@ -17,7 +17,7 @@ namespace {
 constexpr int kPlaceholderOrder = 30000;
 constexpr int kBannerOrder = 29000;
 
-constexpr engine::Color kBackdrop{0.08f, 0.10f, 0.14f, 0.97f};
+constexpr engine::Color kBackdrop{0.08f, 0.10f, 0.14f, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kDark{0.15f, 0.15f, 0.18f, 1};
 constexpr engine::Color kBannerColor{0.957f, 0.937f, 0.902f, 1};  // #f4efe6

@@ -7,6 +7,8 @@
 #include "engine/ads/AdService.h"
 #include "engine/app/Application.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/ADManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartup.h"
@@ -107,6 +109,25 @@ TEST_F(BootScene, AcceptingSavesTheConsentAndTheGameSceneWaitsForTheBar) {
     for (size_t i = 0; i + 1 < bar.size(); ++i) EXPECT_LT(bar[i], 0.99f) << "switched at the first frame past 0.99";
     EXPECT_TRUE(ADManager::Instance().bIsInit);
     EXPECT_NE(engine::AdServices::Current(), nullptr);
+}
+
+TEST_F(BootScene, ALaterStartShowsTheBannerAndNoHudButtonLiesUnderIt) {
+    LogoUIManager::SetAcceptPolicyForPlayer(true);
+    Start();
+    testing_support::StepUntil(*world, [&] { return InGame(); }, 3, kStep);
+    world->Step(kStep);  // the HUD starts: the first start is over
+    ASSERT_FALSE(UserDataManager::Instance().GetFirstLogin());
+    Start();
+    testing_support::StepUntil(*world, [&] { return engine::AdServices::BannerHeight() > 0; }, 5, kStep);
+    const engine::Rect banner = engine::AdServices::Current()->BannerRect();
+    ASSERT_GT(banner.height, 0);
+    int buttons = 0;
+    for (engine::Button* button : world->FindObjectsOfType<engine::Button>()) {
+        const engine::Rect r = engine::RectTransform::Of(button->gameObject()).screenRect();
+        ++buttons;
+        EXPECT_GE(r.y, banner.y + banner.height) << button->gameObject().name() << " reaches into the banner";
+    }
+    EXPECT_GT(buttons, 0) << "the HUD has buttons to check";
 }
 
 struct SkipCase {
