@@ -120,5 +120,6 @@ private:
 
     UserData _userData;
     bool backgroundSaving_ = true;
+    static void StopWriterAtExit();
     std::unique_ptr<SaveWriter> writer_;
 };
