@@ -31,6 +31,8 @@ const char* kUsage =
     "                           run the game without a window on a fixed step for N seconds of game\n"
     "                           time (default 10), in scene NAME (default Game), replaying the timed\n"
     "                           input of FILE, and writing every object's state as JSON to --dump\n"
+    "  play and headless start in the boot scene; on the first start it waits for the privacy\n"
+    "  consent (a tap on Agree); --accept-policy gives it for the player on the first frame\n"
     "  save dump                print the save file's record as JSON, changing nothing\n"
     "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
     "  content check            check the shipped scenes, templates and config rows against each other\n"
