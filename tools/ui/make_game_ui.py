@@ -49,7 +49,9 @@ def stretch(inset=(0, 0, 0, 0)):
 
 
 def node(oid, name, layout, comps=(), children=(), active=True):
-    o = {"id": oid, "name": name, "components": [layout] + list(comps)}
+    # Objects are named by their ids (so tests and dumps can find each one), the dialogs by
+    # their class.
+    o = {"id": oid, "name": name if name.startswith("Panel_") else oid, "components": [layout] + list(comps)}
     if not active:
         o["active"] = False
     if children:
@@ -146,10 +148,10 @@ def hud():
         ]),
     ]
     # Below the top row in both orientations, well above the character in the screen's middle.
-    guide = node("guideBox", "GuideHint", rect((0.5, 1), (600, 64), (0, -112), (0.5, 1)), [image("#ffffffe6", "bar")], [
+    guide = node("guideBox", "guideBox", rect((0.5, 1), (600, 64), (0, -112), (0.5, 1)), [image("#ffffffe6", "bar")], [
         label("guideText", stretch((24, 0, 24, 0)), "", 26, INK),
     ], active=False)
-    slots = [node("notice%d" % i, "Item_Notice", rect((0.5, 1), (520, 52), (0, -188 - 58 * i), (0.5, 1)),
+    slots = [node("notice%d" % i, "notice%d" % i, rect((0.5, 1), (520, 52), (0, -188 - 58 * i), (0.5, 1)),
                   [image("#e53935e0", "bar"), {"type": "Item_Notice", "Text_Notice": "notice%dText" % i}],
                   [label("notice%dText" % i, stretch((16, 0, 16, 0)), "", 24, WHITE)], active=False)
              for i in range(3)]
