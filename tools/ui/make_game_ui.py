@@ -170,7 +170,7 @@ def employ_panel():
     for index, (row_id, key) in enumerate(ROWS):
         rid = "employRow%d" % row_id
         pips = [node("%sPip%d" % (rid, p), "Pip", rect((0, 0), (24, 24), (16 + 30 * p, 18), (0, 0)),
-                     [image("#dddddd", "pip_dot")]) for p in range(6)]
+                     [image(COIN, "pip_ring")]) for p in range(6)]
         rows.append(node(rid, "EmployUIItem", rect((0.5, 1), (600, 124), (0, -92 - 132 * index), (0.5, 1)), [
             image("#f4efe6", "panel"),
             {"type": "EmployUIItem", "ID": row_id, "Btn_Diamond": rid + "Diamond", "Btn_AD": rid + "AD",
