@@ -128,12 +128,12 @@ def price_button(oid, layout, colour, kind, value_id, value=""):
 # ---------------------------------------------------------------- HUD
 
 def hud():
-    coin_box = node("coinBox", "CoinCounter", rect((0, 1), (220, 60), (20, -18), (0, 1)), [image("#00000059", "bar")], [
+    coin_box = node("coinBox", "CoinCounter", rect((0, 1), (200, 60), (20, -18), (0, 1)), [image("#00000059", "bar")], [
         icon("coinIcon", "coin", rect((0, 0.5), (48, 48), (6, 0), (0, 0.5))),
         label("coinText", stretch((62, 0, 12, 0)), "0", 30, WHITE, outline=True),
         label("coinGain", rect((0.5, 0), (160, 40), (10, -44), (0.5, 1)), "+0", 28, COIN, outline=True, active=False),
     ])
-    diamond_box = node("diamondBox", "DiamondCounter", rect((0, 1), (170, 60), (252, -18), (0, 1)), [image("#00000059", "bar")], [
+    diamond_box = node("diamondBox", "DiamondCounter", rect((0, 1), (150, 60), (232, -18), (0, 1)), [image("#00000059", "bar")], [
         icon("diamondIcon", "diamond", rect((0, 0.5), (40, 40), (10, 0), (0, 0.5))),
         label("diamondText", stretch((58, 0, 12, 0)), "0", 30, WHITE, outline=True),
     ])
