@@ -18,6 +18,7 @@
 #include "game/core/DebugTool.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
+#include "game/progression/EmployItem.h"
 #include "game/world/GoldSpawner.h"
 
 namespace {
@@ -27,6 +28,13 @@ bool InRange(int32_t index, size_t size) { return index >= 0 && static_cast<size
 void CashDeskItem::Unlock() {
     bIsUnlock = true;
     List_UsedChara.assign(LineupPos.size(), nullptr);
+    ::EmployItem* pad = EmployItem.get();
+    if (!pad) return;
+    pad->Init();
+    if (::Cashier* cashier = pad->Cashier.get()) {
+        Cashier = cashier;
+        pad->RefreshCashierSpeed();
+    }
 }
 
 int32_t CashDeskItem::GetLineupPos() const {

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/progression/EmployItem.h"
 
 namespace engine {
 class Transform;
@@ -22,6 +23,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> LineupPos;  // index 0 is the head, next to the desk
     engine::Ref<::Cashier> Cashier;
     engine::Ref<::GoldSpawner> GoldSpawner;
+    engine::Ref<::EmployItem> EmployItem;  // the desk's cashier hire pad
     bool bIsUnlock = false;
     // Per queue position, the customer that holds it; empty or destroyed = free.
     std::vector<engine::Ref<CharacterMovement>> List_UsedChara;
@@ -34,6 +36,7 @@ public:
         v("LineupPos", LineupPos);
         v("Cashier", Cashier);
         v("GoldSpawner", GoldSpawner);
+        v("EmployItem", EmployItem);
         v("bIsUnlock", bIsUnlock);
         v("List_UsedChara", List_UsedChara);
         v("lineupPos", lineupPos);
@@ -41,7 +44,8 @@ public:
     }
 
     bool GetIsUnlocked() const { return bIsUnlock; }
-    // Opens the desk with an empty queue, one free entry per standing point.
+    // Opens the desk with an empty queue, one free entry per standing point, and sets up its hire
+    // pad; a cashier hired before a restart serves at once.
     void Unlock();
 
     // First free position, -1 when all are held.
