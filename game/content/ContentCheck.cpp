@@ -165,11 +165,14 @@ std::vector<std::string> CheckContent() {
             check.Problem("language table", e.what());
         }
     }
+    // Building scenes needs the settings the game starts with; without them only the files are read.
+    bool settingsRead = true;
     try {
         GameSettings::Reload();
         GameSettings::Get();
     } catch (const std::exception& e) {
         check.Problem("settings.json", e.what());
+        settingsRead = false;
     }
     // The game loads the boot scene, then the game scene.
     for (const char* scene : {"Boot", "Game"})
@@ -188,7 +191,7 @@ std::vector<std::string> CheckContent() {
     for (const auto& file : JsonFiles(root / "Templates")) check.templates.insert(file.stem().string());
     for (const auto& file : JsonFiles(root / "Templates")) {
         const std::string name = file.stem().string();
-        if (check.File("Templates/" + name).is_null()) continue;
+        if (check.File("Templates/" + name).is_null() || !settingsRead) continue;
         check.Builds("Templates/" + name, [&](engine::World& world) {
             engine::LoadSceneJson(world, Json{{"objects", Json::array({Json{{"template", name}}})}}, "Templates/" + name);
         });
@@ -199,7 +202,7 @@ std::vector<std::string> CheckContent() {
         if (scene.is_null()) continue;
         CheckSceneRules({name, &scene, padOrder ? &*padOrder : nullptr, &check.textKeys},
                         [&](const std::string& where, const std::string& what) { check.Problem(where, what); });
-        check.Builds(name, [&](engine::World& world) { engine::LoadSceneJson(world, scene, name); });
+        if (settingsRead) check.Builds(name, [&](engine::World& world) { engine::LoadSceneJson(world, scene, name); });
     }
     return check.problems;
 }

@@ -104,6 +104,10 @@ void CheckSceneRules(const SceneRulesInput& in,
         const std::string where = index.Where(in.file, id) + ".UnlockArea";
         if (!PositiveTen(pad.value("int_needCoin", Json()))) problem(where, "int_needCoin " + pad.value("int_needCoin", Json()).dump() + " is not a positive multiple of 10");
         if (Id(pad, "Go_Fac").empty()) problem(where, "Go_Fac names no facility");
+        // Locking hides only Go_Fac, so a second facility shown at start is open before it is paid.
+        if (std::string second = Id(pad, "Go_FacOne"); !second.empty() && index.byId.count(second) &&
+                                                         index.byId.at(second).object->value("active", true))
+            problem(where, "Go_FacOne " + second + " starts shown; it would be open before the pad is paid");
         padsByArea[pad.value("int_areaId", int64_t{0})].push_back(id);
     }
     if (!pads.empty() && in.padOrder) {

@@ -223,7 +223,7 @@ class Scene:
         kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0]),
                          components=[trigger([0, 0.5, 0], [1.2, 1.0, 1.0]),
                                      {"type": "GoldSpawner", "goldPrefab": "Coin",
-                                      "centerPosition": [0, 0.05, 0], "length": 1, "width": 0.8,
+                                      "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5,
                                       "height": 1.8}]))
         self.put(node(oid, ("Table_" if seats else "Shelf_") + product.replace(" ", ""), pos,
                       look=look("box", WOOD, [1.0 if not seats else 1.6, 1.0, 2.0], product),
@@ -250,7 +250,7 @@ class Scene:
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                                      {"type": "GoldSpawner", "guideArrow": oid + "PileArrow",
                                       "goldPrefab": "Coin", "centerPosition": [0, 0.05, 0],
-                                      "length": 1.2, "width": 1.0, "height": 1.8}],
+                                      "length": 0.6, "width": 0.5, "height": 1.5}],
                          children=[node(oid + "PileArrow", "GuideArrow", [0, 2.5, 0], active=False,
                                         look=look("box", ARROW, [0.5, 0.8, 0.5]))]))
         kids.append(node(employ, "CashierHirePad", [-2.2, 0, 1.4], active=False,
@@ -328,7 +328,9 @@ class Scene:
                 "List_ShowGo": list(show), "List_HideGo": list(hide)}
         if fac_one:
             comp["Go_FacOne"] = fac_one
-        self.put(node(oid, "UnlockPad_" + what.replace(" ", ""), pos,
+            # A locked pad hides only its first facility; the second starts hidden here.
+            next(o for o in self.objects if o.get("id") == fac_one)["active"] = False
+        self.put(node(oid, "UnlockPad_" + "".join(w[:1].upper() + w[1:] for w in what.split()), pos,
                       look=look("plane", PAD, [1.6, 0.02, 1.6], what),
                       components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]), {"type": "Animator", "speed": 1},
                                   comp],
@@ -367,8 +369,8 @@ def build():
         x0, z0 = s.room_origin[rid]
         return [x0 + dx, 0, z0 + dz]
 
-    cashier_prices = [[200, 500, 1000, 2000], [400, 800, 1600, 3000],
-                      [600, 1200, 2400, 4000], [800, 1600, 3000, 5000]]
+    cashier_prices = [[300, 800, 1500, 3000], [600, 1500, 3000, 5000],
+                      [1000, 2500, 4500, 7000], [1500, 3500, 6000, 9000]]
     cashier_wait = [2.0, 2.0, 1.5, 1.0, 0.6]
 
     # ---- section 1: wheat, chickens; the main shop -------------------------------------------
@@ -398,38 +400,38 @@ def build():
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
-                            "centerPosition": [0, 0.05, 0], "length": 1.2, "width": 1.0, "height": 1.8}],
+                            "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
                children=[arrow(office_guide)]))
     gift = "gift"
     s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2]),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": gift + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": gift + "Arrow", "goldPrefab": "Coin",
-                            "centerPosition": [0, 0.05, 0], "length": 1.2, "width": 1.0, "height": 1.8}],
+                            "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
                children=[arrow(gift)]))
 
     s.step(gift, "coins")
-    s.step(s.pad("Mill", [2.5, 0, -11.5], 30, mill), "machine")
+    s.step(s.pad("Mill", [2.5, 0, -11.5], 200, mill), "machine")
     s.step(wheatA, "harvest")
     s.step(mill, "to_machine")
-    s.step(s.pad("Bread shelf", in_room(1, 7.0, 1.2), 30, bread), "shelf")
+    s.step(s.pad("Bread shelf", in_room(1, 7.0, 1.2), 200, bread), "shelf")
     s.step(mill, "collect")
     s.step(bread, "stock")
-    s.step(s.pad("Cash desk", in_room(1, 2.0, 7.0), 40, desk1), "desk")
+    s.step(s.pad("Cash desk", in_room(1, 2.0, 7.0), 300, desk1), "desk")
     s.step(desk1, "serve")
     s.step(pile1, "coins")
-    s.step(s.pad("Wheat fields", [-7.5, 0, -13.5], 100, wheatB, wheatC), "field")
-    s.step(s.pad("Chicken pen", [-10.5, 0, -5], 150, hens), "area")
+    s.step(s.pad("Wheat fields", [-7.5, 0, -13.5], 300, wheatB, wheatC), "field")
+    s.step(s.pad("Chicken pen", [-10.5, 0, -5], 300, hens), "area")
     s.step(hens + "0", "chicken")
-    s.step(s.pad("Grill", [2.5, 0, -6.5], 200, grill), "machine")
+    s.step(s.pad("Grill", [2.5, 0, -6.5], 400, grill), "machine")
     s.step(grill, "to_machine")
-    s.step(s.pad("Roast chicken shelf", in_room(1, 7.0, 5.0), 250, roast), "shelf")
+    s.step(s.pad("Roast chicken shelf", in_room(1, 7.0, 5.0), 500, roast), "shelf")
     s.step(grill, "collect")
     s.step(roast, "stock")
     s.step(desk1, "serve")
     s.step(pile1, "coins")
     s.step(hire1, "cashier")
-    s.step(s.pad("Staff office", [-2.5, 0, -15.5], 300, office), "office")
+    s.step(s.pad("Staff office", [-2.5, 0, -15.5], 600, office), "office")
     s.step(office_guide, "workers")
     s.step(mill, "collect")
     s.step(bread, "stock")
@@ -453,29 +455,29 @@ def build():
     room2 = ("room2", "door2")
 
     assert len(s.guide) == 27, len(s.guide)
-    s.step(s.pad("Corn fields", [-7.5, 0, -1.5], 400, cornA, cornB), "field")
+    s.step(s.pad("Corn fields", [-7.5, 0, -1.5], 800, cornA, cornB), "field")
     s.step(cornA, "harvest")
-    s.step(s.pad("Popper", [2.5, 0, -1.0], 500, popper), "machine")
+    s.step(s.pad("Popper", [2.5, 0, -1.0], 1000, popper), "machine")
     s.step(popper, "to_machine")
-    s.step(s.pad("Popcorn shelf", [5.5, 0, 0.5], 600, popcorn, show=room2), "shelf")
+    s.step(s.pad("Popcorn shelf", [5.5, 0, 0.5], 1200, popcorn, show=room2), "shelf")
     s.step(popper, "collect")
     s.step(popcorn, "stock")
-    s.step(s.pad("Cash desk 2", in_room(2, 2.0, 7.0), 700, desk2), "desk")
+    s.step(s.pad("Cash desk 2", in_room(2, 2.0, 7.0), 1400, desk2), "desk")
     s.step(desk2, "serve")
-    s.step(s.pad("Tomato fields", [-12.5, 0, 0], 800, tomA, tomB), "field")
+    s.step(s.pad("Tomato fields", [-12.5, 0, 0], 1600, tomA, tomB), "field")
     s.step(tomA, "harvest")
-    s.step(s.pad("Ketchup press", [2.5, 0, 3.8], 900, press), "machine")
+    s.step(s.pad("Ketchup press", [2.5, 0, 3.8], 1800, press), "machine")
     s.step(press, "to_machine")
-    s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 1000, ketchup), "shelf")
+    s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 2000, ketchup), "shelf")
     s.step(ketchup, "stock")
-    s.step(s.pad("Grass field", [-19, 0, 7.5], 1100, grass), "field")
+    s.step(s.pad("Grass field", [-19, 0, 7.5], 2000, grass), "field")
     s.step(grass, "grass")
-    s.step(s.pad("Cow", [-12, 0, 9], 1200, milk, show=(cow,)), "area")
+    s.step(s.pad("Cow", [-12, 0, 9], 2500, milk, show=(cow,)), "area")
     s.step(trough, "feed")
     s.step(milk, "milk")
-    s.step(s.pad("Dairy", [2.5, 0, 8.5], 1400, dairy), "machine")
+    s.step(s.pad("Dairy", [2.5, 0, 8.5], 2800, dairy), "machine")
     s.step(dairy, "to_machine")
-    s.step(s.pad("Cheese shelf", in_room(2, 7.0, 8.5), 1600, cheese), "shelf")
+    s.step(s.pad("Cheese shelf", in_room(2, 7.0, 8.5), 3000, cheese), "shelf")
 
     # ---- section 3: apple, potato, strawberry, carrot, lemon; rooms 3 and 4 ------------------
     assert len(s.guide) == 50, len(s.guide)
@@ -500,27 +502,27 @@ def build():
     def crop_index(crop):
         return [4, 5, 6, 7, 8].index(crop)
 
-    pad3(4, 1800, 2000)
+    pad3(4, 3200, 3500)
     s.step(plots3[4], "harvest")
     s.step(machines3[4], "to_machine")
-    s.step(s.pad("Pie shelf", [5.5, 0, 14.5], 2200, pie, show=("room3", "door3")), "shelf")
+    s.step(s.pad("Pie shelf", [5.5, 0, 14.5], 3800, pie, show=("room3", "door3")), "shelf")
     s.step(machines3[4], "collect")
     s.step(pie, "stock")
-    s.step(s.pad("Cash desk 3", in_room(3, 2.0, 7.0), 2500, desk3), "desk")
+    s.step(s.pad("Cash desk 3", in_room(3, 2.0, 7.0), 4000, desk3), "desk")
     s.step(desk3, "serve")
     s.step(hire2, "cashier")
-    pad3(5, 2800, 3000)
-    s.step(s.pad("Fries shelf", in_room(3, 7.0, 5.0), 3200, fries), "shelf")
+    pad3(5, 4200, 4500)
+    s.step(s.pad("Fries shelf", in_room(3, 7.0, 5.0), 4800, fries), "shelf")
     s.step(fries, "stock")
-    pad3(6, 3500, 3800)
-    s.step(s.pad("Jam shelf", in_room(3, 7.0, 8.5), 4000, jam), "shelf")
+    pad3(6, 5000, 5500)
+    s.step(s.pad("Jam shelf", in_room(3, 7.0, 8.5), 6000, jam), "shelf")
     s.step(hire3, "cashier")
-    pad3(7, 4300, 4600)
-    s.step(s.pad("Cake table", [5.5, 0, 28.5], 5000, cake, show=("room4", "door4")), "shelf")
-    s.step(s.pad("Cash desk 4", in_room(4, 2.0, 7.0), 5500, desk4), "desk")
+    pad3(7, 6500, 7000)
+    s.step(s.pad("Cake table", [5.5, 0, 28.5], 7500, cake, show=("room4", "door4")), "shelf")
+    s.step(s.pad("Cash desk 4", in_room(4, 2.0, 7.0), 8000, desk4), "desk")
     s.step(desk4, "serve")
-    pad3(8, 6000, 6500)
-    s.step(s.pad("Lemonade table", in_room(4, 6.0, 6.0), 7000, lemonade), "shelf")
+    pad3(8, 8500, 9000)
+    s.step(s.pad("Lemonade table", in_room(4, 6.0, 6.0), 10000, lemonade), "shelf")
     s.step(lemonade, "stock")
     s.step(hire4, "cashier")
     s.step(pile4, "coins")
