@@ -30,6 +30,11 @@ const char* kUsage =
     "                           run the game without a window on a fixed step for N seconds of game\n"
     "                           time (default 10), in scene NAME (default Game), replaying the timed\n"
     "                           input of FILE, and writing every object's state as JSON to --dump\n"
+    "  sim [--seed S] [--hours H] [--style NAME] [--report DIR] [--jobs N] [--scene NAME]\n"
+    "                           the autoplayer plays headless from a new record (or --data-dir's) for\n"
+    "                           H hours of game time (default 1) and writes DIR/report.json and\n"
+    "                           report.html (default sim-report); styles: guide, staff-early, idler;\n"
+    "                           comma lists of seeds or styles run as N processes side by side\n"
     "  save dump                print the save file's record as JSON, changing nothing\n"
     "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
     "  content check            check the shipped scenes, templates and config rows against each other\n"
@@ -42,7 +47,7 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
     try {
-        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window"});
+        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window", "seed", "hours", "style", "report", "jobs"});
         const auto& words = line.words();
         if (words.empty() || line.Has("help") || words[0] == "help") {
             std::fputs(kUsage, stdout);

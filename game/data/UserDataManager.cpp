@@ -133,6 +133,7 @@ void UserDataManager::InitDesEncrypt(const std::string& key) { DataStore::FileIO
 
 void UserDataManager::Save() {
     DataStore::FileIOHelper::Instance().SaveFile(dataFilePath, UserDataGraph::ToGraph(_userData));
+    ++saveCount_;
 }
 
 void UserDataManager::AddCoin(int32_t count) {

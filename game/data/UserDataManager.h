@@ -32,6 +32,8 @@ public:
     void InitDesEncrypt(const std::string& key);
     // Writes the whole record; a write error (a full disk) reaches the caller.
     void Save();
+    // How many times this run wrote the record (economy runs report it).
+    int64_t SaveCount() const { return saveCount_; }
 
     int64_t GetCoin() const { return _userData.coin(); }
     void AddCoin(int32_t count);
@@ -101,4 +103,5 @@ private:
     void KeepUnreadable(const std::string& reason) const;
 
     UserData _userData;
+    int64_t saveCount_ = 0;
 };
