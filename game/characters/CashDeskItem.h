@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/world/LineQueue.h"
 
 namespace engine {
 class Transform;
@@ -24,7 +25,7 @@ public:
     engine::Ref<::GoldSpawner> GoldSpawner;
     bool bIsUnlock = false;
     // Per queue position, the customer that holds it; empty or destroyed = free.
-    std::vector<engine::Ref<CharacterMovement>> List_UsedChara;
+    LineQueue<CharacterMovement> List_UsedChara;
     int32_t lineupPos = 0;
     bool bIsGuide = false;
 
@@ -35,7 +36,7 @@ public:
         v("Cashier", Cashier);
         v("GoldSpawner", GoldSpawner);
         v("bIsUnlock", bIsUnlock);
-        v("List_UsedChara", List_UsedChara);
+        v("List_UsedChara", List_UsedChara.slots);
         v("lineupPos", lineupPos);
         v("bIsGuide", bIsGuide);
     }
