@@ -110,8 +110,9 @@ void PlayerController::SetCarry() {
     SetAnimatorBool("Carry", true);
 }
 
-void PlayerController::SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action) {
-    SendCoinCor = StartRoutine(SendCoinSequence(int_needCoin, targetPos, std::move(action)));
+void PlayerController::SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action,
+                                std::function<void()> launched) {
+    SendCoinCor = StartRoutine(SendCoinSequence(int_needCoin, targetPos, std::move(action), std::move(launched)));
 }
 
 void PlayerController::StopSendCoin() {
@@ -121,7 +122,7 @@ void PlayerController::StopSendCoin() {
 }
 
 engine::Routine PlayerController::SendCoinSequence(int32_t int_needCoin, engine::Vector3 targetPos,
-                                                   std::function<void()> action) {
+                                                   std::function<void()> action, std::function<void()> launched) {
     const int32_t n = int_needCoin / kCoinValue;
     for (int32_t i = 0; i < n; ++i) {
         if (UserDataManager::Instance().GetCoin() <= 0) {
@@ -149,6 +150,7 @@ engine::Routine PlayerController::SendCoinSequence(int32_t int_needCoin, engine:
         moveCoin->Move(targetPos, action);
         UserDataManager::Instance().SubCoin(kCoinValue);
         UIManager::Instance().RefreshCoinText();
+        if (launched) launched();
         co_await engine::WaitForSeconds(kCoinInterval);
     }
 }
