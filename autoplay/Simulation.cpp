@@ -19,6 +19,7 @@
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/FaceTarget.h"
 #include "game/characters/PlayerController.h"
+#include "game/core/DebugTool.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
@@ -247,6 +248,8 @@ struct Game {
 void Start(Game& game, const std::string& scene) {
     game.world = std::make_unique<engine::World>();
     BootGame(*game.world);
+    // Hours of development log lines would cost more than the run.
+    DebugTool::SetDebugStatu(false);
     engine::LoadScene(*game.world, scene);
 }
 
@@ -332,6 +335,7 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
     Stop(game);
     engine::Clock::UseSystem();
     engine::Application::ResetQuit();
+    DebugTool::SetDebugStatu(true);
 
     result.stuckReason = stuck;
     result.negativeBalance = recorder.negative();
