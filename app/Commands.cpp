@@ -62,6 +62,9 @@ int Headless(const CommandLine& line) {
     QuitGame(world);
     std::printf("headless: %ld frames, %.2f s of game time%s\n", result.frames, result.seconds,
                 result.quitRequested ? ", stopped by a quit request" : "");
+    const UserDataManager& record = UserDataManager::Instance();
+    std::printf("progress: %lld coins, guide step %d, %d pads paid\n", static_cast<long long>(record.GetCoin()),
+                record.GetGuideIndex(), record.GetUnlockedCount());
     return engine::Application::ExitCode();
 }
 

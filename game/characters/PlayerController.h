@@ -107,6 +107,9 @@ private:
                                      std::function<void()> launched);
     // Attaches a landed unit or product to the next free carry slot and counts it in.
     void PutOnStack(engine::Transform& carried);
+    // After items left: moves the rest down onto the lowest slots and sets currIndex to their
+    // number.
+    void RestackCarried();
     void SetAnimatorBool(const char* name, bool value);
 
     bool capacityRegistered_ = false;

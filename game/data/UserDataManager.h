@@ -123,5 +123,6 @@ private:
     UserData _userData;
     int64_t saveCount_ = 0;
     bool backgroundSaving_ = true;
+    static void StopWriterAtExit();
     std::unique_ptr<SaveWriter> writer_;
 };

@@ -18,11 +18,12 @@
 
 class SliceWorld : public ::testing::Test {
 protected:
+    virtual std::string SceneName() const { return "Slice"; }
     void SetUp() override {
         engine::Application::SetPersistentDataPath(dir.path());
         UserDataManager::ResetForTests();
         BootGame(world);
-        engine::LoadScene(world, "Slice");
+        engine::LoadScene(world, SceneName());
         input = &engine::InputSystem::Of(world);
         player = world.Find("Player")->GetComponent<PlayerController>();
         ASSERT_NE(player, nullptr);
