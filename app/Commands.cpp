@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "SimCommand.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -127,6 +128,11 @@ int RunCommand(const CommandLine& line) {
                           "accept-policy", "help"});
         if (words.size() != 1) throw UsageError("play takes no further words");
         return Play(line);
+    }
+    if (words[0] == "sim") {
+        line.RequireOnly({"data-dir", "seed", "hours", "style", "report", "jobs", "scene", "help"});
+        if (words.size() != 1) throw UsageError("sim takes no further words");
+        return SimCommand(line);
     }
     if (words[0] == "save") {
         line.RequireOnly({"data-dir", "help"});
