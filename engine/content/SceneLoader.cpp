@@ -255,14 +255,6 @@ struct Batch {
     ~Batch() noexcept(false) { world.EndBatch(); }
 };
 
-void EnsureRegistered() {
-    static bool done = [] {
-        RegisterEngineComponents();
-        return true;
-    }();
-    (void)done;
-}
-
 Json ParseResource(const std::string& path) {
     try {
         return Json::parse(Resources::LoadText(path));
@@ -317,7 +309,6 @@ Json ObjectJson(const GameObject& object, bool forCopy) {
 }  // namespace
 
 void LoadSceneJson(World& world, const Json& document, const std::string& source) {
-    EnsureRegistered();
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         throw ContentError(source + ": a scene is {\"objects\": [...]}");
     Batch batch(world);
@@ -337,7 +328,6 @@ void LoadScene(World& world, const std::string& name) {
 
 GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, std::optional<Vector3> position,
                         std::optional<Quaternion> rotation) {
-    EnsureRegistered();
     if (prefab.empty()) throw ContentError("Instantiate: no template named");
     const std::string path = "Templates/" + prefab.name;
     const Json document = ParseResource(path);
@@ -353,7 +343,6 @@ GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, 
 
 GameObject& Instantiate(World& world, GameObject& original, GameObject* parent, std::optional<Vector3> position,
                         std::optional<Quaternion> rotation) {
-    EnsureRegistered();
     const Json json = ObjectJson(original, true);
     Batch batch(world);
     LoadScope scope;

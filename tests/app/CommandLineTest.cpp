@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -131,6 +133,26 @@ TEST(ContentCheckTest, ShippedContentHoldsTogetherAndMistakesAreNamed) {
     EXPECT_EQ(broken.status, 1);
     for (const char* mention : {"ConfProductData3", "Price 25", "FruitPos has 2 carry slots", "no template \"Product_2\""})
         EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
+}
+
+// The README shows the help text; this keeps it from drifting from what the program prints.
+TEST_F(CommandLineTest, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
+    const Outcome help = Fieldshelf("--help");
+    ASSERT_EQ(help.status, 0) << help.out;
+    std::string indented;
+    size_t start = 0;
+    while (start < help.out.size()) {
+        size_t end = help.out.find('\n', start);
+        if (end == std::string::npos) end = help.out.size();
+        const std::string line = help.out.substr(start, end - start);
+        indented += (line.empty() ? "" : "    " + line) + "\n";
+        start = end + 1;
+    }
+    std::ifstream file(std::filesystem::path(FIELDSHELF_CONTENT_DIR).parent_path() / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    EXPECT_NE(readme.find(indented), std::string::npos)
+        << "README.md's command line section should show, indented by four spaces:\n" << indented;
 }
 
 }  // namespace
