@@ -142,6 +142,8 @@ TEST_F(ContentTest, ContentMistakesNameTheObjectAndField) {
         {R"({"objects": [{"id": "d", "name": "X"}, {"id": "d", "name": "Y"}]})", "used twice"},
         {R"({"objects": [{"name": "X", "components": [{"type": "Holder", "offset": [1, 2]}]}]})", "offset"},
         {R"({"things": []})", "objects"},
+        {R"({"objects": [{"id": "a", "name": "A", "parent": "a"}]})", "object \"A\".parent: cannot parent"},
+        {R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})", ".parent"},
     };
     for (const auto& c : cases) {
         World w;
