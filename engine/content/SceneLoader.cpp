@@ -221,7 +221,7 @@ private:
         const std::string path = "Templates/" + name;
         try {
             return Json::parse(Resources::LoadText(path));
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
             throw ContentError(path + ": " + e.what());
         }
     }
@@ -271,7 +271,7 @@ void EnsureRegistered() {
 Json ParseResource(const std::string& path) {
     try {
         return Json::parse(Resources::LoadText(path));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
         throw ContentError(path + ": " + e.what());
     }
 }

@@ -188,6 +188,7 @@ TEST_F(ContentTest, HostileContentIsRefusedWithAnErrorNotACrashOrAHang) {
     write("Scenes/Deep.json", NestedScene(100000));
     write("Scenes/Chained.json", ChainedScene(2000));
     write("Scenes/FitsTheBound.json", NestedScene(64));
+    write("Scenes/HugeNumber.json", R"({"objects": [{"name": "A", "position": [7e937, 0, 0]}]})");
     write("Templates/Echo.json", R"({"name": "Echo", "children": [{"template": "Echo"}]})");
     write("Templates/Twice.json", R"({"name": "T", "children": [{"template": "Half"}, {"template": "Half"}]})");
     write("Scenes/Echo.json", R"({"objects": [{"template": "Echo"}]})");
@@ -213,6 +214,7 @@ TEST_F(ContentTest, HostileContentIsRefusedWithAnErrorNotACrashOrAHang) {
         {"Doubling", "more than 100000 objects"},
         {"Pipe", "is not a regular file"},
         {"Huge", "is larger than"},
+        {"HugeNumber", "Scenes/HugeNumber: [json.exception.out_of_range.406] number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
