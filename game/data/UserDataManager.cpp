@@ -87,7 +87,13 @@ UserDataManager::UserDataManager()
 UserDataManager::~UserDataManager() = default;
 
 UserData& UserDataManager::Load() {
-    WaitForSaves();
+    // The writer must be idle before the cipher is replaced. A save that failed before this load
+    // (one made before any cipher was set up) changes nothing on disk; what is there is read now.
+    try {
+        WaitForSaves();
+    } catch (const std::exception& e) {
+        DebugTool::LogError(DebugType::UserData, std::string("a save before loading failed: ") + e.what());
+    }
     InitDesEncrypt(GlobalConfig::DesKey());
     std::optional<UserData> loaded;
     try {
