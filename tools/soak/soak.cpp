@@ -4,7 +4,7 @@
 // run may not exceed the highest of the first quarter by more than half (plus a small margin).
 //
 //   soak [--hours H] [--scene NAME] [--workers N]   (default 24 h of game time, Game, 3 workers)
-// CTest runs a short form (a few minutes of game time).
+// CTest runs a short form (two minutes of game time).
 #include <unistd.h>
 
 #include <algorithm>
