@@ -1,6 +1,7 @@
 #include "engine/content/SceneLoader.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -130,7 +131,13 @@ public:
             const Json& parent = Member(*p.json, "parent");
             if (parent.is_null()) continue;
             GameObject* target = refs_.Resolve(parent, p.where + ".parent");
-            if (target) p.object->transform().SetParent(&target->transform(), false);
+            if (!target) continue;
+            try {
+                p.object->transform().SetParent(&target->transform(), false);
+            } catch (const std::logic_error& e) {
+                // An object under itself or under one of its own children.
+                throw ContentError(p.where + ".parent: " + e.what());
+            }
         }
         for (const auto& p : pending_)
             if (Depth(*p.object) > kMaxNesting)
@@ -214,7 +221,7 @@ private:
         const std::string path = "Templates/" + name;
         try {
             return Json::parse(Resources::LoadText(path));
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
             throw ContentError(path + ": " + e.what());
         }
     }
@@ -258,7 +265,7 @@ struct Batch {
 Json ParseResource(const std::string& path) {
     try {
         return Json::parse(Resources::LoadText(path));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
         throw ContentError(path + ": " + e.what());
     }
 }
