@@ -12,7 +12,7 @@ struct WindowSize {
 };
 
 struct PlayOptions {
-    std::string scene = "Slice";
+    std::string scene = "Game";
     std::optional<std::string> inputScript;  // timed input to replay, as headless does
     std::optional<std::string> screenshot;   // PNG of the last frame
     std::optional<long> frames;              // run exactly this many frames, unpaced, then quit

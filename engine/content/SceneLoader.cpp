@@ -158,7 +158,7 @@ public:
             registered->read(*component, visitor);
             for (const auto& [key, value] : p.json->items()) {
                 if (key != "type" && !visitor.used().count(key))
-                    Log::Error("content: " + p.where + " has no field \"" + key + "\"; ignored");
+                    Log::Warn("Content", p.where + " has no field \"" + key + "\"; ignored");
             }
         }
     }
