@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/ads/ADManager.h"
+#include "game/ads/AdSettings.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/LocalizationManager.h"
 #include "game/config/LocalizedText.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents() {
 void BootGame(engine::World& world, const std::string& gameScene) {
     RegisterGameComponents();
     engine::Random::InitState(GameSettings::Get().seed);
+    AdSettings::Get();  // a wrong advert account stops the start here, not frames later
     // The boot scene holds the sound sources and the text manager; both stay under the
     // persistent root for the whole run. Its interface loads the record and starts them.
     engine::LoadScene(world, "Boot");
