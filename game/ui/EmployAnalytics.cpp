@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "game/core/DebugTool.h"
+#include "engine/analytics/Analytics.h"
 
 namespace EmployAnalytics {
 
 void LogEmploy(int32_t rowID, int32_t level) {
-    // No analytics service is wired in yet; the event is kept in the development log so that it
-    // can be followed until one is.
-    DebugTool::Log(DebugType::UI, "analytics Employ {\"" + std::to_string(rowID) + "\": " + std::to_string(level) + "}");
+    engine::Analytics::LogEvent("Employ", {{std::to_string(rowID), int64_t{level}}});
 }
 
 }  // namespace EmployAnalytics

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/ads/LocalAdService.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/SceneLoader.h"
@@ -15,6 +17,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ADManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
@@ -44,8 +47,19 @@ protected:
         ui = &UIManager::Instance();
     }
     void TearDown() override {
+        // The HUD marks the player as seen when it goes away, which saves: the world goes first,
+        // while the record it saves to still exists.
+        owned_.reset();
+        engine::AdServices::Remove();
         UserDataManager::ResetForTests();
         engine::Clock::UseSystem();
+    }
+
+    // Starts the adverts over a local service that fills every request and is watched to the end.
+    void StartAdverts() {
+        engine::AdServices::Install(std::make_unique<engine::LocalAdService>(engine::LocalAdConfig{}));
+        ADManager::Instance().InitAdSdk();
+        Seconds(2);  // the rewarded advert loads
     }
 
     void Seconds(float s) { testing_support::StepFor(world, s, 1.0f / 60); }
@@ -82,7 +96,12 @@ protected:
     }
 
     testing_support::TempDir dir;
-    engine::World world;
+
+private:
+    std::unique_ptr<engine::World> owned_ = std::make_unique<engine::World>();
+
+protected:
+    engine::World& world = *owned_;
     UIManager* ui = nullptr;
 
 private:
