@@ -44,6 +44,9 @@ const char* kUsage =
 // down the cipher library that the writer is still using.
 struct FinishSavesOnExit {
     ~FinishSavesOnExit() {
+        // A command that never touched the record (--help, a refused option) has nothing to wait
+        // for, and asking the manager would create it and with it the data folder.
+        if (!UserDataManager::InstanceExists()) return;
         try {
             UserDataManager::Instance().WaitForSaves();
         } catch (const std::exception& e) {

@@ -9,6 +9,9 @@ public:
         return *_instance;
     }
 
+    // Whether the instance was made (asking never makes it).
+    static bool InstanceExists() { return _instance != nullptr; }
+
     // Drops the instance so the next access builds a fresh one. The game never calls it; tests
     // use it to start from a clean state.
     static void ResetForTests() {
