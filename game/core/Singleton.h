@@ -9,8 +9,8 @@ public:
         return *_instance;
     }
 
-    // Whether the instance was made (asking never makes it).
-    static bool InstanceExists() { return _instance != nullptr; }
+    // The instance if one was made, without making one.
+    static T* InstanceIfMade() { return _instance; }
 
     // Drops the instance so the next access builds a fresh one. The game never calls it; tests
     // use it to start from a clean state.
