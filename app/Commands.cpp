@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr double kMostSeconds = 365.0 * 24 * 3600;
+
 std::filesystem::path SaveFilePath() { return engine::Application::PersistentDataPath() / "Profile.dat"; }
 
 int SaveDump() {
@@ -37,12 +39,14 @@ int SaveDump() {
 int SaveLoad() {
     engine::World world;
     UserDataManager::Instance().Load();
+    UserDataManager::Instance().WaitForSaves();
     std::cout << ReadSaveFileAsJson(SaveFilePath(), GlobalConfig::DesKey()).dump(2) << "\n";
     return 0;
 }
 
 int Headless(const CommandLine& line) {
-    const double seconds = line.Number("seconds", 10);
+    // A year of game time is far beyond any run; more is a typing error, not a request.
+    const double seconds = line.Number("seconds", 10, kMostSeconds);
     std::optional<engine::InputScript> script;
     if (auto path = line.Value("input")) script = engine::InputScript::Load(*path);
     engine::World world;
@@ -98,7 +102,7 @@ int ContentCheckCommand() {
 
 int RunCommand(const CommandLine& line) {
     const auto& words = line.words();
-    if (auto dir = line.Value("data-dir")) engine::Application::SetPersistentDataPath(*dir);
+    if (auto dir = line.Folder("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
         line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "help"});

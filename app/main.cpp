@@ -12,6 +12,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "game/data/UserDataManager.h"
 
 namespace {
 
@@ -38,9 +39,23 @@ const char* kUsage =
     "  --data-dir DIR           folder of the save file (default $XDG_DATA_HOME/fieldshelf)\n"
     "  --help                   show this help\n";
 
+// Saves handed to the background writer while a scene was torn down (the HUD records the
+// last-seen time when it ends) must be on disk before the process's exit handlers run: they tear
+// down the cipher library that the writer is still using.
+struct FinishSavesOnExit {
+    ~FinishSavesOnExit() {
+        try {
+            UserDataManager::Instance().WaitForSaves();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "fieldshelf: the last save failed: %s\n", e.what());
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    FinishSavesOnExit finishSaves;
     try {
         CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window"});
         const auto& words = line.words();

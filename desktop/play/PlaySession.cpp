@@ -121,7 +121,7 @@ void PlaySession::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) input_.ReleaseAll(engine::InputSystem::Of(world_));
-    world_.SendApplicationPause(paused);
+    PauseGame(world_, paused);
     // Coming back, the game goes on from now instead of catching up the time it was away.
     if (!paused) pacer_.Reset(WallSeconds());
 }

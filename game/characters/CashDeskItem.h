@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/progression/EmployItem.h"
+#include "game/world/LineQueue.h"
 
 namespace engine {
 class Transform;
@@ -26,7 +27,7 @@ public:
     engine::Ref<::EmployItem> EmployItem;  // the desk's cashier hire pad
     bool bIsUnlock = false;
     // Per queue position, the customer that holds it; empty or destroyed = free.
-    std::vector<engine::Ref<CharacterMovement>> List_UsedChara;
+    LineQueue<CharacterMovement> List_UsedChara;
     int32_t lineupPos = 0;
     bool bIsGuide = false;
 
@@ -38,7 +39,7 @@ public:
         v("GoldSpawner", GoldSpawner);
         v("EmployItem", EmployItem);
         v("bIsUnlock", bIsUnlock);
-        v("List_UsedChara", List_UsedChara);
+        v("List_UsedChara", List_UsedChara.slots);
         v("lineupPos", lineupPos);
         v("bIsGuide", bIsGuide);
     }

@@ -7,6 +7,8 @@
 // can be hired. Missing content is logged and the request dropped; the loops go on.
 #include "game/characters/RoleManager.h"
 
+#include <algorithm>
+
 #include <exception>
 #include <string>
 
@@ -129,8 +131,15 @@ void RoleManager::CreateEmployee(int32_t employeeID, bool moveCamera) {
 }
 
 void RoleManager::SpawnEmployee() {
-    const int32_t n = UserDataManager::Instance().GetLevel(kWorkerLevelIndex);
-    for (int32_t k = 0; k < n; ++k) {
+    int64_t n = UserDataManager::Instance().GetLevel(kWorkerLevelIndex);
+    // No more workers than the scene has posts for: one line says so, not one per missing post.
+    const int64_t posts = static_cast<int64_t>(Pos_Employee.size()) - employeeIndex;
+    if (n > posts) {
+        engine::Log::Error("RoleManager: " + std::to_string(n) + " workers hired but Pos_Employee has " +
+                           std::to_string(std::max<int64_t>(posts, 0)) + " free posts; the rest wait");
+        n = std::max<int64_t>(posts, 0);
+    }
+    for (int64_t k = 0; k < n; ++k) {
         CreateEmployee(EmployItemId, false);
         EmployItemId = EmployItemId + 1 >= 4 ? 2 : EmployItemId + 1;
     }

@@ -40,6 +40,7 @@ bool LanguageChangeEvent::StillSubscribed(uint64_t serial) const {
 void LanguageChangeEvent::Invoke() {
     // A subscriber may change the list (a label that disables another one), so walk a copy and
     // skip whoever left meanwhile: its object may be gone.
+    std::erase_if(entries_, [](const Entry& entry) { return entry.callback.Expired(); });
     const std::vector<Entry> snapshot = entries_;
     for (const Entry& entry : snapshot) {
         if (!StillSubscribed(entry.serial)) continue;

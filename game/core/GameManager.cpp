@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
+#include "game/ads/ADManager.h"
 #include "game/characters/GameSceneManager.h"
 #include "game/characters/RoleManager.h"
 #include "game/core/GameSettings.h"
@@ -14,6 +15,8 @@ void GameManager::OnCreate() {
     if (::RoleManager* roles = roleManager.get()) roles->InitData();
     if (::AreaManager* areas = AreaManager.get()) areas->InitData();
     if (::GameSceneManager* rooms = SceneManager.get()) rooms->InitData();
+    // The very first start shows no banner; the daily refresh asks for it after a while instead.
+    if (!UserDataManager::Instance().GetFirstLogin()) ADManager::Instance().ShowBannerAD();
     CheckBalances();
 }
 

@@ -50,7 +50,14 @@ void BootGame(engine::World& world) {
     AudioManager::Instance().InitData();
 }
 
+void PauseGame(engine::World& world, bool paused) {
+    world.SendApplicationPause(paused);
+    // The app may be killed while it is in the background: the newest record goes to disk first.
+    if (paused) UserDataManager::Instance().WaitForSaves();
+}
+
 void QuitGame(engine::World& world) {
     world.SendApplicationQuit();
     UserDataManager::Instance().Save();
+    UserDataManager::Instance().WaitForSaves();
 }

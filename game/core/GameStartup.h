@@ -12,5 +12,9 @@ void BootGame(engine::World& world);
 // Registers every component type the game's scenes and templates may name.
 void RegisterGameComponents();
 
-// The quit path of a run: tell every object, then write the record one last time.
+// Tells every object the app pauses or resumes; pausing returns once the newest record is on disk.
+void PauseGame(engine::World& world, bool paused);
+
+// The quit path of a run: tell every object, then write the record one last time and wait until
+// it is on disk. Throws SaveFileError when that write failed.
 void QuitGame(engine::World& world);

@@ -8,6 +8,8 @@
 
 namespace Tovrel::GameEngine::Libs::DataStore {
 
+// The save file could not be opened, read or written (permissions, an I/O error, something that
+// is not a file in its place). Nothing about its content is known.
 class SaveFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -19,12 +21,24 @@ public:
     using SaveFileError::SaveFileError;
 };
 
-// Throws SaveFileMissing when there is no file, SaveFileError for any other failure.
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
+// The file was read but its content cannot be a save (too large to be one).
+class SaveFileContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A save is a few hundred bytes; anything beyond this is not one and is not read into memory.
+constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
+
+// Throws SaveFileMissing when there is no file, SaveFileError when it cannot be opened or read or
+// is not a regular file, SaveFileContentError when it is larger than `limit`.
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t limit = kMaxSaveFileBytes);
 
 // Writes a temporary file beside `path` (path + ".tmp"), flushes it to disk, renames it over
 // `path` and flushes the folder, so a crash leaves either the old file or the new one, never a
-// torn one. Throws SaveFileError naming the file; the temporary file is removed on failure.
+// torn one. The temporary name is never followed as a link: a link, or a file or empty folder
+// left there by an earlier crash, is removed first. Throws SaveFileError naming the file (also
+// for a non-empty folder in the way); the temporary file is removed on failure.
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace Tovrel::GameEngine::Libs::DataStore

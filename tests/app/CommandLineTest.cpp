@@ -51,7 +51,7 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
     nlohmann::json record = JsonPart(dump.out);
     ASSERT_TRUE(record.is_object()) << dump.out;
     EXPECT_EQ(record["_coin"], 0);
-    EXPECT_EQ(record["_firstLogin"], true);
+    EXPECT_EQ(record["_firstLogin"], false) << "the HUD has started once";
     EXPECT_EQ(record["_levelList"], nlohmann::json::array({0, 0, 0}));
     EXPECT_EQ(record["_coinData"], nlohmann::json::array());
     EXPECT_EQ(record.size(), 23u);
@@ -67,7 +67,7 @@ TEST_F(CommandLineTest, DumpRefusesAnUnreadableFileAndLoadReplacesItKeepingTheOl
     Outcome load = Fieldshelf("save load " + dataDir());
     ASSERT_EQ(load.status, 0) << load.out;
     EXPECT_EQ(JsonPart(load.out)["_language"], -1) << "save load does not set up the texts";
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat.unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat.unreadable.1"));
     EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 0);
 }
 
@@ -76,14 +76,36 @@ TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
     EXPECT_EQ(weak.status, 1);
     EXPECT_NE(weak.out.find("weak key"), std::string::npos) << weak.out;
 
-    Outcome rich = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
-    EXPECT_EQ(rich.status, 1) << rich.out;
-    EXPECT_NE(rich.out.find("coin balance 0"), std::string::npos) << rich.out;
+    Outcome negative = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
+    EXPECT_EQ(negative.status, 1) << negative.out;
+    EXPECT_NE(negative.out.find("maxCoin (environment variable FIELDSHELF_MAX_COIN) is out of range"), std::string::npos)
+        << negative.out;
 
     Outcome usage = Fieldshelf("headless --seconds soon");
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.out.find("--seconds"), std::string::npos);
     EXPECT_EQ(Fieldshelf("save dump --help").status, 0);
+}
+
+TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomethingElse) {
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"headless --seconds 1e30", 2, "--seconds: \"1e30\" is more than the most"},
+        {"headless --seconds 1e400", 2, "is not a number of 0 or more"},
+        {"headless --data-dir ''", 2, "--data-dir needs a folder"},
+        {"-h", 0, "usage: fieldshelf"},
+        {"headless -x", 2, "unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Fieldshelf(c.args, "HOME=" + dir.path().string());
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / ".local")) << "nothing written under the home folder";
+    }
 }
 
 }  // namespace

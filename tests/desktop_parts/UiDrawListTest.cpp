@@ -94,6 +94,7 @@ TEST(SpriteLookTest, SpriteNamesPickAGeneratedShape) {
         {"progress_bar_fill", SpriteShape::Pill},
         {"Panel_Bg", SpriteShape::RoundedRect},
         {"Btn_Close", SpriteShape::RoundedRect},
+        {"icon_diamond", SpriteShape::Gem},
     };
     for (const auto& [name, shape] : cases) EXPECT_EQ(ShapeForSprite(name), shape) << name;
     const ShapeParams ring = ShapeParamsFor(SpriteShape::Ring, 200, 100, 1);

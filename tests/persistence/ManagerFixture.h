@@ -23,10 +23,18 @@ protected:
 
     static UserDataManager& Manager() { return UserDataManager::Instance(); }
     std::filesystem::path File() const { return dir.path() / "Profile.dat"; }
-    std::filesystem::path Kept() const { return dir.path() / "Profile.dat.unreadable"; }
+    // The n-th copy of an unreadable save kept beside it.
+    std::filesystem::path Kept(int n = 1) const { return dir.path() / ("Profile.dat.unreadable." + std::to_string(n)); }
 
-    // The record the save file holds now.
+    // The save file's bytes once every save handed to the writer is on disk.
+    Bytes SavedBytes() const {
+        Manager().WaitForSaves();
+        return ReadAll(File());
+    }
+
+    // The record the save file holds once every save handed to the writer is on disk.
     UserData FileRecord() const {
+        Manager().WaitForSaves();
         auto graph = Tovrel::GameEngine::Libs::DataStore::FileIOHelper::Instance().ReadFile(File().string());
         if (!graph) throw std::runtime_error("the save file is empty");
         return UserDataGraph::FromGraph(*graph);
