@@ -22,6 +22,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/characters/CashDeskItem.h"
 #include "game/characters/CharacterComponents.h"
+#include "game/characters/CustomerComponents.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/RoleManager.h"
 #include "game/characters/StaffComponents.h"
@@ -52,13 +53,15 @@ protected:
         previousContent = engine::Resources::ContentRoot();
         std::filesystem::copy_file(previousContent / "settings.json", contentDir.path() / "settings.json");
         WriteFile("Templates/Coin.json", R"({"name": "Coin", "components": [{"type": "MoveCoin"}]})");
-        WriteFile("Templates/Cashier.json", R"({"name": "Cashier", "components": [{"type": "Cashier"}]})");
+        WriteFile("Templates/Cashier.json", R"({"name": "Cashier", "components": [{"type": "Rigidbody", "isKinematic": true},
+            {"type": "BoxCollider", "size": [0.4, 1, 0.4]}, {"type": "Cashier"}]})");
         UnlockOrder({1, 2, 3, 4});
         engine::Resources::SetContentRoot(contentDir.path());
         engine::Resources::ClearCache();
         RegisterWorldComponents();
         RegisterCharacterComponents();
         RegisterStaffComponents();
+        RegisterCustomerComponents();
         RegisterAreaManagerComponents();
         Sounds({"Effect_Buy", "Effect_Lack", "Effect_CoinFly"});
         UIManager::Instance().Text_Guide = &Node("Text_Guide").AddComponent<engine::Text>();
