@@ -70,6 +70,9 @@ protected:
         roles.List_EmployeePoint = {&Node("CashierPoint", {0, 0, -20}).transform()};
     }
     void TearDown() override {
+        // The interface stores the last-seen time when it goes: let it do so while this test's
+        // record still exists, so no save is started after the record is gone.
+        if (UIManager::InstanceExists()) world.DestroyImmediate(UIManager::Instance().gameObject());
         engine::Resources::SetContentRoot(previousContent);
         engine::Resources::ClearCache();
         UserDataManager::ResetForTests();
