@@ -23,14 +23,22 @@ const char* kUsage =
     "  play [--scene NAME] [--input FILE] [--screenshot FILE] [--frames N] [--dump FILE]\n"
     "       [--window WxH] [--portrait]\n"
     "                           play the game in a window (default 1280x720; --portrait stands it\n"
-    "                           upright) in scene NAME (default Slice), replaying the timed input of\n"
+    "                           upright) in scene NAME (default Game), replaying the timed input of\n"
     "                           FILE along with the keyboard, mouse and touch screen; F1 shows frame\n"
     "                           rate and balances. --frames N runs exactly N frames as fast as they\n"
     "                           draw, then quits; --screenshot writes the last frame as a PNG\n"
     "  headless [--seconds N] [--scene NAME] [--input FILE] [--dump FILE]\n"
     "                           run the game without a window on a fixed step for N seconds of game\n"
     "                           time (default 10), in scene NAME (default Game), replaying the timed\n"
-    "                           input of FILE, and writing every object's state as JSON to --dump\n"
+    "                           input of FILE, writing every object's state as JSON to --dump, and\n"
+    "                           printing the coins, guide step and pads paid at the end\n"
+    "  play and headless start in the boot scene; on the first start it waits for the privacy\n"
+    "  consent (a tap on Agree); --accept-policy gives it for the player on the first frame\n"
+    "  sim [--seed S] [--hours H] [--style NAME] [--report DIR] [--jobs N] [--scene NAME]\n"
+    "                           the autoplayer plays headless from a new record (or --data-dir's) for\n"
+    "                           H hours of game time (default 1) and writes DIR/report.json and\n"
+    "                           report.html (default sim-report); styles: guide, staff-early, idler;\n"
+    "                           comma lists of seeds or styles run as N processes side by side\n"
     "  save dump                print the save file's record as JSON, changing nothing\n"
     "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
     "  content check            check the shipped scenes, templates and config rows against each other\n"
@@ -45,7 +53,7 @@ const char* kUsage =
 struct FinishSavesOnExit {
     ~FinishSavesOnExit() {
         try {
-            UserDataManager::Instance().WaitForSaves();
+            if (UserDataManager* data = UserDataManager::InstanceIfMade()) data->WaitForSaves();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "fieldshelf: the last save failed: %s\n", e.what());
         }
@@ -57,7 +65,7 @@ struct FinishSavesOnExit {
 int main(int argc, char** argv) {
     FinishSavesOnExit finishSaves;
     try {
-        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window"});
+        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window", "seed", "hours", "style", "report", "jobs"});
         const auto& words = line.words();
         if (words.empty() || line.Has("help") || words[0] == "help") {
             std::fputs(kUsage, stdout);

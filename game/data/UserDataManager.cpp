@@ -1,5 +1,7 @@
 #include "game/data/UserDataManager.h"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -245,12 +247,26 @@ void UserDataManager::RepairRecord() {
 void UserDataManager::InitDesEncrypt(const std::string& key) { DataStore::FileIOHelper::Instance().InitDesEnc(key); }
 
 void UserDataManager::Save() {
+    ++saveCount_;
     if (!backgroundSaving_) {
         DataStore::FileIOHelper::Instance().SaveFile(dataFilePath, UserDataGraph::ToGraph(_userData));
         return;
     }
-    if (!writer_) writer_ = std::make_unique<SaveWriter>(dataFilePath);
+    if (!writer_) {
+        writer_ = std::make_unique<SaveWriter>(dataFilePath);
+        // The writer's thread must finish before the exit handlers tear down the cipher library
+        // it uses; handlers run in reverse order, and the cipher was set up before this point.
+        static const bool stopAtExit = std::atexit(StopWriterAtExit) == 0;
+        (void)stopAtExit;
+    }
     if (auto failure = writer_->Submit(_userData)) DebugTool::LogError(DebugType::UserData, *failure);
+}
+
+void UserDataManager::StopWriterAtExit() {
+    UserDataManager* manager = InstanceIfMade();
+    if (!manager || !manager->writer_) return;
+    // The writer's destructor waits for the newest record and logs a failure.
+    manager->writer_.reset();
 }
 
 void UserDataManager::WaitForSaves() {
