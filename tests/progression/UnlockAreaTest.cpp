@@ -172,6 +172,23 @@ TEST_F(UnlockAreaTest, AnInterstitialIsAskedForAfterThe6th8th10thPaidUnlock) {
     EXPECT_EQ(requestsAfter, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3}));
 }
 
+TEST_F(UnlockAreaTest, PayingThe24thAndThe33rdPadStartsTheNextCustomerRoutes) {
+    UserDataManager& data = UserDataManager::Instance();
+    RoleManager& roles = RoleManager::Instance();
+    const Pad pad23 = MakePad(1, 10), pad24 = MakePad(2, 10);
+    StartGuide({pad23, pad24});
+    for (int i = 0; i < 22; ++i) data.AddUnlockedCount();
+    pad23.area->Unlock(true);
+    EXPECT_FALSE(roles.SpawnCharacterTwoCor) << "23 open areas are not past 23";
+    pad24.area->Unlock(true);
+    EXPECT_TRUE(roles.SpawnCharacterTwoCor);
+    EXPECT_FALSE(roles.SpawnCharacterThreeCor);
+    for (int i = 0; i < 8; ++i) data.AddUnlockedCount();
+    MakePad(3, 10).area->Unlock(true);
+    EXPECT_EQ(data.GetUnlockedCount(), 33);
+    EXPECT_TRUE(roles.SpawnCharacterThreeCor);
+}
+
 TEST_F(UnlockAreaTest, PastTheEndOfTheGuideNothingIsPresented) {
     const Pad one = MakePad(1, 100), two = MakePad(2, 100);
     UserDataManager::Instance().AddGuideIndex();
