@@ -369,8 +369,8 @@ def build():
         x0, z0 = s.room_origin[rid]
         return [x0 + dx, 0, z0 + dz]
 
-    cashier_prices = [[300, 800, 1500, 3000], [600, 1500, 3000, 5000],
-                      [1000, 2500, 4500, 7000], [1500, 3500, 6000, 9000]]
+    cashier_prices = [[300, 600, 1000, 1500], [500, 1000, 1500, 2000],
+                      [800, 1500, 2200, 3000], [1000, 2000, 3000, 4000]]
     cashier_wait = [2.0, 2.0, 1.5, 1.0, 0.6]
 
     # ---- section 1: wheat, chickens; the main shop -------------------------------------------
@@ -456,29 +456,29 @@ def build():
     room2 = ("room2", "door2")
 
     assert len(s.guide) == 27, len(s.guide)
-    s.step(s.pad("Corn fields", [-7.5, 0, -1.5], 800, cornA, cornB), "field")
-    s.step(s.pad("Popper", [2.5, 0, -1.0], 1000, popper), "machine")
+    s.step(s.pad("Corn fields", [-7.5, 0, -1.5], 500, cornA, cornB), "field")
+    s.step(s.pad("Popper", [2.5, 0, -1.0], 600, popper), "machine")
     s.step(cornA, "harvest")
     s.step(popper, "to_machine")
-    s.step(s.pad("Popcorn shelf", [5.5, 0, 0.5], 1200, popcorn, show=room2), "shelf")
+    s.step(s.pad("Popcorn shelf", [5.5, 0, 0.5], 700, popcorn, show=room2), "shelf")
     s.step(popper, "collect")
     s.step(popcorn, "stock")
-    s.step(s.pad("Cash desk 2", in_room(2, 2.0, 7.0), 1400, desk2), "desk")
+    s.step(s.pad("Cash desk 2", in_room(2, 2.0, 7.0), 800, desk2), "desk")
     s.step(desk2, "serve")
-    s.step(s.pad("Tomato fields", [-12.5, 0, 0], 1600, tomA, tomB), "field")
-    s.step(s.pad("Ketchup press", [2.5, 0, 3.8], 1800, press), "machine")
+    s.step(s.pad("Tomato fields", [-12.5, 0, 0], 900, tomA, tomB), "field")
+    s.step(s.pad("Ketchup press", [2.5, 0, 3.8], 1000, press), "machine")
     s.step(tomA, "harvest")
     s.step(press, "to_machine")
-    s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 2000, ketchup), "shelf")
+    s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 1100, ketchup), "shelf")
     s.step(ketchup, "stock")
-    s.step(s.pad("Grass field", [-19, 0, 7.5], 2000, grass), "field")
-    s.step(s.pad("Cow", [-12, 0, 9], 2500, milk, show=(cow,)), "area")
-    s.step(s.pad("Dairy", [2.5, 0, 8.5], 2800, dairy), "machine")
+    s.step(s.pad("Grass field", [-19, 0, 7.5], 1200, grass), "field")
+    s.step(s.pad("Cow", [-12, 0, 9], 1300, milk, show=(cow,)), "area")
+    s.step(s.pad("Dairy", [2.5, 0, 8.5], 1400, dairy), "machine")
     s.step(grass, "grass")
     s.step(trough, "feed")
     s.step(milk, "milk")
     s.step(dairy, "to_machine")
-    s.step(s.pad("Cheese shelf", in_room(2, 7.0, 8.5), 3000, cheese), "shelf")
+    s.step(s.pad("Cheese shelf", in_room(2, 7.0, 8.5), 1500, cheese), "shelf")
 
     # ---- section 3: apple, potato, strawberry, carrot, lemon; rooms 3 and 4 ------------------
     assert len(s.guide) == 50, len(s.guide)
@@ -503,27 +503,27 @@ def build():
     def crop_index(crop):
         return [4, 5, 6, 7, 8].index(crop)
 
-    pad3(4, 3200, 3500)
+    pad3(4, 1600, 1700)
     s.step(plots3[4], "harvest")
     s.step(machines3[4], "to_machine")
-    s.step(s.pad("Pie shelf", [5.5, 0, 14.5], 3800, pie, show=("room3", "door3")), "shelf")
+    s.step(s.pad("Pie shelf", [5.5, 0, 14.5], 1800, pie, show=("room3", "door3")), "shelf")
     s.step(machines3[4], "collect")
     s.step(pie, "stock")
-    s.step(s.pad("Cash desk 3", in_room(3, 2.0, 7.0), 4000, desk3), "desk")
+    s.step(s.pad("Cash desk 3", in_room(3, 2.0, 7.0), 2000, desk3), "desk")
     s.step(desk3, "serve")
     s.step(hire2, "cashier")
-    pad3(5, 4200, 4500)
-    s.step(s.pad("Fries shelf", in_room(3, 7.0, 5.0), 4800, fries), "shelf")
+    pad3(5, 2100, 2200)
+    s.step(s.pad("Fries shelf", in_room(3, 7.0, 5.0), 2300, fries), "shelf")
     s.step(fries, "stock")
-    pad3(6, 5000, 5500)
-    s.step(s.pad("Jam shelf", in_room(3, 7.0, 8.5), 6000, jam), "shelf")
+    pad3(6, 2400, 2500)
+    s.step(s.pad("Jam shelf", in_room(3, 7.0, 8.5), 2600, jam), "shelf")
     s.step(hire3, "cashier")
-    pad3(7, 6500, 7000)
-    s.step(s.pad("Cake table", [5.5, 0, 28.5], 7500, cake, show=("room4", "door4")), "shelf")
-    s.step(s.pad("Cash desk 4", in_room(4, 2.0, 7.0), 8000, desk4), "desk")
+    pad3(7, 2700, 2800)
+    s.step(s.pad("Cake table", [5.5, 0, 28.5], 3000, cake, show=("room4", "door4")), "shelf")
+    s.step(s.pad("Cash desk 4", in_room(4, 2.0, 7.0), 3200, desk4), "desk")
     s.step(desk4, "serve")
-    pad3(8, 8500, 9000)
-    s.step(s.pad("Lemonade table", in_room(4, 6.0, 6.0), 10000, lemonade), "shelf")
+    pad3(8, 3400, 3600)
+    s.step(s.pad("Lemonade table", in_room(4, 6.0, 6.0), 4000, lemonade), "shelf")
     s.step(lemonade, "stock")
     s.step(hire4, "cashier")
     s.step(pile4, "coins")
