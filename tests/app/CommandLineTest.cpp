@@ -46,6 +46,7 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
     Outcome headless = Fieldshelf("headless --seconds 1 " + dataDir());
     ASSERT_EQ(headless.status, 0) << headless.out;
     EXPECT_NE(headless.out.find("60 frames"), std::string::npos) << headless.out;
+    EXPECT_NE(headless.out.find("progress: 0 coins, guide step 0, 0 pads paid"), std::string::npos) << headless.out;
 
     Outcome dump = Fieldshelf("save dump " + dataDir());
     ASSERT_EQ(dump.status, 0) << dump.out;

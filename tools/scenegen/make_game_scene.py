@@ -396,14 +396,14 @@ def build():
                               components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]),
                                           {"type": "HREmployItem", "EmployItemId": 1}])]))
     office_guide = "officeGuide"
-    s.put(node(office_guide, "OfficeWelcome", [-3.5, 0, -17], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2]),
+    s.put(node(office_guide, "OfficeWelcome", [-3.5, 0, -17], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
                             "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
                children=[arrow(office_guide)]))
     gift = "gift"
-    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2]),
+    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": gift + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": gift + "Arrow", "goldPrefab": "Coin",
