@@ -176,6 +176,8 @@ TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
     auto& crops = areas["List_CropItem"];
     crops.erase(std::find(crops.begin(), crops.end(), "plotWheatB"));
     ComponentOf(objects, "roles", "RoleManager")["minSpawnInterval"] = "soon";
+    auto& roomDesks = ComponentOf(objects, "rooms", "GameSceneManager")["List_CashDeskItemRoomTwo"];
+    roomDesks.erase(std::find(roomDesks.begin(), roomDesks.end(), "desk3"));
     std::ofstream(scenePath) << scene.dump();
     auto order = nlohmann::json::parse(std::ifstream(content / "Configs" / "ConfUnlockData" / "ConfUnlockData1.json"));
     order["UnlockAreas"].erase(order["UnlockAreas"].end() - 1);
@@ -198,6 +200,7 @@ TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
              "(plotWheatB): is in no section list",
              "Scenes/Boot: missing",
              "minSpawnInterval",
+             "(desk3): is in no room list",
          })
         EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
 
