@@ -132,7 +132,8 @@ class Scene:
         kids = [node(oid + "In", "Intake", [0, 1.7, 0]),
                 node(oid + "Out", "Outlet", [1.0, 0.6, 0]),
                 node(oid + "Way", "Slide", [1.3, 0.6, 0.0]),
-                node(oid + "Stand", "WorkerStand", [2.0, 0, 0])]
+                # Workers stand at one end of the trigger, the player's character in its middle.
+                node(oid + "Stand", "WorkerStand", [2.0, 0, 0.9])]
         for i in range(3):
             kids.append(node(f"{oid}Slot{i}", f"OutputSlot{i}", [1.3, 0.6, -0.9 + 0.9 * i]))
         kids.append(arrow(oid))
@@ -217,7 +218,7 @@ class Scene:
         else:
             line = [[-1.6, 0, 0], [-2.6, 0, 0], [-3.6, 0, 0]]
         kids += [node(f"{oid}Line{i}", f"{'Seat' if seats else 'Line'}{i}", p) for i, p in enumerate(line)]
-        kids.append(node(oid + "Stand", "WorkerStand", [1.3, 0, 0]))
+        kids.append(node(oid + "Stand", "WorkerStand", [1.3, 0, -0.7]))
         kids.append(arrow(oid))
         pile = oid + "Pile"
         kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0]),
