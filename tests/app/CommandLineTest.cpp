@@ -48,6 +48,7 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
     Outcome headless = Fieldshelf("headless --accept-policy --seconds 1 " + dataDir());
     ASSERT_EQ(headless.status, 0) << headless.out;
     EXPECT_NE(headless.out.find("60 frames"), std::string::npos) << headless.out;
+    EXPECT_NE(headless.out.find("progress: 0 coins, guide step 0, 0 pads paid"), std::string::npos) << headless.out;
 
     Outcome dump = Fieldshelf("save dump " + dataDir());
     ASSERT_EQ(dump.status, 0) << dump.out;
@@ -197,6 +198,8 @@ TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
     auto& crops = areas["List_CropItem"];
     crops.erase(std::find(crops.begin(), crops.end(), "plotWheatB"));
     ComponentOf(objects, "roles", "RoleManager")["minSpawnInterval"] = "soon";
+    auto& roomDesks = ComponentOf(objects, "rooms", "GameSceneManager")["List_CashDeskItemRoomTwo"];
+    roomDesks.erase(std::find(roomDesks.begin(), roomDesks.end(), "desk3"));
     std::ofstream(scenePath) << scene.dump();
     auto order = nlohmann::json::parse(std::ifstream(content / "Configs" / "ConfUnlockData" / "ConfUnlockData1.json"));
     order["UnlockAreas"].erase(order["UnlockAreas"].end() - 1);
@@ -219,6 +222,7 @@ TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
              "(plotWheatB): is in no section list",
              "Scenes/Boot: missing",
              "minSpawnInterval",
+             "(desk3): is in no room list",
          })
         EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
 
