@@ -1,11 +1,14 @@
 #include "desktop/play/PlaySession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
 #include "desktop/platform/Window.h"
 #include "desktop/render/Screenshot.h"
+#include "desktop/scene/FeedbackGeometry.h"
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
@@ -30,6 +33,8 @@ double WallSeconds() {
 // While paused the window still redraws now and then (it may have been uncovered).
 constexpr int kPausedRedrawMs = 100;
 constexpr float kLookLabelSize = 22;
+constexpr float kRingSize = 34;
+constexpr float kFaceSize = 36;
 constexpr float kOverlayTextSize = 18;
 constexpr float kOverlayMargin = 10;
 constexpr engine::Color kOverlayColor{1.0f, 1.0f, 0.6f, 1.0f};
@@ -143,18 +148,51 @@ void PlaySession::StepOnce() {
 void PlaySession::Render() {
     const int width = window_.pixelWidth(), height = window_.pixelHeight();
     sound_->Update(world_);
-    engine::Camera* camera = camera_.Ensure(world_);
-    builder_.Build(world_, engine::Time::time(), drawList_);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    camera_.Frame(world_, aspect);
+    engine::Camera* camera = camera_.Ensure(world_);
+    builder_.SetViewRotation(camera->transform().rotation());
+    builder_.Build(world_, engine::Time::time(), drawList_);
     const Camera3D view{ViewMatrix(*camera), ProjectionMatrix(*camera, aspect), camera->transform().position()};
     renderer_->Render(drawList_, view, width, height);
     // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
-    for (const WorldLabel& label : drawList_.labels)
-        text_->DrawWorldLabel(*label.text, label.position, *camera, kLookLabelSize);
+    DrawWorldFeedback(*camera, height);
     ui_->DrawWorldTexts(world_, *camera);
     if (overlay_) DrawOverlay();
     ui_->Draw(world_);
     if (automated_ && options_.screenshot && frames_ >= *options_.frames) WriteScreenshot(*options_.screenshot, width, height);
+}
+
+void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
+    // Sizes follow the screen height, as the interface does (720 pixels as the reference).
+    const float scale = height > 0 ? static_cast<float>(height) / 720.0f : 1.0f;
+    const float labelSize = kLookLabelSize * scale;
+    engine::Vector2 avoidMin{1, 1}, avoidMax{0, 0};
+    if (drawList_.hasCharacter) {
+        const engine::Vector3 feet = camera.WorldToScreenPoint(drawList_.characterFeet);
+        const engine::Vector3 top = camera.WorldToScreenPoint(drawList_.characterTop);
+        const float halfWidth = std::fabs(top.y - feet.y) * 0.3f;
+        avoidMin = {std::min(feet.x, top.x) - halfWidth, std::min(feet.y, top.y)};
+        avoidMax = {std::max(feet.x, top.x) + halfWidth, std::max(feet.y, top.y)};
+    }
+    for (const WorldLabel& label : drawList_.labels) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(label.position);
+        if (at.z <= 0) continue;
+        const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
+        const engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
+        text_->DrawText(label.text, place.x, place.y, labelSize, {1, 1, 1, 1}, true, TextAnchor::MiddleCenter);
+    }
+    auto queue = [&](const std::vector<ShapePiece>& pieces) {
+        for (const ShapePiece& piece : pieces) text_->quads().AddShape(piece.corners, piece.local, piece.shape, piece.color);
+    };
+    for (const WaitRingMark& ring : drawList_.rings) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(ring.position);
+        if (at.z > 0) queue(WaitRing({at.x, at.y}, kRingSize * scale, ring.waited));
+    }
+    for (const MoodMark& mood : drawList_.moods) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(mood.position);
+        if (at.z > 0) queue(MoodFace({at.x, at.y}, kFaceSize * scale, mood.happy));
+    }
 }
 
 void PlaySession::DrawOverlay() {

@@ -49,6 +49,8 @@ private:
     void StepOnce();
     void Render();
     void DrawOverlay();
+    // World labels (kept clear of the character), customers' wait rings and mood faces.
+    void DrawWorldFeedback(const engine::Camera& camera, int height);
     void Finish();
 
     const PlayOptions& options_;
