@@ -2,10 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string Shortest(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+}  // namespace
 
 CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& valued) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "-h") {
+            flags_["help"] = true;
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') throw UsageError("unknown option " + arg);
         if (arg.rfind("--", 0) != 0) {
             words_.push_back(arg);
             continue;
@@ -36,7 +52,13 @@ std::optional<std::string> CommandLine::Value(const std::string& option) const {
     return it->second;
 }
 
-double CommandLine::Number(const std::string& option, double fallback) const {
+std::optional<std::string> CommandLine::Folder(const std::string& option) const {
+    auto text = Value(option);
+    if (text && text->empty()) throw UsageError("option --" + option + " needs a folder, not an empty text");
+    return text;
+}
+
+double CommandLine::Number(const std::string& option, double fallback, double most) const {
     auto text = Value(option);
     if (!text) return fallback;
     size_t used = 0;
@@ -48,6 +70,7 @@ double CommandLine::Number(const std::string& option, double fallback) const {
     }
     if (used != text->size() || !std::isfinite(value) || value < 0)
         throw UsageError("option --" + option + ": \"" + *text + "\" is not a number of 0 or more");
+    if (value > most) throw UsageError("option --" + option + ": \"" + *text + "\" is more than the most, " + Shortest(most));
     return value;
 }
 

@@ -16,11 +16,14 @@
 #include "game/core/GlobalConfig.h"
 #include "game/data/SaveFileJson.h"
 #include "game/data/UserDataManager.h"
+#include "game/ui/LogoUIManager.h"
 #ifdef FIELDSHELF_HAVE_DESKTOP
 #include "desktop/play/Play.h"
 #endif
 
 namespace {
+
+constexpr double kMostSeconds = 365.0 * 24 * 3600;
 
 std::filesystem::path SaveFilePath() { return engine::Application::PersistentDataPath() / "Profile.dat"; }
 
@@ -37,26 +40,37 @@ int SaveDump() {
 int SaveLoad() {
     engine::World world;
     UserDataManager::Instance().Load();
+    UserDataManager::Instance().WaitForSaves();
     std::cout << ReadSaveFileAsJson(SaveFilePath(), GlobalConfig::DesKey()).dump(2) << "\n";
     return 0;
 }
 
 int Headless(const CommandLine& line) {
-    const double seconds = line.Number("seconds", 10);
+    // A year of game time is far beyond any run; more is a typing error, not a request.
+    const double seconds = line.Number("seconds", 10, kMostSeconds);
     std::optional<engine::InputScript> script;
     if (auto path = line.Value("input")) script = engine::InputScript::Load(*path);
-    engine::World world;
-    BootGame(world);
-    engine::LoadScene(world, line.Value("scene").value_or("Game"));
-    const auto result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
-    if (auto path = line.Value("dump")) {
-        std::ofstream out(*path);
-        out << engine::DumpWorld(world).dump(1) << "\n";
-        if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
+    engine::FrameLoopResult result;
+    {
+        engine::World world;
+        LogoUIManager::SetAcceptPolicyForPlayer(line.Has("accept-policy"));
+        BootGame(world, line.Value("scene").value_or("Game"));
+        result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
+        if (auto path = line.Value("dump")) {
+            std::ofstream out(*path);
+            out << engine::DumpWorld(world).dump(1) << "\n";
+            if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
+        }
+        QuitGame(world);
     }
-    QuitGame(world);
+    // Objects leaving with the world may still save (the last-seen time); the writer must be
+    // done before the program's statics go.
+    UserDataManager::Instance().WaitForSaves();
     std::printf("headless: %ld frames, %.2f s of game time%s\n", result.frames, result.seconds,
                 result.quitRequested ? ", stopped by a quit request" : "");
+    const UserDataManager& record = UserDataManager::Instance();
+    std::printf("progress: %lld coins, guide step %d, %d pads paid\n", static_cast<long long>(record.GetCoin()),
+                record.GetGuideIndex(), record.GetUnlockedCount());
     return engine::Application::ExitCode();
 }
 
@@ -68,6 +82,7 @@ int Play(const CommandLine& line) {
     options.screenshot = line.Value("screenshot");
     options.dump = line.Value("dump");
     options.portrait = line.Has("portrait");
+    options.acceptPolicy = line.Has("accept-policy");
     if (line.Value("frames")) {
         const double frames = line.Number("frames", 1);
         if (frames < 1 || frames != static_cast<long>(frames)) throw UsageError("option --frames needs a whole number of 1 or more");
@@ -78,7 +93,9 @@ int Play(const CommandLine& line) {
         options.window = desktop::ParseWindowSize(*size);
         if (!options.window) throw UsageError("option --window: \"" + *size + "\" is not WIDTHxHEIGHT (64 to 16384 each)");
     }
-    return desktop::RunPlay(options);
+    const int status = desktop::RunPlay(options);
+    UserDataManager::Instance().WaitForSaves();  // as in Headless: nothing left writing at exit
+    return status;
 #else
     (void)line;
     std::fprintf(stderr, "fieldshelf: this build has no window (SDL2 was not found when it was built); "
@@ -98,15 +115,16 @@ int ContentCheckCommand() {
 
 int RunCommand(const CommandLine& line) {
     const auto& words = line.words();
-    if (auto dir = line.Value("data-dir")) engine::Application::SetPersistentDataPath(*dir);
+    if (auto dir = line.Folder("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
-        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "help"});
+        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "help"});
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }
     if (words[0] == "play") {
-        line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait", "help"});
+        line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait",
+                          "accept-policy", "help"});
         if (words.size() != 1) throw UsageError("play takes no further words");
         return Play(line);
     }

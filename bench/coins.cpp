@@ -1,5 +1,6 @@
 // Cost of a full coin pile: 200 coins placed in batches, then collected in one walk-through by the
-// player's character (every arriving coin credits 10 and saves the record). Reports the frames
+// player's character (every arriving coin credits 10 and saves the record), with the saves written
+// in the frame and in the background. Reports the frames
 // each phase takes and the wall time per phase and per frame against the 16.67 ms budget.
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,7 @@ static void BM_CoinPilePlaceAndCollect(benchmark::State& state) {
     double placeFrames = 0, collectFrames = 0, placeMs = 0, collectMs = 0, worstFrameMs = 0;
     for (auto _ : state) {
         UserDataManager::ResetForTests();
+        UserDataManager::Instance().SetBackgroundSaving(state.range(0) != 0);
         UserDataManager::Instance().Load();
         engine::World world;
         engine::GameObject& pileObject = world.CreateObject("Pile");
@@ -97,4 +99,6 @@ static void BM_CoinPilePlaceAndCollect(benchmark::State& state) {
     engine::Resources::SetContentRoot(previousContent);
     engine::Resources::ClearCache();
 }
-BENCHMARK(BM_CoinPilePlaceAndCollect)->Unit(benchmark::kMillisecond);
+// Argument 0: every coin's save is written before the frame goes on (as it once was); 1: saves go
+// to the background writer and the frame only hands them over.
+BENCHMARK(BM_CoinPilePlaceAndCollect)->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

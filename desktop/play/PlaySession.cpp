@@ -20,6 +20,7 @@
 #include "engine/ui/Color.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
+#include "game/ui/LogoUIManager.h"
 
 namespace desktop {
 
@@ -51,8 +52,8 @@ PlaySession::~PlaySession() = default;
 void PlaySession::Boot() {
     if (options_.inputScript) script_ = engine::InputScript::Load(*options_.inputScript);
     engine::Screen::SetSize(window_.pixelWidth(), window_.pixelHeight());
-    BootGame(world_);
-    engine::LoadScene(world_, options_.scene);
+    LogoUIManager::SetAcceptPolicyForPlayer(options_.acceptPolicy);
+    BootGame(world_, options_.scene);
     engine::InputSystem::Of(world_).SetMouseActsAsTouch(true);
     camera_.Ensure(world_);
     renderer_ = std::make_unique<SceneRenderer>();
@@ -126,7 +127,7 @@ void PlaySession::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) input_.ReleaseAll(engine::InputSystem::Of(world_));
-    world_.SendApplicationPause(paused);
+    PauseGame(world_, paused);
     // Coming back, the game goes on from now instead of catching up the time it was away.
     if (!paused) pacer_.Reset(WallSeconds());
 }
@@ -140,6 +141,7 @@ void PlaySession::Resized() {
 void PlaySession::StepOnce() {
     if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
     world_.Step(engine::kFixedStep);
+    ads_.Update(world_);
     ++frames_;
     // Read from the world's input, so a replayed script can show the overlay as a key press does.
     if (engine::InputSystem::Of(world_).state().GetKeyDown(engine::KeyCode::F1)) overlay_ = !overlay_;

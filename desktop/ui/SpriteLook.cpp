@@ -31,6 +31,8 @@ SpriteShape ShapeForSprite(std::string_view sprite) {
     static constexpr std::array<std::string_view, 10> kCircles{"circle", "round", "dot",  "joystick", "handle",
                                                                "knob",   "coin",  "head", "avatar",   "point"};
     static constexpr std::array<std::string_view, 5> kPills{"bar", "progress", "slider", "fill", "line"};
+    static constexpr std::array<std::string_view, 2> kGems{"diamond", "gem"};
+    if (ContainsAny(name, kGems)) return SpriteShape::Gem;
     if (ContainsAny(name, kRings)) return SpriteShape::Ring;
     if (ContainsAny(name, kCircles)) return SpriteShape::Circle;
     if (ContainsAny(name, kPills)) return SpriteShape::Pill;
@@ -45,6 +47,8 @@ ShapeParams ShapeParamsFor(SpriteShape shape, float width, float height, float s
             return {half, 0, 0};
         case SpriteShape::RoundedRect:
             return {half, std::min(kCornerRadius * scale, smaller * 0.5f), 0};
+        case SpriteShape::Gem:
+            return {half, smaller * 0.12f, 0};
         case SpriteShape::Pill:
         case SpriteShape::Circle:
             return {half, smaller * 0.5f, 0};

@@ -8,11 +8,13 @@
 namespace engine {
 namespace {
 
+std::filesystem::path DefaultRoot() {
+    if (const char* env = std::getenv("FIELDSHELF_CONTENT_DIR"); env && *env) return std::filesystem::path(env);
+    return std::filesystem::path(FIELDSHELF_CONTENT_DIR);
+}
+
 std::filesystem::path& Root() {
-    static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("FIELDSHELF_CONTENT_DIR"); env && *env) return std::filesystem::path(env);
-        return std::filesystem::path(FIELDSHELF_CONTENT_DIR);
-    }();
+    static std::filesystem::path root = DefaultRoot();
     return root;
 }
 
@@ -35,6 +37,8 @@ bool IsSafePath(const std::string& path) {
 
 const std::filesystem::path& Resources::ContentRoot() { return Root(); }
 
+void Resources::ResetContentRoot() { SetContentRoot(DefaultRoot()); }
+
 void Resources::SetContentRoot(std::filesystem::path root) {
     Root() = std::move(root);
     ClearCache();
@@ -46,11 +50,22 @@ const std::string& Resources::LoadText(const std::string& path) {
     if (!IsSafePath(path)) throw ResourceError("resource path \"" + path + "\" is not a path inside the content folder");
 
     const std::filesystem::path file = Root() / (path + ".json");
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        throw ResourceError("resource \"" + path + "\" not found (looked for " + file.string() + ")");
+    // A FIFO or a device would block the read or never end; only plain files are content.
+    if (!std::filesystem::is_regular_file(status)) throw ResourceError("resource " + file.string() + " is not a regular file");
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxResourceBytes)
+        throw ResourceError("resource " + file.string() + " is larger than " + std::to_string(kMaxResourceBytes) + " bytes");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError("resource \"" + path + "\" not found (looked for " + file.string() + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return cache.emplace(path, text.str()).first->second;
+    if (!in) throw ResourceError("resource " + file.string() + " cannot be read");
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) throw ResourceError("resource " + file.string() + " cannot be read");
+    return cache.emplace(path, std::move(text)).first->second;
 }
 
 void Resources::ClearCache() { Cache().clear(); }

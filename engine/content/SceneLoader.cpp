@@ -1,6 +1,8 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/app/Log.h"
 #include "engine/app/Resources.h"
@@ -48,6 +50,40 @@ Json WriteLook(const Look& look) {
     return json;
 }
 
+// Bounds of one load, so that hostile content gives an error instead of a stack overflow or
+// unbounded memory: how deep objects may nest (children, parents by id and templates placed in
+// templates all count), and how many objects one load may create (templates that place each
+// other twice at every level would otherwise multiply).
+constexpr int kMaxNesting = 64;
+constexpr size_t kMaxObjectsPerLoad = 100000;
+
+// What the load in progress has used so far; a load started from a creation hook during another
+// gets its own (LoadScope).
+struct LoadState {
+    size_t objects = 0;
+    std::vector<std::string> templates;  // the chain of templates being built, outermost first
+};
+LoadState* currentLoad = nullptr;
+
+class LoadScope {
+public:
+    LoadScope() : previous_(currentLoad) { currentLoad = &state_; }
+    ~LoadScope() { currentLoad = previous_; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+private:
+    LoadState state_;
+    LoadState* previous_;
+};
+
+// Levels above the object, counting at most up to one past the bound.
+int Depth(const GameObject& object) {
+    int depth = 0;
+    for (const Transform* t = object.transform().parent(); t && depth <= kMaxNesting; t = t->parent()) ++depth;
+    return depth;
+}
+
 class Builder {
 public:
     Builder(World& world, std::string source) : world_(world), source_(std::move(source)) { refs_.world = &world; }
@@ -55,6 +91,12 @@ public:
     // Pass 1: objects and their hierarchy.
     GameObject& CreateTree(const Json& json, GameObject* parent) {
         if (!json.is_object()) throw ContentError(source_ + ": an object entry is not a JSON object");
+        if (parent && Depth(*parent) >= kMaxNesting)
+            throw ContentError(source_ + ": objects under \"" + parent->name() + "\" nest deeper than " +
+                               std::to_string(kMaxNesting) + " levels");
+        if (currentLoad && ++currentLoad->objects > kMaxObjectsPerLoad)
+            throw ContentError(source_ + ": one load would create more than " + std::to_string(kMaxObjectsPerLoad) +
+                               " objects");
         if (json.contains("template")) return CreateFromTemplate(json, parent);
         const std::string name = ReadString(json, "name", "GameObject", source_);
         const std::string where = source_ + ": object \"" + name + "\"";
@@ -93,6 +135,10 @@ public:
             GameObject* target = refs_.Resolve(parent, p.where + ".parent");
             if (target) p.object->transform().SetParent(&target->transform(), false);
         }
+        for (const auto& p : pending_)
+            if (Depth(*p.object) > kMaxNesting)
+                throw ContentError(p.where + ": nests deeper than " + std::to_string(kMaxNesting) +
+                                   " levels (through its parent links)");
     }
 
     // Passes 2 and 3: components exist before any field is read, so references can name them.
@@ -115,7 +161,7 @@ public:
             registered->read(*component, visitor);
             for (const auto& [key, value] : p.json->items()) {
                 if (key != "type" && !visitor.used().count(key))
-                    Log::Error("content: " + p.where + " has no field \"" + key + "\"; ignored");
+                    Log::Warn("Content", p.where + " has no field \"" + key + "\"; ignored");
             }
         }
     }
@@ -129,9 +175,26 @@ private:
         const std::string where = source_ + ": template entry \"" + name + "\"";
         const Json root = ParseTemplate(name);
         if (!root.is_object()) throw ContentError("Templates/" + name + ": a template is one object");
-        Builder inner(world_, "Templates/" + name);
-        GameObject& copy = inner.CreateTree(root, parent);
-        inner.AddComponentsAndFields();
+        GameObject* built = nullptr;
+        {
+            std::vector<std::string>* chain = currentLoad ? &currentLoad->templates : nullptr;
+            if (chain && std::find(chain->begin(), chain->end(), name) != chain->end()) {
+                std::string path;
+                for (const auto& t : *chain) path += t + " > ";
+                throw ContentError(where + ": template \"" + name + "\" places itself (" + path + name + ")");
+            }
+            if (chain) chain->push_back(name);
+            struct Pop {
+                std::vector<std::string>* chain;
+                ~Pop() {
+                    if (chain) chain->pop_back();
+                }
+            } pop{chain};
+            Builder inner(world_, "Templates/" + name);
+            built = &inner.CreateTree(root, parent);
+            inner.AddComponentsAndFields();
+        }
+        GameObject& copy = *built;
         if (json.contains("name")) copy.SetName(ReadString(json, "name", copy.name(), where));
         if (json.contains("tag")) copy.SetTag(ReadString(json, "tag", copy.tag(), where));
         if (const Json& active = Member(json, "active"); !active.is_null()) {
@@ -186,11 +249,13 @@ private:
     std::vector<std::unique_ptr<Json>> entries_;  // kept alive: pending entries point into them
 };
 
-// Ends the loading batch even when a content error leaves the load half done.
+// Ends the loading batch even when a content error leaves the load half done. Ending it runs the
+// creation hooks, and an error one of them throws (a save that cannot be opened) must reach the
+// caller rather than end the program, hence the throwing destructor.
 struct Batch {
     World& world;
     explicit Batch(World& w) : world(w) { world.BeginBatch(); }
-    ~Batch() { world.EndBatch(); }
+    ~Batch() noexcept(false) { world.EndBatch(); }
 };
 
 void EnsureRegistered() {
@@ -259,6 +324,7 @@ void LoadSceneJson(World& world, const Json& document, const std::string& source
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         throw ContentError(source + ": a scene is {\"objects\": [...]}");
     Batch batch(world);
+    LoadScope scope;
     Builder builder(world, source);
     for (const Json& object : document["objects"]) builder.CreateTree(object, nullptr);
     builder.LinkParents();
@@ -279,6 +345,8 @@ GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, 
     const std::string path = "Templates/" + prefab.name;
     const Json document = ParseResource(path);
     Batch batch(world);
+    LoadScope scope;
+    currentLoad->templates.push_back(prefab.name);
     Builder builder(world, path);
     GameObject& copy = builder.CreateTree(document, parent);
     builder.AddComponentsAndFields();
@@ -291,6 +359,7 @@ GameObject& Instantiate(World& world, GameObject& original, GameObject* parent, 
     EnsureRegistered();
     const Json json = ObjectJson(original, true);
     Batch batch(world);
+    LoadScope scope;
     Builder builder(world, "copy of \"" + original.name() + "\"");
     GameObject& copy = builder.CreateTree(json, parent);
     builder.AddComponentsAndFields();

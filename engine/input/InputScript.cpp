@@ -45,6 +45,9 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
         Event e;
         e.time = ReadNumber(timeWord, where, "time");
         if (e.time < 0) throw InputScriptError(where + ": time must not be negative");
+        if (!script.events_.empty() && e.time < script.events_.back().time)
+            throw InputScriptError(where + ": time " + first + " comes before the time of the event above it; "
+                                   "lines go in the order of their times");
         std::string device, action;
         words >> device >> action;
         if (device == "key") {
@@ -88,8 +91,6 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
         if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\"");
         script.events_.push_back(e);
     }
-    std::stable_sort(script.events_.begin(), script.events_.end(),
-                     [](const Event& a, const Event& b) { return a.time < b.time; });
     return script;
 }
 

@@ -7,7 +7,7 @@
 //   1.0  touch begin 0 640 360        touch begin|move|end <finger> <x> <y>, pixels from bottom left
 //   1.2  mouse move 700 360           mouse move <x> <y> | mouse down|up [button]
 //
-// Lines are sorted by time; blank lines and text after '#' are ignored. An event is fed before the
+// Lines go in the order of their times (a line earlier than the one above is refused); blank lines and text after '#' are ignored. An event is fed before the
 // first frame whose game time reaches its time.
 #include <istream>
 #include <stdexcept>

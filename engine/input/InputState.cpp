@@ -1,5 +1,7 @@
 #include "engine/input/InputState.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 
 namespace engine {
@@ -65,20 +67,23 @@ void InputState::Advance() {
     mouseDown_.fill(false);
     mouseUp_.fill(false);
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (Touch& t : touches_) {
+    touchIndex_.clear();
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        Touch& t = touches_[i];
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2::zero;
+        touchIndex_[t.fingerId] = i;
     }
     const Vector2 previousMouse = mousePosition_;
 
     std::vector<Event> pending;
     pending.swap(queue_);
-    std::vector<int64_t> blocked;
+    // Looked up by hash so that a frame with thousands of fingers stays linear.
+    std::unordered_set<int64_t> blocked;
     for (const Event& e : pending) {
         const int64_t device = Device(e);
-        if (std::find(blocked.begin(), blocked.end(), device) == blocked.end() && Apply(e) == Outcome::Applied)
-            continue;
-        blocked.push_back(device);
+        if (!blocked.contains(device) && Apply(e) == Outcome::Applied) continue;
+        blocked.insert(device);
         queue_.push_back(e);
     }
     mouseDelta_ = mousePosition_ - previousMouse;
@@ -133,9 +138,8 @@ InputState::Outcome InputState::ApplyMouse(const Event& e) {
 }
 
 Touch* InputState::FindTouch(int fingerId) {
-    for (Touch& t : touches_)
-        if (t.fingerId == fingerId) return &t;
-    return nullptr;
+    auto it = touchIndex_.find(fingerId);
+    return it == touchIndex_.end() ? nullptr : &touches_[it->second];
 }
 
 InputState::Outcome InputState::ApplyTouch(const Event& e) {
@@ -147,6 +151,7 @@ InputState::Outcome InputState::ApplyTouch(const Event& e) {
     }
     if (!touch) {
         if (e.kind != Kind::TouchBegin) return Outcome::Applied;  // no such finger down: nothing to move or lift
+        touchIndex_[e.code] = touches_.size();
         touches_.push_back({e.code, e.position, Vector2::zero, TouchPhase::Began});
         return Outcome::Applied;
     }

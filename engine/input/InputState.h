@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
@@ -87,6 +88,7 @@ private:
     Vector2 mousePosition_;
     Vector2 mouseDelta_;
     std::vector<Touch> touches_;
+    std::unordered_map<int, size_t> touchIndex_;  // finger id -> its place in touches_
     bool mouseActsAsTouch_ = false;
     bool simulatedFingerDown_ = false;  // queue-side: the left button is down as finger 0
     Vector2 queuedMousePosition_;       // queue-side: where the mouse will be

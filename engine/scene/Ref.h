@@ -1,5 +1,8 @@
 #pragma once
 // A weak reference to a scene object or component: reads as absent once its target is gone.
+// Dereferencing an absent one (-> or *) is a fault: debug builds stop there instead of going on
+// with a null pointer; test with get() or bool first.
+#include <cassert>
 #include <memory>
 
 #include "engine/scene/Object.h"
@@ -20,8 +23,14 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return token_.expired() ? nullptr : target_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        assert(get() && "dereferencing an absent or destroyed Ref");
+        return get();
+    }
+    T& operator*() const {
+        assert(get() && "dereferencing an absent or destroyed Ref");
+        return *get();
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }

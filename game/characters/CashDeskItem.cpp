@@ -7,6 +7,7 @@
 // Its data: per standing point its customer; the current cashier.
 #include "game/characters/CashDeskItem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -18,6 +19,7 @@
 #include "game/core/DebugTool.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
+#include "game/progression/EmployItem.h"
 #include "game/world/GoldSpawner.h"
 
 namespace {
@@ -26,37 +28,28 @@ bool InRange(int32_t index, size_t size) { return index >= 0 && static_cast<size
 
 void CashDeskItem::Unlock() {
     bIsUnlock = true;
-    List_UsedChara.assign(LineupPos.size(), nullptr);
+    List_UsedChara.Reset(LineupPos.size());
+    ::EmployItem* pad = EmployItem.get();
+    if (!pad) return;
+    pad->Init();
+    if (::Cashier* cashier = pad->Cashier.get()) {
+        Cashier = cashier;
+        pad->RefreshCashierSpeed();
+    }
 }
 
-int32_t CashDeskItem::GetLineupPos() const {
-    for (size_t i = 0; i < List_UsedChara.size(); ++i) {
-        if (!List_UsedChara[i]) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
+int32_t CashDeskItem::GetLineupPos() const { return List_UsedChara.FirstFree(); }
 
 engine::Transform* CashDeskItem::GetLinePosTrans(int32_t index) const {
     if (!InRange(index, LineupPos.size())) return nullptr;
     return LineupPos[static_cast<size_t>(index)].get();
 }
 
-bool CashDeskItem::GetPosAvaiable(int32_t posIndex) const {
-    if (!InRange(posIndex, List_UsedChara.size())) return false;
-    return !List_UsedChara[static_cast<size_t>(posIndex)];
-}
+bool CashDeskItem::GetPosAvaiable(int32_t posIndex) const { return List_UsedChara.IsFree(posIndex); }
 
-bool CashDeskItem::GetPrePosAvailable(int32_t posIndex) const {
-    for (int32_t i = 0; i < posIndex && static_cast<size_t>(i) < List_UsedChara.size(); ++i) {
-        if (!List_UsedChara[static_cast<size_t>(i)]) return true;
-    }
-    return false;
-}
+bool CashDeskItem::GetPrePosAvailable(int32_t posIndex) const { return List_UsedChara.AnyFreeBefore(posIndex); }
 
-void CashDeskItem::SetPosChara(int32_t posIndex, CharacterMovement* chara) {
-    if (!InRange(posIndex, List_UsedChara.size())) return;
-    List_UsedChara[static_cast<size_t>(posIndex)] = chara;
-}
+void CashDeskItem::SetPosChara(int32_t posIndex, CharacterMovement* chara) { List_UsedChara.Set(posIndex, chara); }
 
 void CashDeskItem::AddProductCoin(int32_t coinCount) {
     if (::GoldSpawner* pile = GoldSpawner.get()) pile->SpawnGold(coinCount);
@@ -68,23 +61,11 @@ void CashDeskItem::LeavePos(int32_t posIndex) {
 }
 
 void CashDeskItem::ResetLine(int32_t posIndex) {
-    if (posIndex < 0) posIndex = 0;
-    int32_t total = 0;
-    for (const auto& chara : List_UsedChara) {
-        if (chara) ++total;
-    }
-    int32_t k = posIndex;
-    for (size_t j = static_cast<size_t>(posIndex); j < List_UsedChara.size(); ++j) {
-        CharacterMovement* chara = List_UsedChara[j].get();
-        if (!chara) continue;
-        SetPosChara(k, chara);
-        chara->MoveToCashPos(*this, k);
-        ++k;
-    }
-    DebugTool::Log(DebugType::Npc, "ResetLine:" + std::to_string(posIndex) + "totalCount" + std::to_string(total));
-    // Free what lies behind the last position handed out. (Counting from the number of holders
-    // would also free moved-up customers when a gap sits in front of posIndex.)
-    for (size_t j = static_cast<size_t>(k); j < List_UsedChara.size(); ++j) List_UsedChara[j] = nullptr;
+    const int32_t total = List_UsedChara.HeldCount();
+    List_UsedChara.CloseUp(posIndex, [this](CharacterMovement& chara, int32_t newIndex) {
+        chara.MoveToCashPos(*this, newIndex);
+    });
+    DebugTool::Log(DebugType::Npc, "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(total));
 }
 
 void CashDeskItem::SetGuideTarget() {

@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/progression/EmployItem.h"
+#include "game/world/LineQueue.h"
 
 namespace engine {
 class Transform;
@@ -22,9 +24,10 @@ public:
     std::vector<engine::Ref<engine::Transform>> LineupPos;  // index 0 is the head, next to the desk
     engine::Ref<::Cashier> Cashier;
     engine::Ref<::GoldSpawner> GoldSpawner;
+    engine::Ref<::EmployItem> EmployItem;  // the desk's cashier hire pad
     bool bIsUnlock = false;
     // Per queue position, the customer that holds it; empty or destroyed = free.
-    std::vector<engine::Ref<CharacterMovement>> List_UsedChara;
+    LineQueue<CharacterMovement> List_UsedChara;
     int32_t lineupPos = 0;
     bool bIsGuide = false;
 
@@ -34,14 +37,16 @@ public:
         v("LineupPos", LineupPos);
         v("Cashier", Cashier);
         v("GoldSpawner", GoldSpawner);
+        v("EmployItem", EmployItem);
         v("bIsUnlock", bIsUnlock);
-        v("List_UsedChara", List_UsedChara);
+        v("List_UsedChara", List_UsedChara.slots);
         v("lineupPos", lineupPos);
         v("bIsGuide", bIsGuide);
     }
 
     bool GetIsUnlocked() const { return bIsUnlock; }
-    // Opens the desk with an empty queue, one free entry per standing point.
+    // Opens the desk with an empty queue, one free entry per standing point, and sets up its hire
+    // pad; a cashier hired before a restart serves at once.
     void Unlock();
 
     // First free position, -1 when all are held.

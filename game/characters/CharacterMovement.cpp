@@ -139,17 +139,8 @@ void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
 
 void CharacterMovement::DealEnterStore() {
     ReleaseHeldPosition();
-    std::optional<PosData> pos = GameSceneManager::Instance().GetLineupPos(RoomID);
-    engine::Transform* node = pos && pos->ShelvesItem ? pos->ShelvesItem->GetLinePosTrans(pos->PosIndex) : nullptr;
-    if (!node) {
-        targetPosData = {};
-        DealNpcNoEnterLeave();
-        return;
-    }
-    targetPosData = *pos;
-    Log("getTargetPosData:" + std::to_string(targetPosData.PosIndex));
-    WalkTo(node->position());
-    npcStatus = NpcStatus::ArrivingStore;
+    HeadForLine(&PosData::ShelvesItem, GameSceneManager::Instance().GetLineupPos(RoomID), "getTargetPosData:",
+                NpcStatus::ArrivingStore);
 }
 
 void CharacterMovement::DealArrivingStore() {
@@ -158,20 +149,8 @@ void CharacterMovement::DealArrivingStore() {
         DealEnterStore();
         return;
     }
-    const int32_t index = targetPosData.PosIndex;
-    if (npcStatus == NpcStatus::ArrivingStore && !shelf->GetPosAvaiable(index)) {
-        DealEnterStore();
-        return;
-    }
-    const bool arrived = IsArrived();
-    if (arrived && shelf->GetPrePosAvailable(index)) {
-        DealEnterStore();
-        return;
-    }
-    if (!arrived) return;
-    Log("DealArrivedStore");
-    SetAnim("Move", false);
-    shelf->SetPosChara(index, this);
+    if (!ArriveInLine(*shelf, NpcStatus::ArrivingStore, &CharacterMovement::DealEnterStore)) return;
+    shelf->SetPosChara(targetPosData.PosIndex, this);
     lookAtPos = shelf->transform().position();
     npcStatus = NpcStatus::RotateToStore;
 }
@@ -270,17 +249,8 @@ engine::Routine CharacterMovement::EatFood() {
 void CharacterMovement::DealMoveToCashDesk() {
     SetAnim("Move", true);
     ReleaseHeldPosition();
-    targetPosData = {};
-    std::optional<PosData> pos = GameSceneManager::Instance().GetCashDeskLineupPos(RoomID);
-    engine::Transform* node = pos && pos->CashDeskItem ? pos->CashDeskItem->GetLinePosTrans(pos->PosIndex) : nullptr;
-    if (!node) {
-        DealNpcNoEnterLeave();
-        return;
-    }
-    targetPosData = *pos;
-    Log("MoveToCashDesk:" + std::to_string(targetPosData.PosIndex));
-    WalkTo(node->position());
-    npcStatus = NpcStatus::ArrivingCashDesk;
+    HeadForLine(&PosData::CashDeskItem, GameSceneManager::Instance().GetCashDeskLineupPos(RoomID), "MoveToCashDesk:",
+                NpcStatus::ArrivingCashDesk);
 }
 
 void CharacterMovement::DealArrivingCashDesk() {
@@ -289,21 +259,9 @@ void CharacterMovement::DealArrivingCashDesk() {
         DealMoveToCashDesk();
         return;
     }
-    const int32_t index = targetPosData.PosIndex;
-    if (npcStatus == NpcStatus::ArrivingCashDesk && !desk->GetPosAvaiable(index)) {
-        DealMoveToCashDesk();
-        return;
-    }
-    const bool arrived = IsArrived();
-    if (arrived && desk->GetPrePosAvailable(index)) {
-        DealMoveToCashDesk();
-        return;
-    }
-    if (!arrived) return;
-    Log("DealArrivedStore");
-    SetAnim("Move", false);
+    if (!ArriveInLine(*desk, NpcStatus::ArrivingCashDesk, &CharacterMovement::DealMoveToCashDesk)) return;
     HideFace();
-    desk->SetPosChara(index, this);
+    desk->SetPosChara(targetPosData.PosIndex, this);
     lookAtPos = desk->transform().position();
     npcStatus = NpcStatus::RotateToStore;
 }
@@ -358,44 +316,75 @@ int32_t CharacterMovement::ProductCoinCount() const {
     }
 }
 
-// ---- queues moving up -----------------------------------------------------------------------
+// ---- walking up to a line --------------------------------------------------------------------
+// Shelf and desk lines are walked up to the same way; only the states and log words differ.
+
+template <class Line>
+void CharacterMovement::HeadForLine(engine::Ref<Line> PosData::*which, const std::optional<PosData>& pos,
+                                    const char* logWord, NpcStatus arriving) {
+    targetPosData = {};
+    Line* line = pos ? ((*pos).*which).get() : nullptr;
+    engine::Transform* node = line ? line->GetLinePosTrans(pos->PosIndex) : nullptr;
+    if (!node) {
+        DealNpcNoEnterLeave();
+        return;
+    }
+    targetPosData = *pos;
+    Log(logWord + std::to_string(targetPosData.PosIndex));
+    WalkTo(node->position());
+    npcStatus = arriving;
+}
+
+template <class Line>
+bool CharacterMovement::ArriveInLine(Line& line, NpcStatus arriving, void (CharacterMovement::*chooseAgain)()) {
+    const int32_t index = targetPosData.PosIndex;
+    // Someone claimed the sought position first: choose again. (A customer moved up by the line
+    // already holds its new position.)
+    if (npcStatus == arriving && !line.GetPosAvaiable(index)) {
+        (this->*chooseAgain)();
+        return false;
+    }
+    const bool arrived = IsArrived();
+    if (arrived && line.GetPrePosAvailable(index)) {
+        (this->*chooseAgain)();
+        return false;
+    }
+    if (!arrived) return false;
+    Log("DealArrivedStore");
+    SetAnim("Move", false);
+    return true;
+}
+
+template <class Line>
+void CharacterMovement::TakeMovedUpPos(engine::Ref<Line> PosData::*which, Line& line, int32_t posIndex,
+                                       NpcStatus movedUp) {
+    SetAnim("Move", true);
+    targetPosData = {};
+    targetPosData.*which = &line;
+    targetPosData.PosIndex = posIndex;
+    line.SetPosChara(posIndex, this);
+    if (engine::Transform* node = line.GetLinePosTrans(posIndex)) WalkTo(node->position());
+    npcStatus = movedUp;
+}
 
 void CharacterMovement::MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) {
     Log("MoveToPos" + std::to_string(posIndex));
-    SetAnim("Move", true);
-    targetPosData = {};
-    targetPosData.ShelvesItem = &shelvesItem;
-    targetPosData.PosIndex = posIndex;
-    shelvesItem.SetPosChara(posIndex, this);
-    if (engine::Transform* node = shelvesItem.GetLinePosTrans(posIndex)) WalkTo(node->position());
-    npcStatus = NpcStatus::ResetLine;
+    TakeMovedUpPos(&PosData::ShelvesItem, shelvesItem, posIndex, NpcStatus::ResetLine);
 }
 
 void CharacterMovement::MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex) {
     Log("MoveToCashPos" + std::to_string(posIndex));
-    SetAnim("Move", true);
-    targetPosData = {};
-    targetPosData.CashDeskItem = &cashDeskItem;
-    targetPosData.PosIndex = posIndex;
-    cashDeskItem.SetPosChara(posIndex, this);
-    if (engine::Transform* node = cashDeskItem.GetLinePosTrans(posIndex)) WalkTo(node->position());
-    npcStatus = NpcStatus::ResetCashLine;
+    TakeMovedUpPos(&PosData::CashDeskItem, cashDeskItem, posIndex, NpcStatus::ResetCashLine);
 }
 
 void CharacterMovement::ReleaseHeldPosition() {
     const int32_t index = targetPosData.PosIndex;
     if (::ShelvesItem* shelf = targetPosData.ShelvesItem.get()) {
-        const auto& line = shelf->List_UsedChara;
-        const bool held = index >= 0 && static_cast<size_t>(index) < line.size() &&
-                          line[static_cast<size_t>(index)].get() == static_cast<engine::Component*>(this);
         // The seats of the seated room do not close up.
-        if (held) shelf->LeavePos(index, RoomID != kSeatedRoom);
+        if (shelf->List_UsedChara.IsHeldBy(index, this)) shelf->LeavePos(index, RoomID != kSeatedRoom);
     }
     if (::CashDeskItem* desk = targetPosData.CashDeskItem.get()) {
-        const auto& line = desk->List_UsedChara;
-        const bool held = index >= 0 && static_cast<size_t>(index) < line.size() &&
-                          line[static_cast<size_t>(index)].get() == this;
-        if (held) desk->LeavePos(index);
+        if (desk->List_UsedChara.IsHeldBy(index, this)) desk->LeavePos(index);
     }
 }
 

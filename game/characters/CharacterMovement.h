@@ -2,6 +2,7 @@
 // A customer: walks its route, may enter a room at each door, queues at a shelf for a product,
 // queues at a cash desk to pay for it, and walks on to the end of the route, where it vanishes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,17 @@ private:
     void DealMoveToCashDesk();
     void DealArrivingCashDesk();
     void DealArrivedCashDesk();
+    // Sets out for position pos of the line (pos->*which), or walks on when there is none.
+    template <class Line>
+    void HeadForLine(engine::Ref<Line> PosData::*which, const std::optional<PosData>& pos, const char* logWord,
+                     NpcStatus arriving);
+    // True once the customer stands at its sought position with every one ahead held; otherwise
+    // waits, or chooses again when the position was taken or one ahead came free.
+    template <class Line>
+    bool ArriveInLine(Line& line, NpcStatus arriving, void (CharacterMovement::*chooseAgain)());
+    // The line closed up: hold posIndex there and walk to it.
+    template <class Line>
+    void TakeMovedUpPos(engine::Ref<Line> PosData::*which, Line& line, int32_t posIndex, NpcStatus movedUp);
     void TakeProduct(ProductItem& product);
     void GetProductFinish(engine::Ref<ProductItem> product, engine::Ref<::ShelvesItem> shelf);
     engine::Routine EatFood();

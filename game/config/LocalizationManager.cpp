@@ -40,6 +40,7 @@ bool LanguageChangeEvent::StillSubscribed(uint64_t serial) const {
 void LanguageChangeEvent::Invoke() {
     // A subscriber may change the list (a label that disables another one), so walk a copy and
     // skip whoever left meanwhile: its object may be gone.
+    std::erase_if(entries_, [](const Entry& entry) { return entry.callback.Expired(); });
     const std::vector<Entry> snapshot = entries_;
     for (const Entry& entry : snapshot) {
         if (!StillSubscribed(entry.serial)) continue;
@@ -56,8 +57,8 @@ void LocalizationManager::InitData() {
     if (!IsLanguageIndex(currentLanguage)) {
         // Never chosen (-1), or a value no language has: take the device's and keep it.
         if (currentLanguage != -1)
-            engine::Log::Error("[Config]: saved language " + std::to_string(currentLanguage) +
-                               " is not a language index; using the device language");
+            engine::Log::Warn(DebugTool::FormatLine(DebugType::Config, "saved language " + std::to_string(currentLanguage) +
+                                                                " is not a language index; using the device language"));
         currentLanguage = GetDefaultLanguage();
         UserDataManager::Instance().SetLanguage(currentLanguage);
     }

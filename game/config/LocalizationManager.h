@@ -8,28 +8,42 @@
 // 8 Portuguese, 9 Spanish, 10 Hindi, 11 Indonesian.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/scene/Object.h"
 #include "game/core/MonoSingleton.h"
 
 // A multicast callback without arguments. A callback is an object and one of its member
 // functions; two callbacks are equal when both parts match, so whoever subscribed can
 // unsubscribe with the same pair. The same callback may be subscribed several
-// times and is then called as often.
+// times and is then called as often. A callback on a scene object or component expires with it:
+// it is skipped and dropped, so a forgotten Unsubscribe cannot reach a destroyed object.
 class LanguageChangeEvent {
 public:
     class Callback {
     public:
         template <auto Method, class T>
         static Callback Of(T& target) {
-            return Callback(&target, &Tag<Method>, [](void* t) { (static_cast<T*>(t)->*Method)(); });
+            Callback callback(&target, &Tag<Method>, [](void* t) { (static_cast<T*>(t)->*Method)(); });
+            if constexpr (std::is_base_of_v<engine::Object, T>) {
+                callback.life_ = static_cast<const engine::Object&>(target).LifeToken();
+                callback.tiedToLife_ = true;
+            }
+            return callback;
         }
 
+        // Bound to a scene object that is gone.
+        bool Expired() const { return tiedToLife_ && life_.expired(); }
+
         bool operator==(const Callback& other) const { return target_ == other.target_ && id_ == other.id_; }
-        void operator()() const { invoke_(target_); }
+        void operator()() const {
+            if (!Expired()) invoke_(target_);
+        }
 
     private:
         // One address per bound member function: the identity half of a callback.
@@ -41,6 +55,8 @@ public:
         void* target_;
         const void* id_;
         void (*invoke_)(void*);
+        std::weak_ptr<const bool> life_;
+        bool tiedToLife_ = false;
     };
 
     // Adds at the end.
@@ -50,7 +66,7 @@ public:
     bool HasSubscribers() const { return !entries_.empty(); }
     size_t SubscriberCount() const { return entries_.size(); }
 
-    // Calls the subscribers in subscription order. Callbacks may subscribe or unsubscribe while
+    // Calls the subscribers in subscription order, dropping those whose object is gone. Callbacks may subscribe or unsubscribe while
     // this runs: those added are called from the next Invoke on, those removed are not called.
     void Invoke();
 

@@ -2,8 +2,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
+#include "game/ads/ADManager.h"
 #include "game/characters/GameSceneManager.h"
 #include "game/characters/RoleManager.h"
+#include "game/core/DebugTool.h"
 #include "game/core/GameSettings.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
@@ -14,6 +16,8 @@ void GameManager::OnCreate() {
     if (::RoleManager* roles = roleManager.get()) roles->InitData();
     if (::AreaManager* areas = AreaManager.get()) areas->InitData();
     if (::GameSceneManager* rooms = SceneManager.get()) rooms->InitData();
+    // The very first start shows no banner; the daily refresh asks for it after a while instead.
+    if (!UserDataManager::Instance().GetFirstLogin()) ADManager::Instance().ShowBannerAD();
     CheckBalances();
 }
 
@@ -22,8 +26,9 @@ bool GameManager::CheckBalances() {
     auto& data = UserDataManager::Instance();
     auto check = [](const char* what, int64_t value, int64_t limit) {
         if (value >= 0 && value <= limit) return true;
-        engine::Log::Error(std::string("[GameLogic]: the saved ") + what + " balance " + std::to_string(value) +
-                           " lies outside 0 to " + std::to_string(limit) + "; the game closes");
+        engine::Log::Error(DebugTool::FormatLine(DebugType::GameLogic, std::string("the saved ") + what + " balance " +
+                                                                       std::to_string(value) + " lies outside 0 to " +
+                                                                       std::to_string(limit) + "; the game closes"));
         return false;
     };
     const bool ok = check("coin", data.GetCoin(), settings.maxCoin) && check("diamond", data.GetDiamond(), settings.maxDiamond);

@@ -1,7 +1,8 @@
 #pragma once
 // The bootstrap object of the game scene: when created it sets up the managers of the scene in a
-// fixed order (the character spawner, the section registry, the room registry) and refuses to run
-// on a save whose balances cannot be genuine.
+// fixed order (the character spawner, the section registry, the room registry), asks for the
+// banner advert unless this is the first start, and refuses to run on a save whose balances
+// cannot be genuine.
 #include "engine/scene/Ref.h"
 #include "game/characters/GameSceneManager.h"
 #include "game/characters/RoleManager.h"

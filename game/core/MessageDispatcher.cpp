@@ -25,7 +25,10 @@ void MessageDispatcher::SendMessage(uint32_t iMessageType, const std::any& arg) 
     auto it = m_HandlerMap.find(iMessageType);
     if (it == m_HandlerMap.end() || it->second.empty()) return;
     // The handlers registered when the message was sent run, even if one of them registers more.
-    const std::vector<MessageHandler> handlers = it->second;
+    // Handlers whose object is gone are dropped first; one that goes during this round is skipped.
+    auto& list = it->second;
+    std::erase_if(list, [](const MessageHandler& handler) { return handler.Expired(); });
+    const std::vector<MessageHandler> handlers = list;
     for (const auto& handler : handlers) handler(iMessageType, arg);
 }
 

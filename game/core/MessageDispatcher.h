@@ -16,7 +16,8 @@ public:
     MessageHandler RegisterMessageHandler(uint32_t iMessageType, MessageHandler handler);
     // Removes the last registration of an equal handler, if any.
     void UnRegisterMessageHandler(uint32_t iMessageType, const MessageHandler& handler);
-    // Runs every handler of the type synchronously, in registration order.
+    // Runs every handler of the type synchronously, in registration order; a handler bound to a
+    // scene object that has left its world is skipped and dropped.
     void SendMessage(uint32_t iMessageType, const std::any& arg = {});
 
     MessageHandler RegisterMessageHandler(MsgType type, MessageHandler handler) {

@@ -9,6 +9,9 @@ public:
         return *_instance;
     }
 
+    // The instance if one was made, without making one.
+    static T* InstanceIfMade() { return _instance; }
+
     // Drops the instance so the next access builds a fresh one. The game never calls it; tests
     // use it to start from a clean state.
     static void ResetForTests() {

@@ -1,6 +1,7 @@
 #include "game/data/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,8 +35,23 @@ private:
     int fd_;
 };
 
+WriteFault& Fault() {
+    static WriteFault fault;
+    return fault;
+}
+
+// The error the injected fault gives at this step, or 0.
+int Injected(WriteStep step) { return Fault() ? Fault()(step) : 0; }
+
 void WriteAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) {
     std::size_t done = 0;
+    if (const int error = Injected(WriteStep::Write)) {
+        // A short write: half of the bytes reach the file, then the disk is full.
+        done = bytes.size() / 2;
+        if (::write(fd, bytes.data(), done) < 0) done = 0;
+        errno = error;
+        throw SaveFileError(Reason("cannot write", path, errno));
+    }
     while (done < bytes.size()) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0) {
@@ -46,14 +62,40 @@ void WriteAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::pat
     }
 }
 
+// Clears the temporary name of whatever an earlier crash or someone else left there, without
+// following a link: a link or a file is unlinked, an empty folder removed; a folder with content
+// is reported, since removing it could destroy something that is not ours.
+void ClearTemporary(const std::filesystem::path& temp) {
+    struct stat info {};
+    if (::lstat(temp.c_str(), &info) != 0) {
+        if (errno == ENOENT) return;
+        throw SaveFileError(Reason("cannot inspect", temp, errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        if (::rmdir(temp.c_str()) != 0)
+            throw SaveFileError(Reason("a folder is in the way of the temporary file", temp, errno) +
+                                "; move it away to save again");
+        return;
+    }
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) throw SaveFileError(Reason("cannot remove the old", temp, errno));
+}
+
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t limit) {
+    // O_NONBLOCK so that a FIFO in the file's place cannot hang the open; cleared after the check.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT) throw SaveFileMissing("no file " + path.string());
         throw SaveFileError(Reason("cannot open", path, errno));
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throw SaveFileError(Reason("cannot inspect", path, errno));
+    if (!S_ISREG(info.st_mode)) throw SaveFileError("cannot read " + path.string() + ": not a regular file");
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    if (static_cast<uint64_t>(info.st_size) > limit)
+        throw SaveFileContentError(path.string() + " holds " + std::to_string(info.st_size) + " bytes, more than a save (" +
+                                   std::to_string(limit) + ")");
     std::vector<uint8_t> bytes;
     uint8_t chunk[16384];
     for (;;) {
@@ -64,19 +106,33 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
         }
         if (got == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
+        // The file may grow while it is read.
+        if (bytes.size() > limit) throw SaveFileContentError(path.string() + " is larger than a save");
     }
     return bytes;
 }
 
+void InjectWriteFault(WriteFault fault) { Fault() = std::move(fault); }
+
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     std::filesystem::path temp = path;
     temp += ".tmp";
+    ClearTemporary(temp);
     try {
-        Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (fd.get() < 0) throw SaveFileError(Reason("cannot create", temp, errno));
+        // O_EXCL with O_CREAT never follows a link and fails on anything that reappeared meanwhile.
+        const int createFault = Injected(WriteStep::Create);
+        Descriptor fd(createFault ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (createFault) errno = createFault;
+        if (fd.get() < 0) {
+            const int error = errno;
+            if (error == EEXIST) throw SaveFileError(Reason("cannot create", temp, error) + " (it reappeared)");
+            throw SaveFileError(Reason("cannot create", temp, error));
+        }
         WriteAll(fd.get(), bytes, temp);
+        if (const int error = Injected(WriteStep::Flush)) throw SaveFileError(Reason("cannot flush", temp, error));
         if (::fsync(fd.get()) != 0) throw SaveFileError(Reason("cannot flush", temp, errno));
         if (fd.Close() != 0) throw SaveFileError(Reason("cannot close", temp, errno));
+        if (const int error = Injected(WriteStep::Rename)) throw SaveFileError(Reason("cannot replace", path, error));
         if (::rename(temp.c_str(), path.c_str()) != 0) throw SaveFileError(Reason("cannot replace", path, errno));
     } catch (...) {
         ::unlink(temp.c_str());

@@ -1,14 +1,23 @@
 #include "game/data/UserDataManager.h"
 
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "game/core/DebugTool.h"
 #include "game/core/GlobalConfig.h"
 #include "game/data/FileIOHelper.h"
 #include "game/data/SafeFile.h"
+#include "game/data/SaveWriter.h"
 #include "game/data/UserDataGraph.h"
 
 namespace DataStore = Tovrel::GameEngine::Libs::DataStore;
@@ -74,13 +83,19 @@ auto FindCoinData(List& list, int32_t areaID, int32_t areaType) -> decltype(&lis
 UserDataManager::UserDataManager()
     : dataFilePath(engine::Application::PersistentDataPath().string() + "/Profile.dat") {}
 
+UserDataManager::~UserDataManager() = default;
+
 UserData& UserDataManager::Load() {
+    WaitForSaves();
     InitDesEncrypt(GlobalConfig::DesKey());
     std::optional<UserData> loaded;
     try {
         if (auto graph = DataStore::FileIOHelper::Instance().ReadFile(dataFilePath)) loaded = UserDataGraph::FromGraph(*graph);
     } catch (const DataStore::SaveFileMissing&) {
         DebugTool::Log(DebugType::UserData, "UserData Not Exit");
+    } catch (const DataStore::SaveFileError& e) {
+        // Not a question of content: the progress may be intact, so nothing is replaced.
+        throw DataStore::SaveFileError(std::string("cannot load the saved game: ") + e.what() + "; nothing was changed");
     } catch (const std::exception& e) {
         DebugTool::Log(DebugType::UserData, "UserData Not Exit");
         KeepUnreadable(e.what());
@@ -88,6 +103,7 @@ UserData& UserDataManager::Load() {
     if (loaded) {
         _userData = std::move(*loaded);
         DealOldVersion();
+        RepairRecord();
         DebugTool::Log(DebugType::UserData, "User Data Exists");
     } else {
         _userData = UserData();
@@ -97,17 +113,52 @@ UserData& UserDataManager::Load() {
     return _userData;
 }
 
-void UserDataManager::KeepUnreadable(const std::string& reason) const {
-    const std::string kept = dataFilePath + ".unreadable";
+namespace {
+
+constexpr const char* kKeptPrefix = "Profile.dat.unreadable.";
+constexpr int kKeptCopies = 5;
+
+// The numbers of the kept copies beside the save, lowest first.
+std::vector<long> KeptNumbers(const std::filesystem::path& folder) {
+    std::vector<long> numbers;
     std::error_code error;
-    std::filesystem::rename(dataFilePath, kept, error);
-    if (error) {
-        DebugTool::LogError(DebugType::UserData, "Profile.dat cannot be read (" + reason + ") nor kept aside (" +
-                                                     error.message() + "); a new record replaces it");
-        return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kKeptPrefix, 0) != 0) continue;
+        const std::string digits = name.substr(std::strlen(kKeptPrefix));
+        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) continue;
+        numbers.push_back(std::stol(digits));
     }
-    DebugTool::LogError(DebugType::UserData,
-                        "Profile.dat cannot be read (" + reason + "); kept as Profile.dat.unreadable, starting a new record");
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+}  // namespace
+
+void UserDataManager::KeepUnreadable(const std::string& reason) const {
+    const std::filesystem::path save(dataFilePath);
+    const std::filesystem::path folder = save.parent_path();
+    std::vector<long> numbers = KeptNumbers(folder);
+    long next = numbers.empty() ? 1 : numbers.back() + 1;
+    std::string kept;
+    for (;; ++next) {
+        kept = (folder / (kKeptPrefix + std::to_string(next))).string();
+        // Never over an existing copy, even one that appeared since the folder was listed.
+        if (::renameat2(AT_FDCWD, dataFilePath.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) break;
+        if (errno == EEXIST) continue;
+        throw DataStore::SaveFileError(dataFilePath + " cannot be read (" + reason + ") nor kept aside as " + kept + " (" +
+                                       std::strerror(errno) + "); nothing was changed");
+    }
+    DebugTool::LogError(DebugType::UserData, "Profile.dat cannot be read (" + reason + "); kept as " +
+                                                 std::filesystem::path(kept).filename().string() +
+                                                 ", starting a new record");
+    // Keep the newest few, and always the oldest: it is the one most likely to hold the progress
+    // of before the trouble began.
+    numbers.push_back(next);
+    for (std::size_t i = 1; numbers.size() - i >= kKeptCopies && i < numbers.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(folder / (kKeptPrefix + std::to_string(numbers[i])), ignored);
+    }
 }
 
 void UserDataManager::Init() {
@@ -129,10 +180,101 @@ void UserDataManager::DealOldVersion() {
     if (!_userData.levelADCountList()) _userData.levelADCountList(std::vector<int32_t>(3, 0));
 }
 
+namespace {
+
+// Brings a list to at least `length` entries (keeping what it holds) and each entry into
+// low..high; says what it changed.
+void RepairList(IntList& list, std::size_t length, int32_t low, int32_t high, const char* name,
+                std::vector<std::string>& changes) {
+    if (!list) {
+        list.emplace(length, 0);
+        changes.push_back(std::string(name) + " was missing");
+        return;
+    }
+    if (list->size() < length) {
+        changes.push_back(std::string(name) + " had " + std::to_string(list->size()) + " entries");
+        list->resize(length, 0);
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        int32_t& entry = (*list)[i];
+        if (entry >= low && entry <= high) continue;
+        changes.push_back(std::string(name) + "[" + std::to_string(i) + "] = " + std::to_string(entry) + " outside " +
+                          std::to_string(low) + ".." + std::to_string(high));
+        entry = std::clamp(entry, low, high);
+    }
+}
+
+template <class Get, class Set>
+void AtLeastZero(Get get, Set set, const char* name, std::vector<std::string>& changes) {
+    if (get() >= 0) return;
+    changes.push_back(std::string(name) + " = " + std::to_string(get()) + " below 0");
+    set(0);
+}
+
+}  // namespace
+
+void UserDataManager::RepairRecord() {
+    constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
+    std::vector<std::string> changes;
+    UserData& d = _userData;
+    RepairList(d.fruitCounts(), GlobalConfig::FruitCount, std::numeric_limits<int32_t>::min(), kMaxCount, "_fruitCounts",
+               changes);
+    RepairList(d.unlockedEmployee(), GlobalConfig::EmployeeCount, 0, GlobalConfig::CashierLevelMax, "_unlockedEmployee",
+               changes);
+    RepairList(d.levelList(), GlobalConfig::LevelCount, 0, GlobalConfig::LevelMax, "_levelList", changes);
+    RepairList(d.levelADCountList(), 3, 0, kMaxCount, "_levelADCountList", changes);
+    if (!d.coinData()) {
+        d.coinData(std::vector<AreaCoinData>());
+        changes.push_back("_coinData was missing");
+    }
+    AtLeastZero([&] { return d.unlockedArea(); }, [&](int32_t v) { d.unlockedArea(v); }, "_unlockedArea", changes);
+    AtLeastZero([&] { return d.guideIndex(); }, [&](int32_t v) { d.guideIndex(v); }, "_guideIndex", changes);
+    AtLeastZero([&] { return d.unlockCount(); }, [&](int32_t v) { d.unlockCount(v); }, "_unlockCount", changes);
+    AtLeastZero([&] { return d.watchADCount(); }, [&](int32_t v) { d.watchADCount(v); }, "_watchADCount", changes);
+    AtLeastZero([&] { return d.watchADCoinCount(); }, [&](int32_t v) { d.watchADCoinCount(v); }, "_watchADCoinCount",
+                changes);
+    if (d.language() < -1 || d.language() >= GlobalConfig::LanguageMax) {
+        changes.push_back("_language = " + std::to_string(d.language()) + " is no language");
+        d.language(-1);
+    }
+    if (changes.empty()) return;
+    std::string text = "the saved record was repaired:";
+    for (std::size_t i = 0; i < changes.size() && i < 8; ++i) text += (i ? "; " : " ") + changes[i];
+    if (changes.size() > 8) text += "; and " + std::to_string(changes.size() - 8) + " more";
+    DebugTool::LogError(DebugType::UserData, text);
+}
+
 void UserDataManager::InitDesEncrypt(const std::string& key) { DataStore::FileIOHelper::Instance().InitDesEnc(key); }
 
 void UserDataManager::Save() {
-    DataStore::FileIOHelper::Instance().SaveFile(dataFilePath, UserDataGraph::ToGraph(_userData));
+    if (!backgroundSaving_) {
+        DataStore::FileIOHelper::Instance().SaveFile(dataFilePath, UserDataGraph::ToGraph(_userData));
+        return;
+    }
+    if (!writer_) {
+        writer_ = std::make_unique<SaveWriter>(dataFilePath);
+        // The writer's thread must finish before the exit handlers tear down the cipher library
+        // it uses; handlers run in reverse order, and the cipher was set up before this point.
+        static const bool stopAtExit = std::atexit(StopWriterAtExit) == 0;
+        (void)stopAtExit;
+    }
+    if (auto failure = writer_->Submit(_userData)) DebugTool::LogError(DebugType::UserData, *failure);
+}
+
+void UserDataManager::StopWriterAtExit() {
+    UserDataManager* manager = InstanceIfMade();
+    if (!manager || !manager->writer_) return;
+    // The writer's destructor waits for the newest record and logs a failure.
+    manager->writer_.reset();
+}
+
+void UserDataManager::WaitForSaves() {
+    if (writer_) writer_->Flush();
+}
+
+void UserDataManager::SetBackgroundSaving(bool on) {
+    WaitForSaves();
+    backgroundSaving_ = on;
 }
 
 void UserDataManager::AddCoin(int32_t count) {

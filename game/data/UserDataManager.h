@@ -7,15 +7,20 @@
 // inside the list; a read outside it gives 0 and a change outside it is dropped with an error line,
 // so a damaged or foreign save cannot crash the game.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/core/Singleton.h"
 #include "game/data/UserData.h"
 
+class SaveWriter;
+
 class UserDataManager : public Singleton<UserDataManager> {
 public:
     // The persistent data folder followed by "/Profile.dat", fixed when the manager is made.
     UserDataManager();
+    // Waits until the newest record is on disk.
+    ~UserDataManager();
 
     const std::string dataFilePath;
 
@@ -23,15 +28,28 @@ public:
     const UserData& userData() const { return _userData; }
     void userData(UserData value) { _userData = std::move(value); }
 
-    // Reads the save (a missing, empty or unreadable one gives a new record; an unreadable one is
-    // first kept beside it as Profile.dat.unreadable), then saves. Throws engine::CryptoError when
-    // the pass phrase setting fails the key checks, and whatever Save throws.
+    // Reads the save, repairs it (RepairRecord), then saves. A missing or empty file gives a new
+    // record; one that was read but cannot be deciphered or parsed is first kept beside it as
+    // Profile.dat.unreadable.N (never over an earlier copy). Throws SaveFileError, changing
+    // nothing, when the file cannot be opened or read (permissions, an I/O error) or an unreadable
+    // one cannot be kept; engine::CryptoError when the pass phrase setting fails the key checks.
     UserData& Load();
     void Init();
     void DealOldVersion();
+    // Gives a loaded record the lists of a new record where they are missing or short (keeping
+    // every value) and brings values into what the game can use (staff levels up to LevelMax,
+    // hire-pad levels up to CashierLevelMax, counters not below 0); one error line says what.
+    void RepairRecord();
     void InitDesEncrypt(const std::string& key);
-    // Writes the whole record; a write error (a full disk) reaches the caller.
+    // Hands a copy of the whole record to the background writer, which writes the newest one
+    // crash-safely; the frame does not wait for the disk. A failed write is logged as an error
+    // at the next save and thrown by WaitForSaves.
     void Save();
+    // Returns once the newest record is on disk (pause, quit); throws SaveFileError when its write
+    // failed.
+    void WaitForSaves();
+    // Off: Save writes before it returns (for measuring both ways). On by default.
+    void SetBackgroundSaving(bool on);
 
     int64_t GetCoin() const { return _userData.coin(); }
     void AddCoin(int32_t count);
@@ -101,4 +119,7 @@ private:
     void KeepUnreadable(const std::string& reason) const;
 
     UserData _userData;
+    bool backgroundSaving_ = true;
+    static void StopWriterAtExit();
+    std::unique_ptr<SaveWriter> writer_;
 };

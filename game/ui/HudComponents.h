@@ -1,4 +1,4 @@
 #pragma once
-// Makes the HUD components available to scenes by name: "UIManager", "Panel_Notice",
-// "Item_Notice" (idempotent).
+// Makes the interface's components available to scenes by name: the HUD, every dialog panel
+// and its rows, the crop control beside plots, and the daily refresh (idempotent).
 void RegisterHudComponents();

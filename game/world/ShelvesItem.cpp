@@ -26,7 +26,7 @@
 
 void ShelvesItem::Unlock() {
     bIsUnlock = true;
-    List_UsedChara.assign(LineupPos.size(), nullptr);
+    List_UsedChara.Reset(LineupPos.size());
     List_PosUsed.assign(ProductPos.size(), false);
     List_ProductItem.assign(ProductPos.size(), nullptr);
 }
@@ -99,34 +99,18 @@ void ShelvesItem::RemoveProduct(ProductItem& currGetProduct) {
     List_ProductItem[static_cast<size_t>(place)] = nullptr;
 }
 
-int32_t ShelvesItem::GetLineupPos() const {
-    for (size_t i = 0; i < List_UsedChara.size(); ++i) {
-        if (!List_UsedChara[i]) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
+int32_t ShelvesItem::GetLineupPos() const { return List_UsedChara.FirstFree(); }
 
 engine::Transform* ShelvesItem::GetLinePosTrans(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= LineupPos.size()) return nullptr;
     return LineupPos[static_cast<size_t>(index)].get();
 }
 
-void ShelvesItem::SetPosChara(int32_t posIndex, engine::Component* chara) {
-    if (posIndex < 0 || static_cast<size_t>(posIndex) >= List_UsedChara.size()) return;
-    List_UsedChara[static_cast<size_t>(posIndex)] = chara;
-}
+void ShelvesItem::SetPosChara(int32_t posIndex, engine::Component* chara) { List_UsedChara.Set(posIndex, chara); }
 
-bool ShelvesItem::GetPosAvaiable(int32_t posIndex) const {
-    if (posIndex < 0 || static_cast<size_t>(posIndex) >= List_UsedChara.size()) return false;
-    return !List_UsedChara[static_cast<size_t>(posIndex)];
-}
+bool ShelvesItem::GetPosAvaiable(int32_t posIndex) const { return List_UsedChara.IsFree(posIndex); }
 
-bool ShelvesItem::GetPrePosAvailable(int32_t posIndex) const {
-    for (int32_t i = 0; i < posIndex && static_cast<size_t>(i) < List_UsedChara.size(); ++i) {
-        if (!List_UsedChara[static_cast<size_t>(i)]) return true;
-    }
-    return false;
-}
+bool ShelvesItem::GetPrePosAvailable(int32_t posIndex) const { return List_UsedChara.AnyFreeBefore(posIndex); }
 
 void ShelvesItem::LeavePos(int32_t posIndex, bool resetLine) {
     SetPosChara(posIndex, nullptr);
@@ -138,23 +122,11 @@ void ShelvesItem::ResetLine(int32_t posIndex, bool resetLine) {
         SetPosChara(posIndex, nullptr);
         return;
     }
-    if (posIndex < 0) posIndex = 0;
-    int32_t occupied = 0;
-    for (const auto& chara : List_UsedChara) {
-        if (chara) ++occupied;
-    }
-    int32_t w = posIndex;
-    for (size_t i = static_cast<size_t>(posIndex); i < List_UsedChara.size(); ++i) {
-        engine::Component* chara = List_UsedChara[i].get();
-        if (!chara) continue;
-        SetPosChara(w, chara);
-        if (auto* member = dynamic_cast<ShelfLineMember*>(chara)) member->MoveToPos(*this, w);
-        ++w;
-    }
-    DebugTool::Log(DebugType::Npc, "ResetLine:" + std::to_string(posIndex) + "totalCount" + std::to_string(occupied));
-    // Everything behind the moved-up line is free. Counting from the last position written (not
-    // from the number of occupants) keeps customers in front of a gap where they stand.
-    for (size_t i = static_cast<size_t>(w); i < List_UsedChara.size(); ++i) List_UsedChara[i] = nullptr;
+    const int32_t occupied = List_UsedChara.HeldCount();
+    List_UsedChara.CloseUp(posIndex, [this](engine::Component& chara, int32_t newIndex) {
+        if (auto* member = dynamic_cast<ShelfLineMember*>(&chara)) member->MoveToPos(*this, newIndex);
+    });
+    DebugTool::Log(DebugType::Npc, "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(occupied));
 }
 
 void ShelvesItem::AddProductCoin(int32_t coinCount) {

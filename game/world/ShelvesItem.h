@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/world/LineQueue.h"
 
 namespace engine {
 class Transform;
@@ -42,7 +43,7 @@ public:
     engine::Ref<::GoldSpawner> GoldSpawner;
     // Occupant of each line position (a customer component; empty or destroyed = free). When
     // the line moves up, occupants that are ShelfLineMembers are told their new position.
-    std::vector<engine::Ref<engine::Component>> List_UsedChara;
+    LineQueue<engine::Component> List_UsedChara;
     std::vector<bool> List_PosUsed;
     bool bIsUnlock = false;
     std::vector<engine::Ref<ProductItem>> List_ProductItem;

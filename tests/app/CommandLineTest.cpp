@@ -1,6 +1,7 @@
 // Runs the real fieldshelf binary the way a person would, with a scratch data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -42,7 +43,7 @@ struct CommandLineTest : ::testing::Test {
 };
 
 TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
-    Outcome headless = Fieldshelf("headless --seconds 1 " + dataDir());
+    Outcome headless = Fieldshelf("headless --accept-policy --seconds 1 " + dataDir());
     ASSERT_EQ(headless.status, 0) << headless.out;
     EXPECT_NE(headless.out.find("60 frames"), std::string::npos) << headless.out;
 
@@ -51,7 +52,7 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
     nlohmann::json record = JsonPart(dump.out);
     ASSERT_TRUE(record.is_object()) << dump.out;
     EXPECT_EQ(record["_coin"], 0);
-    EXPECT_EQ(record["_firstLogin"], true);
+    EXPECT_EQ(record["_firstLogin"], false) << "the HUD has started once";
     EXPECT_EQ(record["_levelList"], nlohmann::json::array({0, 0, 0}));
     EXPECT_EQ(record["_coinData"], nlohmann::json::array());
     EXPECT_EQ(record.size(), 23u);
@@ -67,7 +68,7 @@ TEST_F(CommandLineTest, DumpRefusesAnUnreadableFileAndLoadReplacesItKeepingTheOl
     Outcome load = Fieldshelf("save load " + dataDir());
     ASSERT_EQ(load.status, 0) << load.out;
     EXPECT_EQ(JsonPart(load.out)["_language"], -1) << "save load does not set up the texts";
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat.unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Profile.dat.unreadable.1"));
     EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 0);
 }
 
@@ -76,14 +77,36 @@ TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
     EXPECT_EQ(weak.status, 1);
     EXPECT_NE(weak.out.find("weak key"), std::string::npos) << weak.out;
 
-    Outcome rich = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
-    EXPECT_EQ(rich.status, 1) << rich.out;
-    EXPECT_NE(rich.out.find("coin balance 0"), std::string::npos) << rich.out;
+    Outcome negative = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
+    EXPECT_EQ(negative.status, 1) << negative.out;
+    EXPECT_NE(negative.out.find("maxCoin (environment variable FIELDSHELF_MAX_COIN) is out of range"), std::string::npos)
+        << negative.out;
 
     Outcome usage = Fieldshelf("headless --seconds soon");
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.out.find("--seconds"), std::string::npos);
     EXPECT_EQ(Fieldshelf("save dump --help").status, 0);
+}
+
+TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomethingElse) {
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"headless --seconds 1e30", 2, "--seconds: \"1e30\" is more than the most"},
+        {"headless --seconds 1e400", 2, "is not a number of 0 or more"},
+        {"headless --data-dir ''", 2, "--data-dir needs a folder"},
+        {"-h", 0, "usage: fieldshelf"},
+        {"headless -x", 2, "unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Fieldshelf(c.args, "HOME=" + dir.path().string());
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / ".local")) << "nothing written under the home folder";
+    }
 }
 
 }  // namespace
@@ -108,6 +131,79 @@ TEST(ContentCheckTest, ShippedContentHoldsTogetherAndMistakesAreNamed) {
     EXPECT_EQ(broken.status, 1);
     for (const char* mention : {"ConfProductData3", "Price 25", "FruitPos has 2 carry slots", "no template \"Product_2\""})
         EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The object with this id anywhere in a scene document, or null.
+nlohmann::json* ById(nlohmann::json& objects, const std::string& id) {
+    for (auto& object : objects) {
+        if (object.value("id", "") == id) return &object;
+        if (object.contains("children"))
+            if (nlohmann::json* found = ById(object["children"], id)) return found;
+    }
+    return nullptr;
+}
+
+nlohmann::json& ComponentOf(nlohmann::json& objects, const std::string& id, const std::string& type) {
+    nlohmann::json* object = ById(objects, id);
+    EXPECT_NE(object, nullptr) << id;
+    for (auto& component : (*object)["components"])
+        if (component["type"] == type) return component;
+    ADD_FAILURE() << id << " has no " << type;
+    static nlohmann::json none;
+    return none;
+}
+
+TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
+    testing_support::TempDir dir;
+    std::filesystem::copy(FIELDSHELF_CONTENT_DIR, dir.path() / "content", std::filesystem::copy_options::recursive);
+    const auto content = dir.path() / "content";
+    const auto scenePath = content / "Scenes" / "Game.json";
+    auto scene = nlohmann::json::parse(std::ifstream(scenePath));
+    auto& objects = scene["objects"];
+    ComponentOf(objects, "pad2", "UnlockArea")["int_needCoin"] = 205;
+    ComponentOf(objects, "pad3", "UnlockArea")["int_areaId"] = 2;
+    ComponentOf(objects, "sRoast", "ShelvesItem")["ProductID"] = 1;
+    ComponentOf(objects, "desk2Hire", "EmployItem")["List_NeedCoin"][0] = 15;
+    (*ById(objects, "plotCornB"))["active"] = true;
+    auto& areas = ComponentOf(objects, "areas", "AreaManager");
+    areas["List_GuideTrans"][3] = "routeMain0";
+    areas["List_GuideText"][4] = "没有这个键";
+    auto& crops = areas["List_CropItem"];
+    crops.erase(std::find(crops.begin(), crops.end(), "plotWheatB"));
+    ComponentOf(objects, "roles", "RoleManager")["minSpawnInterval"] = "soon";
+    std::ofstream(scenePath) << scene.dump();
+    auto order = nlohmann::json::parse(std::ifstream(content / "Configs" / "ConfUnlockData" / "ConfUnlockData1.json"));
+    order["UnlockAreas"].erase(order["UnlockAreas"].end() - 1);
+    std::ofstream(content / "Configs" / "ConfUnlockData" / "ConfUnlockData1.json") << order.dump();
+    std::filesystem::remove(content / "Scenes" / "Boot.json");
+
+    Outcome broken = Fieldshelf("content check", "FIELDSHELF_CONTENT_DIR=" + content.string());
+    EXPECT_EQ(broken.status, 1);
+    const std::string lastPad = "pad" + std::to_string(order["UnlockAreas"].size() + 1);
+    for (const std::string& mention : std::vector<std::string>{
+             "Scenes/Game: UnlockPad_BreadShelf (pad2).UnlockArea: int_needCoin 205 is not a positive multiple of 10",
+             "(pad2): area id 2 is shared by 2 pads", "(pad3): area id 2 is shared by 2 pads",
+             "(" + lastPad + "): area id " + lastPad.substr(3) + " is not in config row 1",
+             "ConfUnlockData1: " + std::to_string(order["UnlockAreas"].size()) + " ids for",
+             "(sRoast): section 1 already has sBread for product 1",
+             "(desk2Hire).EmployItem: List_NeedCoin[0] 15 is not a positive multiple of 10",
+             "Go_FacOne plotCornB starts shown",
+             "(routeMain0): List_GuideTrans[3]: carries nothing the guide can lead to",
+             "List_GuideText[4] \"没有这个键\" has no row in the language table",
+             "(plotWheatB): is in no section list",
+             "Scenes/Boot: missing",
+             "minSpawnInterval",
+         })
+        EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
+
+    std::ofstream(content / "settings.json") << R"({"desKey": "FieldShelf/Save!Tovrel#2026Q"})";
+    Outcome unsettled = Fieldshelf("content check", "FIELDSHELF_CONTENT_DIR=" + content.string());
+    EXPECT_EQ(unsettled.status, 1);
+    EXPECT_NE(unsettled.out.find("settings.json: "), std::string::npos) << unsettled.out;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/core/DebugTool.h"
+#include "engine/app/Log.h"
+#include "engine/scene/World.h"
 #include "game/core/MessageDispatcher.h"
 #include "support/TestSupport.h"
 
@@ -73,6 +75,37 @@ TEST_F(DispatcherTest, FreeCallablesEqualOnlyTheirCopiesAndReceiveTheArgument) {
     EXPECT_EQ(received, 4);
 }
 
+// A component that hears a message; its object may be destroyed without unregistering.
+struct Hearer : engine::Component {
+    int heard = 0;
+    void Handle(uint32_t, const std::any&) { ++heard; }
+};
+
+TEST_F(DispatcherTest, AHandlerOnADestroyedObjectIsSkippedAndDropped) {
+    engine::World world;
+    Hearer& gone = world.CreateObject("gone").AddComponent<Hearer>();
+    Hearer& stays = world.CreateObject("stays").AddComponent<Hearer>();
+    Listener plain{&calls, "plain"};  // not a scene object: lives as long as its owner says
+    dispatcher.RegisterMessageHandler(3, MessageHandler::Bind(&gone, &Hearer::Handle));
+    dispatcher.RegisterMessageHandler(3, MessageHandler::Bind(&stays, &Hearer::Handle));
+    dispatcher.RegisterMessageHandler(3, MessageHandler::Bind(&plain, &Listener::Handle));
+    const MessageHandler kept = MessageHandler::Bind(&gone, &Hearer::Handle);
+    dispatcher.SendMessage(3);
+    ASSERT_EQ(gone.heard, 1);
+
+    world.Destroy(gone.gameObject());
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(kept.Expired());
+    kept(3, {});  // a copy held elsewhere does nothing either
+    dispatcher.SendMessage(3);
+    EXPECT_EQ(stays.heard, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain:3", "plain:3"}));
+    // Dropped: unregistering the stale handler finds nothing, and nothing else is removed.
+    dispatcher.UnRegisterMessageHandler(3, kept);
+    dispatcher.SendMessage(3);
+    EXPECT_EQ(stays.heard, 3);
+}
+
 TEST(DebugToolTest, LinesCarryTheirCategoryAndTheSwitchSilencesBothLevels) {
     testing_support::LogCapture log;
     DebugTool::SetDebugStatu(true);
@@ -87,6 +120,20 @@ TEST(DebugToolTest, LinesCarryTheirCategoryAndTheSwitchSilencesBothLevels) {
     EXPECT_EQ(log.lines[0].level, engine::LogLevel::Info);
     EXPECT_EQ(log.lines[1].text, "[UnlockArea]: pad 3 missing");
     EXPECT_EQ(log.lines[1].level, engine::LogLevel::Error);
+}
+
+TEST(LogTest, EngineLinesNameTheirSubsystemAtEveryLevel) {
+    testing_support::LogCapture log;
+    engine::Log::Info("Nav", "built");
+    engine::Log::Warn("Content", "Plot has no field \"x\"; ignored");
+    engine::Log::Error("Audio", "sound did not load");
+    ASSERT_EQ(log.lines.size(), 3u);
+    const engine::LogLevel levels[] = {engine::LogLevel::Info, engine::LogLevel::Warn, engine::LogLevel::Error};
+    const char* texts[] = {"Nav: built", "Content: Plot has no field \"x\"; ignored", "Audio: sound did not load"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(log.lines[i].level, levels[i]);
+        EXPECT_EQ(log.lines[i].text, texts[i]);
+    }
 }
 
 }  // namespace

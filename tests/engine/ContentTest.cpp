@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/app/Resources.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/InstantiateComponent.h"
 #include "engine/content/SceneLoader.h"
 #include "support/TestSupport.h"
 
@@ -103,6 +106,36 @@ TEST_F(ContentTest, TemplatesComeFromTheContentFolder) {
     Resources::SetContentRoot(previous);
 }
 
+// A content mistake in a template costs one creation and a warning naming who asked for what.
+TEST_F(ContentTest, CreatingForAComponentWarnsAndLeavesNothingWhenTheTemplateFails) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Templates");
+    std::ofstream(dir.path() / "Templates" / "Coin.json") << R"({"name": "Coin", "components": [{"type": "Holder", "count": 4}]})";
+    std::ofstream(dir.path() / "Templates" / "Bare.json") << R"({"name": "Bare"})";
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(dir.path());
+    testing_support::LogCapture log;
+    GameObject& pile = world.CreateObject("pile");
+
+    Holder* made = InstantiateComponent<Holder>(world, Prefab{"Coin"}, {"Pile", "goldPrefab", "Holder"}, &pile,
+                                                Vector3{0, 2, 0});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->count, 4);
+    EXPECT_EQ(made->transform().parent(), &pile.transform());
+    EXPECT_TRUE(log.lines.empty());
+
+    EXPECT_EQ(InstantiateComponent<Holder>(world, Prefab{"Bare"}, {"Pile", "goldPrefab", "Holder"}, &pile), nullptr);
+    EXPECT_EQ(InstantiateComponent<Holder>(world, Prefab{"Missing"}, {"Pile", "List_X[2]", "Holder"}), nullptr);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(pile.transform().childCount(), 1) << "the copy without the component is removed";
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Warn);
+    EXPECT_EQ(log.lines[0].text, "Content: Pile goldPrefab \"Bare\" has no Holder");
+    EXPECT_EQ(log.lines[1].level, LogLevel::Warn);
+    EXPECT_EQ(log.lines[1].text.rfind("Content: Pile List_X[2] \"Missing\": ", 0), 0u) << log.lines[1].text;
+    Resources::SetContentRoot(previous);
+}
+
 TEST_F(ContentTest, ScenesPlaceTemplatesWithTheirOwnIds) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Templates");
@@ -156,6 +189,73 @@ TEST_F(ContentTest, ContentMistakesNameTheObjectAndField) {
                   "typo scene");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].text.find("cuont"), std::string::npos) << "an unknown field is a warning, not a failure";
+}
+
+// Objects nested `levels` deep through "children", as text.
+std::string NestedScene(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+}
+
+// The same depth through parent links of a flat list.
+std::string ChainedScene(int levels) {
+    std::string text = R"({"objects": [{"id": "o0", "name": "Root"})";
+    for (int i = 1; i < levels; ++i)
+        text += R"(, {"id": "o)" + std::to_string(i) + R"(", "parent": "o)" + std::to_string(i - 1) + "\"}";
+    return text + "]}";
+}
+
+TEST_F(ContentTest, HostileContentIsRefusedWithAnErrorNotACrashOrAHang) {
+    testing_support::TempDir dir;
+    const auto root = dir.path();
+    std::filesystem::create_directories(root / "Scenes");
+    std::filesystem::create_directories(root / "Templates");
+    auto write = [&](const std::string& path, const std::string& text) { std::ofstream(root / path) << text; };
+    write("Scenes/Deep.json", NestedScene(100000));
+    write("Scenes/Chained.json", ChainedScene(2000));
+    write("Scenes/FitsTheBound.json", NestedScene(64));
+    write("Templates/Echo.json", R"({"name": "Echo", "children": [{"template": "Echo"}]})");
+    write("Templates/Twice.json", R"({"name": "T", "children": [{"template": "Half"}, {"template": "Half"}]})");
+    write("Scenes/Echo.json", R"({"objects": [{"template": "Echo"}]})");
+    std::string doubling;  // each level places the next twice: 2^40 objects if nothing stopped it
+    for (int i = 0; i < 40; ++i)
+        write("Templates/D" + std::to_string(i) + ".json", R"({"name": "D", "children": [{"template": "D)" +
+                  std::to_string(i + 1) + R"("}, {"template": "D)" + std::to_string(i + 1) + R"("}]})");
+    write("Templates/D40.json", R"({"name": "Leaf"})");
+    write("Scenes/Doubling.json", R"({"objects": [{"template": "D0"}]})");
+    ASSERT_EQ(::mkfifo((root / "Scenes/Pipe.json").c_str(), 0600), 0);
+    std::filesystem::resize_file((std::ofstream(root / "Scenes/Huge.json"), root / "Scenes/Huge.json"),
+                                 Resources::kMaxResourceBytes + 1);
+
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(root);
+    struct Case {
+        const char* scene;
+        const char* says;
+    } cases[] = {
+        {"Deep", "nest deeper than 64 levels"},
+        {"Chained", "object \"GameObject\": nests deeper than 64 levels (through its parent links)"},
+        {"Echo", "template \"Echo\" places itself (Echo > Echo)"},
+        {"Doubling", "more than 100000 objects"},
+        {"Pipe", "is not a regular file"},
+        {"Huge", "is larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        World w;
+        try {
+            LoadScene(w, c.scene);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    World w;
+    EXPECT_NO_THROW(LoadScene(w, "FitsTheBound"));
+    Resources::SetContentRoot(previous);
 }
 
 TEST_F(ContentTest, DumpShowsEveryObjectWithItsFields) {

@@ -66,6 +66,7 @@ TEST(InputScriptTest, MistakesNameTheLine) {
         {"-1 key down W", "negative"},
         {"1 joystick left", "unknown input"},
         {"1 key down W now", "unexpected"},
+        {"1 key down W\n# a comment\n0.5 key up W", "script:3: time 0.5 comes before"},
     };
     for (const auto& c : cases) {
         try {

@@ -76,6 +76,27 @@ TEST_F(InputTest, TouchPhasesFollowTheFingerFrameByFrame) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+TEST_F(InputTest, ThousandsOfFingersAreEachTrackedAndTheGapsOfLiftedOnesClose) {
+    constexpr int kFingers = 3000;
+    for (int f = 0; f < kFingers; ++f) input.TouchBegin(f * 7, {float(f), 0});
+    Frame();
+    ASSERT_EQ(Input::touchCount(), kFingers);
+    for (int f = 0; f < kFingers; f += 2) input.TouchEnd(f * 7, {float(f), 0});  // every other finger lifts
+    Frame();
+    Frame();
+    ASSERT_EQ(Input::touchCount(), kFingers / 2);
+    for (int f = 1; f < kFingers; f += 2) input.TouchMove(f * 7, {float(f), 5});
+    input.TouchBegin(7, {1, 1});  // the second finger again: a move, not a new touch
+    Frame();
+    ASSERT_EQ(Input::touchCount(), kFingers / 2);
+    for (int i = 0; i < kFingers / 2; ++i) {
+        const Touch t = Input::GetTouch(i);
+        ASSERT_EQ(t.fingerId, (2 * i + 1) * 7);
+        EXPECT_EQ(t.phase, TouchPhase::Moved);
+        EXPECT_EQ(t.position, i == 0 ? Vector2(1, 1) : Vector2(float(2 * i + 1), 5));
+    }
+}
+
 TEST_F(InputTest, AxesComeRawFromWasdAndArrowsAndOppositeKeysCancel) {
     struct Case {
         std::vector<KeyCode> held;

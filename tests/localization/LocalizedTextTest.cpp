@@ -75,6 +75,28 @@ TEST_F(LocalizedTextTest, FontSizePerLanguage) {
     }
 }
 
+// A subscriber that never unsubscribes: its subscription ends with its object.
+struct ForgetfulListener : engine::Component {
+    int calls = 0;
+    void Count() { ++calls; }
+};
+
+TEST_F(LocalizedTextTest, ASubscriberThatIsDestroyedIsSkippedAndDropped) {
+    const size_t before = Subscribers();
+    auto& gone = world.CreateObject("gone").AddComponent<ForgetfulListener>();
+    auto& stays = world.CreateObject("stays").AddComponent<ForgetfulListener>();
+    Manager().OnLanguageChange.Subscribe(LanguageChangeEvent::Callback::Of<&ForgetfulListener::Count>(gone));
+    Manager().OnLanguageChange.Subscribe(LanguageChangeEvent::Callback::Of<&ForgetfulListener::Count>(stays));
+    Manager().SetLanguage(7);
+    ASSERT_EQ(gone.calls, 1);
+
+    world.DestroyImmediate(gone.gameObject());
+    Manager().SetLanguage(3);
+    EXPECT_EQ(stays.calls, 2);
+    EXPECT_EQ(Subscribers(), before + 1) << "the destroyed subscriber is dropped";
+    Manager().OnLanguageChange.Unsubscribe(LanguageChangeEvent::Callback::Of<&ForgetfulListener::Count>(stays));
+}
+
 TEST_F(LocalizedTextTest, FollowsLanguageChangesOnlyWhileEnabled) {
     Label label = MakeLabel("金币不足");
     EXPECT_EQ(label.text->text, "Not enough coins");  // filled as soon as it is enabled
@@ -119,7 +141,7 @@ TEST_F(LocalizedTextTest, ShortFontSizeListIsReportedAndMissingEntriesKeepTheOwn
     world.Step(1.0f / 60);
 
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warn);
     EXPECT_NE(log.lines[0].text.find("Label 音乐"), std::string::npos) << log.lines[0].text;
     EXPECT_NE(log.lines[0].text.find("List_FontSize"), std::string::npos) << log.lines[0].text;
     EXPECT_EQ(label.text->fontSize, 30);

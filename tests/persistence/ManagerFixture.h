@@ -9,24 +9,29 @@
 #include "game/data/FileIOHelper.h"
 #include "game/data/UserDataGraph.h"
 #include "game/data/UserDataManager.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 namespace persistence_test {
 
-class ManagerTest : public ::testing::Test {
+class ManagerTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        engine::Application::SetPersistentDataPath(dir.path());
-        UserDataManager::ResetForTests();
-    }
-    void TearDown() override { UserDataManager::ResetForTests(); }
+    ManagerTest() : GameTest(testing_support::Record::NotLoaded) {}
 
     static UserDataManager& Manager() { return UserDataManager::Instance(); }
     std::filesystem::path File() const { return dir.path() / "Profile.dat"; }
-    std::filesystem::path Kept() const { return dir.path() / "Profile.dat.unreadable"; }
+    // The n-th copy of an unreadable save kept beside it.
+    std::filesystem::path Kept(int n = 1) const { return dir.path() / ("Profile.dat.unreadable." + std::to_string(n)); }
 
-    // The record the save file holds now.
+    // The save file's bytes once every save handed to the writer is on disk.
+    Bytes SavedBytes() const {
+        Manager().WaitForSaves();
+        return ReadAll(File());
+    }
+
+    // The record the save file holds once every save handed to the writer is on disk.
     UserData FileRecord() const {
+        Manager().WaitForSaves();
         auto graph = Tovrel::GameEngine::Libs::DataStore::FileIOHelper::Instance().ReadFile(File().string());
         if (!graph) throw std::runtime_error("the save file is empty");
         return UserDataGraph::FromGraph(*graph);
@@ -34,7 +39,7 @@ protected:
 
     bool Logged(const std::string& text) const { return log.Contains("[UserData]: " + text); }
 
-    testing_support::TempDir dir;
+    testing_support::TempDir& dir = dataDir;
     testing_support::LogCapture log;
 };
 

@@ -1,6 +1,7 @@
 // Loading and saving the encrypted save file: first start, round trip, old and damaged files,
 // the crash-safe write, and the pass phrase setting.
 #include <cstdlib>
+#include <functional>
 
 #include "ManagerFixture.h"
 #include "RecordSamples.h"
@@ -50,13 +51,13 @@ TEST_F(ManagerTest, SavedRecordLoadsBackEqualInEveryField) {
     Manager().Load();
     Manager().userData(SampleRecord());
     Manager().Save();
-    const Bytes file = ReadAll(File());
+    const Bytes file = SavedBytes();
     EXPECT_EQ(file.size() % 8, 0u);
 
     UserDataManager::ResetForTests();
     EXPECT_EQ(Manager().Load(), SampleRecord());
     EXPECT_TRUE(Logged("User Data Exists"));
-    EXPECT_EQ(ReadAll(File()), file) << "equal records give equal files";
+    EXPECT_EQ(SavedBytes(), file) << "equal records give equal files";
 }
 
 TEST_F(ManagerTest, OldSaveWithoutAdvertCountersGetsThreeZerosAndIsSavedBack) {
@@ -124,22 +125,84 @@ TEST_F(ManagerTest, EmptySaveGivesANewRecordQuietlyAndIsNotKept) {
 TEST_F(ManagerTest, SavingLeavesOnlyTheSaveFileInItsFolder) {
     Manager().Load();
     for (int i = 0; i < 5; ++i) Manager().AddCoin(10);
+    Manager().WaitForSaves();
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"Profile.dat"});
     EXPECT_EQ(FileRecord().coin(), 50);
 }
 
-TEST_F(ManagerTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+TEST_F(ManagerTest, WhateverIsLeftAtTheTemporaryNameIsClearedOrReportedNeverFollowed) {
+    namespace fs = std::filesystem;
+    const fs::path temp = dir.path() / "Profile.dat.tmp";
+    const fs::path outside = dir.path() / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"a file from a crash", [&] { WriteAll(temp, Bytes{1, 2, 3}); }, true},
+        {"an empty folder", [&] { fs::create_directory(temp); }, true},
+        {"a link to a file elsewhere", [&] { fs::create_symlink(outside, temp); }, true},
+        {"a dangling link", [&] { fs::create_symlink(dir.path() / "nowhere", temp); }, true},
+        {"a folder with something in it", [&] { fs::create_directories(temp / "inner"); }, false},
+    };
     Manager().Load();
-    Manager().AddCoin(10);
-    const Bytes before = ReadAll(File());
-    // Something in the way of the temporary file makes the write fail before the old file is touched.
-    std::filesystem::create_directory(dir.path() / "Profile.dat.tmp");
-    EXPECT_THROW(Manager().AddCoin(10), DataStore::SaveFileError);
-    EXPECT_EQ(ReadAll(File()), before);
-    std::filesystem::remove(dir.path() / "Profile.dat.tmp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(outside, Bytes{'m', 'i', 'n', 'e'});
+        Manager().AddCoin(10);
+        const Bytes before = SavedBytes();
+        c.leave();
 
+        Manager().AddCoin(10);
+        if (c.saves) {
+            EXPECT_NO_THROW(Manager().WaitForSaves());
+            EXPECT_EQ(FileRecord().coin(), Manager().GetCoin());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        } else {
+            try {
+                Manager().WaitForSaves();
+                ADD_FAILURE() << "the save went through";
+            } catch (const DataStore::SaveFileError& e) {
+                EXPECT_NE(std::string(e.what()).find(temp.string()), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(ReadAll(File()), before) << "the old save stays";
+            fs::remove_all(temp);
+        }
+        EXPECT_EQ(ReadAll(outside), (Bytes{'m', 'i', 'n', 'e'})) << "a link is never written through";
+    }
     EXPECT_THROW(DataStore::WriteFileAtomically(dir.path() / "missing" / "Profile.dat", Bytes{1}), DataStore::SaveFileError);
-    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"Profile.dat"});
+}
+
+TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThrough) {
+    using DataStore::WriteStep;
+    const struct {
+        const char* name;
+        WriteStep step;
+        int error;
+    } cases[] = {
+        {"no space for the temporary file", WriteStep::Create, ENOSPC},
+        {"a short write", WriteStep::Write, ENOSPC},
+        {"a failed flush", WriteStep::Flush, EIO},
+        {"a failed rename", WriteStep::Rename, EACCES},
+    };
+    Manager().Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager().AddCoin(10);
+        const Bytes before = SavedBytes();
+        DataStore::InjectWriteFault([&](WriteStep step) { return step == c.step ? c.error : 0; });
+        Manager().AddCoin(10);
+        EXPECT_THROW(Manager().WaitForSaves(), DataStore::SaveFileError);
+        DataStore::InjectWriteFault(nullptr);
+        EXPECT_EQ(ReadAll(File()), before);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "Profile.dat.tmp"));
+
+        log.lines.clear();
+        Manager().AddCoin(10);
+        EXPECT_TRUE(log.lines.empty()) << "the failure was reported by WaitForSaves already";
+        EXPECT_EQ(FileRecord().coin(), Manager().GetCoin());
+    }
 }
 
 // Sets the pass phrase setting for one test and restores the shipped one afterwards.
@@ -158,7 +221,7 @@ public:
 TEST_F(ManagerTest, AWeakPassPhraseIsRefusedWithoutTouchingTheSave) {
     Manager().Load();
     Manager().AddCoin(40);
-    const Bytes before = ReadAll(File());
+    const Bytes before = SavedBytes();
     UserDataManager::ResetForTests();
     {
         PassPhrase weak("AAAAAAAAAAAAAAAABBBBBBBBCCCC");

@@ -80,7 +80,7 @@ TEST_F(UserDataOperations, EachOperationChangesItsFieldWithClampsAndSavesWhenItS
         c.before(start);
         Manager().userData(start);
         Manager().Save();
-        const Bytes fileBefore = ReadAll(File());
+        const Bytes fileBefore = SavedBytes();
 
         c.act(Manager());
 
@@ -88,7 +88,7 @@ TEST_F(UserDataOperations, EachOperationChangesItsFieldWithClampsAndSavesWhenItS
         if (c.saves) {
             EXPECT_EQ(FileRecord(), Manager().userData());
         } else {
-            EXPECT_EQ(ReadAll(File()), fileBefore);
+            EXPECT_EQ(SavedBytes(), fileBefore);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/content/SceneLoader.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/core/GameStartup.h"
+#include "game/core/GlobalConfig.h"
 #include "game/world/GoldSpawner.h"
 
 namespace staff_test {
@@ -42,6 +43,25 @@ TEST_F(MarketSceneTest, TheLoopRunsWithoutThePlayer) {
     std::cout << "customers at most " << mostCustomers << ", bread " << stockedBread << ", popcorn " << stockedPopcorn
               << ", stuck lines " << stuck << ", coins " << world.Find("CashDesk_Shop_Coins")->transform().children().size()
               << "\n";
+}
+
+TEST_F(MarketSceneTest, AWildWorkerCountInTheSaveStartsWithOneWorkerPerPostAndOneErrorLine) {
+    UserDataManager::Instance().userData().levelList(std::vector<int32_t>{2147483647, 0, 0});
+    UserDataManager::Instance().Save();
+    UserDataManager::ResetForTests();  // the boot loads the record as the game does
+    testing_support::LogCapture log;
+    BootGame(world);
+    engine::LoadScene(world, "Market");
+    Seconds(1);
+    int workers = 0;
+    for (int i = 0; i < 8; ++i) workers += world.Find("Employee" + std::to_string(i)) != nullptr;
+    EXPECT_EQ(workers, GlobalConfig::LevelMax);
+    EXPECT_EQ(UserDataManager::Instance().GetLevel(0), GlobalConfig::LevelMax);
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines)
+        if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("_levelList[0] = 2147483647"), std::string::npos) << errors[0];
 }
 
 }  // namespace
