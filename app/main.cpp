@@ -1,6 +1,6 @@
 // fieldshelf: the game's command line.
 //   fieldshelf play [--scene NAME] [--input FILE] [--screenshot FILE] [--frames N] [--dump FILE]
-//                   [--window WxH] [--portrait]
+//                   [--window WxH] [--portrait] [--crowd]
 //                                         play the game in a window
 //   fieldshelf headless [--seconds N] [--scene NAME] [--input FILE] [--dump FILE]
 //                                         run the game without a window on a fixed step
@@ -21,12 +21,14 @@ const char* kUsage =
     "\n"
     "commands:\n"
     "  play [--scene NAME] [--input FILE] [--screenshot FILE] [--frames N] [--dump FILE]\n"
-    "       [--window WxH] [--portrait]\n"
+    "       [--window WxH] [--portrait] [--crowd]\n"
     "                           play the game in a window (default 1280x720; --portrait stands it\n"
     "                           upright) in scene NAME (default Game), replaying the timed input of\n"
     "                           FILE along with the keyboard, mouse and touch screen; F1 shows frame\n"
     "                           rate and balances. --frames N runs exactly N frames as fast as they\n"
-    "                           draw, then quits; --screenshot writes the last frame as a PNG\n"
+    "                           draw, then quits; --screenshot writes the last frame as a PNG;\n"
+    "                           --crowd adds 200 customers, 20 workers and 2000 coins once the game\n"
+    "                           scene is up, to see the frame rate at full load\n"
     "  headless [--seconds N] [--scene NAME] [--input FILE] [--dump FILE]\n"
     "                           run the game without a window on a fixed step for N seconds of game\n"
     "                           time (default 10), in scene NAME (default Game), replaying the timed\n"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "desktop/platform/Window.h"
+#include "desktop/loop/Crowd.h"
 #include "desktop/render/Screenshot.h"
 #include "desktop/scene/FeedbackGeometry.h"
 #include "engine/app/Application.h"
@@ -139,6 +140,7 @@ void PlaySession::Resized() {
 }
 
 void PlaySession::StepOnce() {
+    if (options_.crowd && !crowdAdded_) crowdAdded_ = AddCrowd(world_);
     if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
     world_.Step(engine::kFixedStep);
     ads_.Update(world_);

@@ -59,6 +59,7 @@ private:
     engine::World world_;
     std::optional<engine::InputScript> script_;
     CameraSetup camera_;
+    bool crowdAdded_ = false;
     DrawListBuilder builder_;
     DrawList drawList_;
     std::unique_ptr<SceneRenderer> renderer_;

@@ -452,6 +452,127 @@ def dairy(parts):
     parts.append(handle)
 
 
+def oven(top):
+    def make(parts):
+        base = machine_base(parts, "wall")
+        base.box((1.6, 0.9, 1.2), (0, 1.35, -0.05), "wall", bevel=0.1)
+        base.box((1.0, 0.5, 0.06), (0, 1.3, 0.56), "grill", bevel=0.04)
+        base.box((0.8, 0.34, 0.07), (0, 1.3, 0.57), "fire", bevel=0.03)
+        base.box((1.64, 0.14, 1.24), (0, 1.86, -0.05), top, bevel=0.05)
+        chimney = Part("Work", (0.5, 1.9, -0.3))
+        chimney.cyl(0.14, 0.5, (0.5, 2.15, -0.3), "metal_dark", segments=8)
+        parts.append(chimney)
+    return make
+
+
+def fryer(parts):
+    base = machine_base(parts, "metal")
+    base.box((1.5, 0.2, 1.1), (0, 1.0, 0), "metal_dark", bevel=0.05)
+    base.box((1.3, 0.06, 0.9), (0, 1.1, 0), "oil")
+    basket = Part("Work", (0, 1.1, 0))
+    basket.box((0.9, 0.3, 0.6), (0, 1.3, 0), "metal", bevel=0.04)
+    for x in (-0.25, 0, 0.25):
+        basket.box((0.06, 0.2, 0.4), (x, 1.5, 0), "sunflower")
+    basket.box((0.08, 0.08, 0.8), (0, 1.4, 0.6), "grill")
+    parts.append(basket)
+
+
+def jam_pot(parts):
+    base = machine_base(parts, "metal_dark")
+    base.cyl(0.6, 0.7, (0, 1.25, 0), "metal", segments=12, radius_top=0.65)
+    base.cyl(0.58, 0.05, (0, 1.58, 0), "strawberry", segments=12)
+    spoon = Part("Spin", (0, 1.6, 0))
+    spoon.box((0.08, 0.8, 0.08), (0.25, 1.9, 0), "wood", rot=("z", -20))
+    spoon.ball(0.1, (0.15, 1.55, 0), "wood")
+    parts.append(spoon)
+
+
+def juicer(parts):
+    base = machine_base(parts, "sunflower")
+    jug = Part("Work", (0, 0.9, 0))
+    jug.cyl(0.42, 0.8, (0, 1.3, 0), "glass", segments=10, radius_top=0.34)
+    jug.cyl(0.36, 0.5, (0, 1.16, 0), "juice", segments=10, radius_top=0.32)
+    parts.append(jug)
+    top = Part("Spin", (0, 1.7, 0))
+    top.cyl(0.3, 0.16, (0, 1.78, 0), "sunflower", segments=8, radius_top=0.05)
+    parts.append(top)
+
+
+def ketchup_press(parts):
+    base = machine_base(parts, "tomato")
+    base.box((0.14, 1.2, 0.14), (-0.6, 1.5, -0.3), "metal")
+    base.box((0.14, 1.2, 0.14), (0.6, 1.5, -0.3), "metal")
+    base.box((1.4, 0.16, 0.3), (0, 2.1, -0.3), "metal_dark", bevel=0.04)
+    base.cyl(0.16, 0.4, (0, 1.1, 0.25), "tomato", segments=8)
+    base.cyl(0.06, 0.14, (0, 1.37, 0.25), "white", segments=6)
+    press = Part("Work", (0, 2.0, -0.3))
+    press.cyl(0.3, 0.3, (0, 1.6, -0.3), "metal", segments=8)
+    press.cyl(0.06, 0.3, (0, 1.9, -0.3), "metal_dark", segments=6)
+    parts.append(press)
+
+
+def apple_unit(p):
+    p.ball(0.15, (0, 0.15, 0), "tomato", scale=(1, 0.9, 1), detail=2)
+    p.cyl(0.015, 0.08, (0, 0.31, 0), "wood_dark", segments=4)
+    p.box((0.1, 0.02, 0.05), (0.05, 0.33, 0), "leaf", rot=("z", -20))
+
+
+def lemon_unit(p):
+    p.ball(0.13, (0, 0.14, 0), "sunflower", scale=(1.35, 1, 1), detail=2)
+    p.ball(0.03, (0.18, 0.14, 0), "sunflower")
+    p.ball(0.03, (-0.18, 0.14, 0), "sunflower")
+
+
+def carrot_cake(p):
+    p.cyl(0.19, 0.2, (0, 0.1, 0), "bread", segments=12)
+    p.cyl(0.195, 0.05, (0, 0.22, 0), "white", segments=12)
+    p.box((0.05, 0.1, 0.05), (0, 0.28, 0), "carrot")
+    p.box((0.03, 0.05, 0.03), (0, 0.35, 0), "leaf")
+
+
+def lemonade(p):
+    p.cyl(0.11, 0.3, (0, 0.15, 0), "glass", segments=10, radius_top=0.13)
+    p.cyl(0.1, 0.24, (0, 0.13, 0), "sunflower", segments=10, radius_top=0.12)
+    p.cyl(0.02, 0.2, (0.04, 0.35, 0), "green", segments=5)
+    p.cyl(0.07, 0.02, (0.1, 0.3, 0), "sunflower", segments=8, axis="z")
+
+
+def shelf_long(parts):
+    """A shelf two units along z, its shelves open towards +x."""
+    p = Part("Shelf")
+    p.box((1.0, 0.1, 2.0), (0, 0.95, 0), "wood", bevel=0.03)
+    p.box((1.0, 0.1, 2.0), (0, 0.5, 0), "wood", bevel=0.03)
+    p.box((0.08, 0.9, 2.0), (-0.46, 0.5, 0), "wood_dark", bevel=0.02)
+    for z in (-0.95, 0.95):
+        p.box((1.0, 1.0, 0.1), (0, 0.5, z), "wood_dark", bevel=0.03)
+    parts.append(p)
+
+
+def table_long(parts):
+    p = Part("Table")
+    p.box((1.6, 0.12, 2.0), (0, 0.9, 0), "wood", bevel=0.04)
+    for x in (-0.68, 0.68):
+        for z in (-0.85, 0.85):
+            p.box((0.1, 0.85, 0.1), (x, 0.43, z), "wood_dark")
+    parts.append(p)
+
+
+def pad_base(parts):
+    p = Part("Pad")
+    p.box((1.6, 0.04, 1.6), (0, 0.02, 0), "pad", bevel=0.2)
+    p.box((1.3, 0.05, 1.3), (0, 0.03, 0), "locked", bevel=0.15)
+    p.box((1.1, 0.06, 1.1), (0, 0.035, 0), "pad", bevel=0.12)
+    parts.append(p)
+
+
+def padlock(parts):
+    p = Part("Padlock", (0, 0, 0))
+    p.box((0.36, 0.3, 0.16), (0, -0.05, 0), "locked", bevel=0.05)
+    p.cyl(0.12, 0.06, (0, 0.15, 0), "locked", segments=8, axis="z")
+    p.box((0.06, 0.1, 0.02), (0, -0.05, 0.085), "eye")
+    parts.append(p)
+
+
 # ---- market furniture ------------------------------------------------------------------------
 
 def shelf(parts):
@@ -585,18 +706,6 @@ def tree(parts):
     parts.append(p)
 
 
-def pad(parts):
-    p = Part("Pad")
-    p.box((1.6, 0.04, 1.6), (0, 0.02, 0), "pad", bevel=0.2)
-    p.box((1.3, 0.05, 1.3), (0, 0.03, 0), "coin", bevel=0.15)
-    p.box((1.1, 0.06, 1.1), (0, 0.035, 0), "pad", bevel=0.12)
-    lock = Part("Lock", (0, 0.05, 0), parent="Pad")
-    lock.box((0.36, 0.3, 0.16), (0, 0.22, 0), "locked", bevel=0.05)
-    lock.cyl(0.12, 0.06, (0, 0.42, 0), "locked", segments=8, axis="z")
-    parts.append(p)
-    parts.append(lock)
-
-
 def shop(parts):
     p = Part("Shop")
     w, d, h = 8.0, 6.0, 3.0
@@ -625,10 +734,13 @@ MODELS = {
     "Ketchup": single(jar("tomato")), "Fries": single(fries), "Jam": single(jar("strawberry", "red")),
     "Pie": single(pie), "Oil": single(jar("oil", "leaf_dark")), "Drumstick": single(drumstick),
     "Cheese": single(cheese), "HayPack": single(hay_pack),
-    "Mill": mill, "Popper": popper, "Grill": grill, "Dairy": dairy,
+    "Mill": mill, "Popper": popper, "Grill": grill, "Dairy": dairy, "CakeOven": oven("pink"),
+    "PieOven": oven("orange"), "Fryer": fryer, "JamPot": jam_pot, "Juicer": juicer, "KetchupPress": ketchup_press,
+    "CropApple": crop(apple_unit), "CropLemon": crop(lemon_unit), "CarrotCake": single(carrot_cake),
+    "Lemonade": single(lemonade), "ShelfLong": shelf_long, "TableLong": table_long, "Padlock": padlock,
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
-    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad, "Shop": shop,
+    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "Shop": shop,
 }
 
 
