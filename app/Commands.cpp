@@ -1,6 +1,8 @@
 #include "Commands.h"
+#include "SimCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -105,8 +107,34 @@ int Play(const CommandLine& line) {
 #endif
 }
 
+// A folder of its own that goes when the command ends, however it ends.
+struct ScratchFolder {
+    std::string path = (std::filesystem::temp_directory_path() / "fieldshelf-check-XXXXXX").string();
+    ScratchFolder() {
+        if (!mkdtemp(path.data())) throw std::runtime_error("cannot make a scratch folder for the content check");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 int ContentCheckCommand() {
+    // Building the scenes runs their creation hooks, and the boot scene's loads and saves the
+    // player record: a scratch folder keeps the check away from the player's save.
+    ScratchFolder scratch;
+    engine::Application::SetPersistentDataPath(scratch.path);
+    // Saves into the scratch folder are thrown away, and a setting they need that is broken is
+    // one of the check's own findings: their failures are not the check's result.
+    try {
+        UserDataManager::Instance().Load();
+    } catch (const std::exception&) {
+    }
     const auto problems = CheckContent();
+    try {
+        UserDataManager::Instance().WaitForSaves();
+    } catch (const std::exception&) {
+    }
     for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
     std::printf("content check: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
     return problems.empty() ? 0 : 1;
@@ -128,6 +156,11 @@ int RunCommand(const CommandLine& line) {
                           "accept-policy", "crowd", "help"});
         if (words.size() != 1) throw UsageError("play takes no further words");
         return Play(line);
+    }
+    if (words[0] == "sim") {
+        line.RequireOnly({"data-dir", "seed", "hours", "style", "report", "jobs", "scene", "help"});
+        if (words.size() != 1) throw UsageError("sim takes no further words");
+        return SimCommand(line);
     }
     if (words[0] == "save") {
         line.RequireOnly({"data-dir", "help"});

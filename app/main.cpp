@@ -36,6 +36,11 @@ const char* kUsage =
     "                           printing the coins, guide step and pads paid at the end\n"
     "  play and headless start in the boot scene; on the first start it waits for the privacy\n"
     "  consent (a tap on Agree); --accept-policy gives it for the player on the first frame\n"
+    "  sim [--seed S] [--hours H] [--style NAME] [--report DIR] [--jobs N] [--scene NAME]\n"
+    "                           the autoplayer plays headless from a new record (or --data-dir's) for\n"
+    "                           H hours of game time (default 1) and writes DIR/report.json and\n"
+    "                           report.html (default sim-report); styles: guide, staff-early, idler;\n"
+    "                           comma lists of seeds or styles run as N processes side by side\n"
     "  save dump                print the save file's record as JSON, changing nothing\n"
     "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
     "  content check            check the shipped scenes, templates and config rows against each other\n"
@@ -62,7 +67,7 @@ struct FinishSavesOnExit {
 int main(int argc, char** argv) {
     FinishSavesOnExit finishSaves;
     try {
-        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window"});
+        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window", "seed", "hours", "style", "report", "jobs"});
         const auto& words = line.words();
         if (words.empty() || line.Has("help") || words[0] == "help") {
             std::fputs(kUsage, stdout);

@@ -247,6 +247,7 @@ void UserDataManager::RepairRecord() {
 void UserDataManager::InitDesEncrypt(const std::string& key) { DataStore::FileIOHelper::Instance().InitDesEnc(key); }
 
 void UserDataManager::Save() {
+    ++saveCount_;
     if (!backgroundSaving_) {
         DataStore::FileIOHelper::Instance().SaveFile(dataFilePath, UserDataGraph::ToGraph(_userData));
         return;

@@ -74,7 +74,7 @@ struct InterfaceWindowTest : ::testing::Test {
         const auto input = dir.path() / "input.txt", dump = dir.path() / "dump.json";
         std::ofstream(input) << script;
         const Outcome play = Shell("xvfb-run -a env SDL_AUDIODRIVER=dummy " + env + " " + FIELDSHELF_FIELDSHELF_EXE +
-                                   " play --data-dir " + dir.path().string() + " --scene Game --window 1280x720 --frames " +
+                                   " play --accept-policy --data-dir " + dir.path().string() + " --scene Game --window 1280x720 --frames " +
                                    std::to_string(frames) + " --input " + input.string() + " --dump " + dump.string());
         if (play.out.find("this build has no window") != std::string::npos) {
             ADD_FAILURE() << "no window: " << play.out;
@@ -122,13 +122,13 @@ TEST_F(InterfaceWindowTest, ARestartFiveHoursLaterOffersTheEarningsAndCollectsTh
     data.SetLastLoginTime(seen);
     UserDataManager::ResetForTests();
 
-    const nlohmann::json before = Play("", 30, "FIELDSHELF_CLOCK_SHIFT_SECONDS=18000");
+    const nlohmann::json before = Play("", 90, "FIELDSHELF_CLOCK_SHIFT_SECONDS=18000");
     ASSERT_TRUE(before.is_object());
     EXPECT_TRUE(Active(before, "Panel_Offline"));
     EXPECT_EQ(TextOf(before, "offlineAmount"), "100");
     EXPECT_EQ(Record()["_coin"], 0) << "nothing is granted before the player collects";
 
-    const nlohmann::json after = Play(Click(0.5, 530, 214), 60, "FIELDSHELF_CLOCK_SHIFT_SECONDS=36000");
+    const nlohmann::json after = Play(Click(1.5, 530, 214), 150, "FIELDSHELF_CLOCK_SHIFT_SECONDS=36000");
     ASSERT_TRUE(after.is_object());
     EXPECT_FALSE(Active(after, "Panel_Offline"));
     EXPECT_EQ(TextOf(after, "coinText"), "100");
