@@ -20,10 +20,14 @@ bool AddCrowd(engine::World& world) {
         engine::GameObject& customer = engine::Instantiate(world, roles.characterPrefab, nullptr, at);
         if (auto* walk = customer.GetComponent<CharacterMovement>()) walk->SetWaypoints(roles.waypoints);
     }
+    // Coins lie in piles of 100 (five by four, five high), as payments pile up by the desks.
     const engine::Prefab coin{"Coin"};
     for (int i = 0; i < kCrowdCoins; ++i) {
-        const float x = static_cast<float>(i % 50) * 0.5f - 12.0f, z = static_cast<float>(i / 50) * 0.5f - 10.0f;
-        engine::Instantiate(world, coin, nullptr, engine::Vector3{x, 0.05f, z});
+        const int pile = i / 100, at = i % 100;
+        const float x = static_cast<float>(pile % 5) * 4.0f - 8.0f + static_cast<float>(at % 5) * 0.36f;
+        const float z = static_cast<float>(pile / 5) * 4.0f - 10.0f + static_cast<float>((at / 5) % 4) * 0.36f;
+        const float y = 0.05f + static_cast<float>(at / 20) * 0.09f;
+        engine::Instantiate(world, coin, nullptr, engine::Vector3{x, y, z});
     }
     return true;
 }

@@ -156,8 +156,9 @@ void PlaySession::Render() {
     camera_.Frame(world_, aspect);
     engine::Camera* camera = camera_.Ensure(world_);
     builder_.SetViewRotation(camera->transform().rotation());
-    builder_.Build(world_, engine::Time::time(), drawList_);
     const Camera3D view{ViewMatrix(*camera), ProjectionMatrix(*camera, aspect), camera->transform().position()};
+    builder_.SetViewFrustum(view.projection * view.view);
+    builder_.Build(world_, engine::Time::time(), drawList_);
     renderer_->Render(drawList_, view, width, height);
     // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
     DrawWorldFeedback(*camera, height);

@@ -27,6 +27,7 @@ constexpr float kBlobSpread = 1.25f;
 constexpr float kBlobDarkness = 0.35f;
 constexpr float kBlobFadeHeight = 4.0f;
 constexpr Rgba kMissingColor{1, 0, 1, 1};
+constexpr float kSmallestBlob = 0.5f;
 constexpr float kBubbleAboveHead = 0.75f;
 constexpr float kBubbleProductScale = 0.9f;
 constexpr float kCharacterTop = 1.7f;
@@ -98,6 +99,32 @@ size_t DrawList::InstanceCount() const {
     for (const auto& list : opaque) n += list.size();
     for (const auto& list : translucent) n += list.size();
     return n;
+}
+
+void DrawListBuilder::SetViewFrustum(const Matrix4& vp) {
+    // Each plane from the rows of the matrix: w ± x, w ± y, w ± z >= 0 inside.
+    auto row = [&](int r) { return std::array<float, 4>{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+    const auto w = row(3);
+    int n = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto a = row(axis);
+        for (float sign : {1.0f, -1.0f}) {
+            std::array<float, 4> plane{};
+            for (int k = 0; k < 4; ++k) plane[static_cast<size_t>(k)] = w[static_cast<size_t>(k)] + sign * a[static_cast<size_t>(k)];
+            const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            if (length > 0)
+                for (float& v : plane) v /= length;
+            planes_[static_cast<size_t>(n++)] = plane;
+        }
+    }
+    culling_ = true;
+}
+
+bool DrawListBuilder::Visible(engine::Vector3 c, float radius) const {
+    if (!culling_) return true;
+    for (const auto& p : planes_)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+    return true;
 }
 
 void DrawListBuilder::Build(const engine::World& world, float seconds, DrawList& out) {
@@ -230,6 +257,8 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
     if (color[3] <= 0) return;
 
     const Matrix4 model = world * MeshPlacement(kind, look.size);
+    const float reach = 0.87f * std::max({model.column(0).magnitude(), model.column(1).magnitude(), model.column(2).magnitude()});
+    if (!Visible(model.translation(), reach)) return;
     auto& lists = color[3] < 1 ? out.translucent : out.opaque;
     lists[static_cast<size_t>(kind)].push_back(MakeInstance(model, color));
     if (StandsOnOrigin(kind)) AddBlob(model, world.translation().y, color[3], out);
@@ -239,6 +268,10 @@ bool DrawListBuilder::AddModel(const engine::GameObject& object, const Matrix4& 
     const LoadedModel* loaded = models_->Find(object.look.model);
     if (!loaded) return false;
     const Model& model = loaded->model;
+    const engine::Vector3 lo = model.boundsMin, hi = model.boundsMax;
+    const float scale = std::max({world.column(0).magnitude(), world.column(1).magnitude(), world.column(2).magnitude()});
+    const engine::Vector3 center = world.TransformPoint((lo + hi) * 0.5f);
+    if (!Visible(center, (hi - lo).magnitude() * 0.5f * scale)) return true;
     const Rgba tint = ParseLookColor(object.look.color).value_or(Rgba{1, 1, 1, 1});
     if (out.modelParts.size() < models_->PartCount()) out.modelParts.resize(models_->PartCount());
     nodeScratch_.resize(model.nodes.size());
@@ -258,8 +291,8 @@ bool DrawListBuilder::AddModel(const engine::GameObject& object, const Matrix4& 
         const Rgba color = mesh.tinted ? tint : mesh.color;
         out.modelParts[static_cast<size_t>(loaded->firstPart) + m].push_back(MakeInstance(nodeScratch_[static_cast<size_t>(mesh.node)], color));
     }
-    // The blob under the model's footprint at rest.
-    const engine::Vector3 lo = model.boundsMin, hi = model.boundsMax;
+    // The blob under the model's footprint at rest; none under small items.
+    if (std::max(hi.x - lo.x, hi.z - lo.z) * scale < kSmallestBlob) return true;
     const Matrix4 footprint = world * Matrix4::Translation({(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2}) *
                               Matrix4::Scale({hi.x - lo.x, 1, hi.z - lo.z});
     if (lo.y > -0.05f) AddBlob(footprint, world.translation().y + lo.y, 1, out);

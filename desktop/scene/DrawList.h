@@ -17,6 +17,10 @@
 // look's size only sizes the fallback primitive), each mesh an instance of its model part, with
 // its named nodes posed by the object's motion (NodeMotion.h). A model that cannot be loaded is
 // drawn as the look's primitive (a box when it names none).
+//
+// Given the camera's view, looks whose bounding sphere lies wholly outside it are skipped (their
+// labels are still listed), so a large farm costs what is on screen. Small items (coins,
+// products) cast no blob shadow: at their size it would not show, and every blob is blended.
 #include <array>
 #include <map>
 #include <memory>
@@ -92,6 +96,9 @@ public:
     ModelLibrary& models() { return *models_; }
     // The camera's rotation, so the bubbles over customers' heads face it.
     void SetViewRotation(engine::Quaternion rotation) { viewRotation_ = rotation; }
+    // Looks wholly outside this view (projection * view) are left out of the lists; without one,
+    // everything is listed.
+    void SetViewFrustum(const Matrix4& viewProjection);
 
 private:
     void Visit(const engine::GameObject& object, const Matrix4& parent, const Motion& inherited, DrawList& out);
@@ -104,6 +111,10 @@ private:
     void AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId, DrawList& out);
     const std::string& ProductModel(int productId);
 
+    bool Visible(engine::Vector3 center, float radius) const;
+
+    bool culling_ = false;
+    std::array<std::array<float, 4>, 6> planes_{};
     engine::Quaternion viewRotation_ = engine::Quaternion::Euler(40, 45, 0);
     std::map<int, std::string> productModels_;
 
