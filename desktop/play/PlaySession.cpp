@@ -19,6 +19,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/LogoUIManager.h"
@@ -37,6 +38,9 @@ constexpr int kPausedRedrawMs = 100;
 constexpr float kLookLabelSize = 22;
 constexpr float kRingSize = 34;
 constexpr float kFaceSize = 36;
+constexpr float kFlyingCoinSize = 30;
+constexpr engine::Color kCoinFace{1.0f, 0.8f, 0.2f, 1};
+constexpr engine::Color kCoinRim{0.88f, 0.66f, 0.0f, 1};
 constexpr float kOverlayTextSize = 18;
 constexpr float kOverlayMargin = 10;
 constexpr engine::Color kOverlayColor{1.0f, 1.0f, 0.6f, 1.0f};
@@ -194,9 +198,35 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         const engine::Vector3 at = camera.WorldToScreenPoint(ring.position);
         if (at.z > 0) queue(WaitRing({at.x, at.y}, kRingSize * scale, ring.waited));
     }
+    DrawCoinFlights(camera, scale);
     for (const MoodMark& mood : drawList_.moods) {
         const engine::Vector3 at = camera.WorldToScreenPoint(mood.position);
         if (at.z > 0) queue(MoodFace({at.x, at.y}, kFaceSize * scale, mood.happy));
+    }
+}
+
+// Collected coins fly from the character to the HUD's coin icon (the top of the screen without one).
+void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
+    engine::Vector2 to{static_cast<float>(window_.pixelWidth()) / 2, static_cast<float>(window_.pixelHeight()) - 20};
+    if (engine::GameObject* icon = world_.Find("coinIcon"); icon && icon->activeInHierarchy())
+        if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
+            const engine::Rect r = rect->screenRect();
+            to = {r.x + r.width / 2, r.y + r.height / 2};
+        }
+    engine::Vector2 from = to;
+    if (drawList_.hasCharacter) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(drawList_.characterTop);
+        from = {at.x, at.y};
+    }
+    const float now = engine::Time::time();
+    coinFlights_.Update(UserDataManager::Instance().GetCoin(), now, from, to);
+    for (const CoinFlights::Coin& coin : coinFlights_.Coins(now)) {
+        const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
+        const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
+                           engine::Vector2{coin.at.x + r, coin.at.y + r}, engine::Vector2{coin.at.x + r, coin.at.y - r}};
+        const Quad local{engine::Vector2{-r, -r}, engine::Vector2{-r, r}, engine::Vector2{r, r}, engine::Vector2{r, -r}};
+        text_->quads().AddShape(corners, local, {{r, r}, r, 0}, kCoinFace);
+        text_->quads().AddShape(corners, local, {{r, r}, r, r * 0.22f}, kCoinRim);
     }
 }
 

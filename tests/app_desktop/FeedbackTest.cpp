@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "desktop/scene/CameraSetup.h"
+#include "desktop/scene/CoinFlights.h"
 #include "desktop/scene/FeedbackGeometry.h"
 #include "engine/app/Screen.h"
 #include "engine/camera/Camera.h"
@@ -118,6 +119,31 @@ TEST(FramingTest, ANarrowScreenMovesTheCameraBackToShowTheSameWorldWidth) {
     EXPECT_NEAR(onScreen.x, 360, 2);
     EXPECT_NEAR(onScreen.y, 640, 2);
     engine::Screen::SetSize(1280, 720);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoinFlightsTest, RisesSendCoinsAlongAnArcToTheCounterSpendingSendsNone) {
+    desktop::CoinFlights flights;
+    const Vector2 from{640, 360}, to{60, 680};
+    flights.Update(100, 0, from, to);  // the first balance seen is where it starts
+    EXPECT_TRUE(flights.Coins(0).empty());
+    flights.Update(90, 0.1f, from, to);  // spent
+    EXPECT_TRUE(flights.Coins(0.1f).empty());
+    flights.Update(100, 0.2f, from, to);
+    const auto leaving = flights.Coins(0.2f);
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_EQ(leaving[0].at, from);
+    const float half = 0.2f + desktop::CoinFlights::kFlightSeconds / 2;
+    const Vector2 middle = flights.Coins(half)[0].at;
+    EXPECT_GT(middle.y, (from.y + to.y) / 2) << "the path bows up";
+    EXPECT_LT(std::fabs(flights.Coins(0.2f + desktop::CoinFlights::kFlightSeconds)[0].at.x - to.x), 0.01f) << "lands on the counter";
+    flights.Update(100, 0.2f + desktop::CoinFlights::kFlightSeconds + 0.01f, from, to);
+    EXPECT_TRUE(flights.Coins(1).empty()) << "gone once landed";
+    for (int i = 0; i < 40; ++i) flights.Update(110 + 10 * i, 2, from, to);
+    EXPECT_EQ(flights.Coins(2).size(), desktop::CoinFlights::kMostInFlight) << "a burst does not flood the screen";
 }
 
 }  // namespace
