@@ -173,8 +173,9 @@ void PlaySession::Render() {
 }
 
 void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
-    // Sizes follow the screen height, as the interface does (720 pixels as the reference).
-    const float scale = height > 0 ? static_cast<float>(height) / 720.0f : 1.0f;
+    // Sizes follow the screen's shorter side, so a portrait screen does not blow them up.
+    const int shorter = std::min(window_.pixelWidth(), height);
+    const float scale = shorter > 0 ? static_cast<float>(shorter) / 720.0f : 1.0f;
     const float labelSize = kLookLabelSize * scale;
     engine::Vector2 avoidMin{1, 1}, avoidMax{0, 0};
     if (drawList_.hasCharacter) {

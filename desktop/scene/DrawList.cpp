@@ -28,7 +28,9 @@ constexpr float kBlobDarkness = 0.35f;
 constexpr float kBlobFadeHeight = 4.0f;
 constexpr Rgba kMissingColor{1, 0, 1, 1};
 constexpr float kSmallestBlob = 0.5f;
-constexpr float kBubbleAboveHead = 0.75f;
+constexpr float kBubbleAboveHead = 1.35f;  // over the wait ring
+constexpr float kBubbleScale = 1.6f;
+constexpr float kMoodSeconds = 2.5f;        // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
 constexpr float kCharacterTop = 1.7f;
 
@@ -134,7 +136,10 @@ void DrawListBuilder::Build(const engine::World& world, float seconds, DrawList&
     const Matrix4 identity;
     Motion still;
     still.seconds = seconds;
+    ++builds_;
     for (const engine::GameObject* root : world.Roots()) Visit(*root, identity, still, out);
+    // Forget customers that are gone.
+    std::erase_if(moodsSeen_, [&](const auto& entry) { return entry.second.build != builds_; });
 }
 
 void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& parent, const Motion& inherited, DrawList& out) {
@@ -175,8 +180,21 @@ void DrawListBuilder::AddCustomerMarks(const engine::GameObject& object, const M
     const CharacterMovement& customer = *object.GetComponent<CharacterMovement>();
     if (const engine::Transform* bar = customer.Transf_Slider.get(); bar && bar->gameObject().activeInHierarchy())
         out.rings.push_back({bar->position(), customer.maskScale.y});
-    if (const engine::Image* face = customer.Sp_Expression.get(); face && face->gameObject().activeInHierarchy())
-        out.moods.push_back({face->transform().position(), !Contains(customer.List_ExpressionAngrySp, face->sprite)});
+    // The face shows for a moment when the mood changes (the game leaves it up far longer).
+    const engine::Image* face = customer.Sp_Expression.get();
+    const bool shown = face && face->gameObject().activeInHierarchy();
+    MoodSeen& seen = moodsSeen_[object.instanceId()];
+    seen.build = builds_;
+    if (!shown) {
+        seen.sprite.clear();
+    } else {
+        if (seen.sprite != face->sprite) {
+            seen.sprite = face->sprite;
+            seen.since = seconds_;
+        }
+        if (seconds_ - seen.since < kMoodSeconds)
+            out.moods.push_back({face->transform().position(), !Contains(customer.List_ExpressionAngrySp, face->sprite)});
+    }
     if (const ShelvesItem* shelf = customer.targetPosData.ShelvesItem.get(); shelf && WantsFromShelf(customer.npcStatus))
         AddWantBubble(object, world, shelf->ProductID, out);
 }
@@ -189,7 +207,8 @@ void DrawListBuilder::AddWantBubble(const engine::GameObject& customer, const Ma
     if (!bubble || !item) return;
     (void)customer;
     const engine::Vector3 above = world.TransformPoint({0, kCharacterTop + kBubbleAboveHead, 0});
-    const Matrix4 facing = Matrix4::Translation(above) * Matrix4::Rotation(viewRotation_);
+    const Matrix4 facing = Matrix4::Translation(above) * Matrix4::Rotation(viewRotation_) *
+                           Matrix4::Scale({kBubbleScale, kBubbleScale, kBubbleScale});
     auto place = [&](const LoadedModel& loaded, const Matrix4& at) {
         if (out.modelParts.size() < models_->PartCount()) out.modelParts.resize(models_->PartCount());
         for (size_t m = 0; m < loaded.model.meshes.size(); ++m) {

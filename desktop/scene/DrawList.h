@@ -117,6 +117,13 @@ private:
     std::array<std::array<float, 4>, 6> planes_{};
     engine::Quaternion viewRotation_ = engine::Quaternion::Euler(40, 45, 0);
     std::map<int, std::string> productModels_;
+    struct MoodSeen {
+        std::string sprite;
+        float since = 0;
+        uint64_t build = 0;  // the last build that saw the customer
+    };
+    uint64_t builds_ = 0;
+    std::map<uint64_t, MoodSeen> moodsSeen_;
 
     std::unique_ptr<ModelLibrary> models_;
     std::vector<Matrix4> nodeScratch_;
