@@ -42,10 +42,13 @@ void ReadLook(const Json& json, Look& look, const std::string& where) {
     }
     if (json.contains("size")) FieldFromJson(json["size"], look.size, none, where + ".size");
     if (json.contains("label")) FieldFromJson(json["label"], look.label, none, where + ".label");
+    if (json.contains("model")) FieldFromJson(json["model"], look.model, none, where + ".model");
 }
 
 Json WriteLook(const Look& look) {
-    return Json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
+    Json json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
+    if (!look.model.empty()) json["model"] = look.model;
+    return json;
 }
 
 // Bounds of one load, so that hostile content gives an error instead of a stack overflow or

@@ -70,8 +70,18 @@ def node(oid, name, pos, **extra):
     return o
 
 
-def look(mesh, color, size, label=""):
-    return {"mesh": mesh, "color": color, "size": r(size), "label": label}
+def look(mesh, color, size, label="", model=""):
+    """The primitive (also the fallback) and, when given, the model drawn instead."""
+    out = {"mesh": mesh, "color": color, "size": r(size), "label": label}
+    if model:
+        out["model"] = model
+    return out
+
+
+# The model of each machine, by the machine's name without spaces.
+MACHINE_MODELS = {"Mill": "Mill", "Popper": "Popper", "Grill": "Grill", "Dairy": "Dairy", "Cakeoven": "CakeOven",
+                  "Pieoven": "PieOven", "Fryer": "Fryer", "Jampot": "JamPot", "Juicer": "Juicer",
+                  "Ketchuppress": "KetchupPress"}
 
 
 def trigger(center, size):
@@ -81,7 +91,7 @@ def trigger(center, size):
 def arrow(oid):
     """A guide marker floating above its item; shown only while the item is the guide's goal."""
     return node(oid + "Arrow", "GuideArrow", [0, 3.2, 0], active=False,
-                look=look("box", ARROW, [0.5, 0.8, 0.5]))
+                look=look("box", ARROW, [0.5, 0.8, 0.5], model="Arrow"))
 
 
 class Scene:
@@ -115,7 +125,7 @@ class Scene:
             z = (i // cols - (spots // cols - 1) / 2) * 1.0 if spots >= cols else 0
             kids.append(node(f"{oid}Spot{i}", f"Spot{i}", [x, 0.2, z]))
         kids.append(arrow(oid))
-        self.put(node(oid, "Plot_" + name, pos, look=look("box", SOIL, [3.6, 0.15, 2.8], name),
+        self.put(node(oid, "Plot_" + name, pos, look=look("box", SOIL, [3.6, 0.15, 2.8], name, "Plot"),
                       components=[trigger([0, 0.5, 0], [3.6, 1.0, 2.8]),
                                   {"type": "CropItem", "guideArrow": oid + "Arrow", "ID": crop,
                                    "List_FruitItems": FRUITS,
@@ -138,7 +148,8 @@ class Scene:
             kids.append(node(f"{oid}Slot{i}", f"OutputSlot{i}", [1.3, 0.6, -0.9 + 0.9 * i]))
         kids.append(arrow(oid))
         self.put(node(oid, "Machine_" + mname.replace(" ", ""), pos,
-                      look=look("box", "#9aa5b1", [2.0, 1.6, 1.8], f"{mname} ({product})"),
+                      look=look("box", "#9aa5b1", [2.0, 1.6, 1.8], f"{mname} ({product})",
+                                MACHINE_MODELS.get(mname.replace(" ", ""), "")),
                       components=[trigger([2.0, 1, 0], [1.8, 2, 2.6]),
                                   {"type": "ProductionItem", "guideArrow": oid + "Arrow",
                                    "Trans_FruitPos": oid + "In", "Trans_ProductPos": oid + "Out",
@@ -160,7 +171,7 @@ class Scene:
                      node(f"{sid}Walk1", "Walk1", [1.4, 0, -0.8]),
                      node(f"{sid}Walk2", "Walk2", [0, 0, 0.9]), arrow(sid)]
             pens.append(node(sid, f"ChickenRun{k}", [0, 0, -1.6 + 3.2 * k],
-                             look=look("box", "#d8c79a", [4, 0.1, 2.6], "Chickens"),
+                             look=look("box", "#d8c79a", [4, 0.1, 2.6], "Chickens", "Pen"),
                              components=[trigger([0, 0.5, 0], [4, 1, 2.6]),
                                          {"type": "ChickenSectionItem", "guideArrow": sid + "Arrow",
                                           "ID": 9, "List_FruitItems": FRUITS,
@@ -185,7 +196,7 @@ class Scene:
         milk = oid + "Milk"
         trough = oid + "Trough"
         kids = [
-            node(trough, "Trough", [0, 0, 2.2], look=look("box", "#8a6a3c", [1.6, 0.4, 0.8], "Trough"),
+            node(trough, "Trough", [0, 0, 2.2], look=look("box", "#8a6a3c", [1.6, 0.4, 0.8], "Trough", "Trough"),
                  components=[trigger([0, 0.5, 0.6], [2.0, 1.0, 1.4]),
                              {"type": "GrassItem", "guideArrow": trough + "Arrow",
                               "Tranf_GrassPos": trough + "Grass"}],
@@ -198,7 +209,7 @@ class Scene:
                  children=[node(milk + "Spot0", "MilkSpot0", [0, 0.3, -0.5]),
                            node(milk + "Spot1", "MilkSpot1", [0, 0.3, 0.5]), arrow(milk)]),
         ]
-        self.put(node(oid, "Cow", pos, active=False, look=look("box", "#6b4f3a", [1.0, 1.2, 2.0], "Cow"),
+        self.put(node(oid, "Cow", pos, active=False, look=look("box", "#6b4f3a", [1.0, 1.2, 2.0], "Cow", "Cow"),
                       components=[{"type": "Animator", "speed": 1},
                                   {"type": "CattleItem", "EatTime": 10, "currMilkItem": milk}],
                       children=kids))
@@ -227,7 +238,8 @@ class Scene:
                                       "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5,
                                       "height": 1.8}]))
         self.put(node(oid, ("Table_" if seats else "Shelf_") + product.replace(" ", ""), pos,
-                      look=look("box", WOOD, [1.0 if not seats else 1.6, 1.0, 2.0], product),
+                      look=look("box", WOOD, [1.0 if not seats else 1.6, 1.0, 2.0], product,
+                                "TableLong" if seats else "ShelfLong"),
                       components=[trigger([1.3, 1, 0], [1.4, 2, 2.2]),
                                   {"type": "ShelvesItem", "guideArrow": oid + "Arrow",
                                    "ProductID": crop,
@@ -253,7 +265,7 @@ class Scene:
                                       "goldPrefab": "Coin", "centerPosition": [0, 0.05, 0],
                                       "length": 0.6, "width": 0.5, "height": 1.5}],
                          children=[node(oid + "PileArrow", "GuideArrow", [0, 2.5, 0], active=False,
-                                        look=look("box", ARROW, [0.5, 0.8, 0.5]))]))
+                                        look=look("box", ARROW, [0.5, 0.8, 0.5], model="Arrow"))]))
         kids.append(node(employ, "CashierHirePad", [-2.2, 0, 1.4], active=False,
                          look=look("plane", PAD, [1.4, 0.02, 1.4], "Hire a cashier"),
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.4]),
@@ -266,7 +278,7 @@ class Scene:
                                         components=[{"type": "Text", "text": str(prices[0]),
                                                      "fontSize": 28, "color": "#ffffff", "outline": True}]),
                                    arrow(employ)]))
-        self.put(node(oid, "CashDesk", pos, look=look("box", WOOD_DARK, [1.6, 1.0, 1.0], "Cash desk"),
+        self.put(node(oid, "CashDesk", pos, look=look("box", WOOD_DARK, [1.6, 1.0, 1.0], "Cash desk", "CashDesk"),
                       components=[trigger([0, 1, 1.2], [2.4, 2, 1.4]),
                                   {"type": "CashDeskItem", "guideArrow": oid + "Arrow",
                                    "LineupPos": [f"{oid}Line{i}" for i in range(4)],
@@ -332,10 +344,10 @@ class Scene:
             # A locked pad hides only its first facility; the second starts hidden here.
             next(o for o in self.objects if o.get("id") == fac_one)["active"] = False
         self.put(node(oid, "UnlockPad_" + "".join(w[:1].upper() + w[1:] for w in what.split()), pos,
-                      look=look("plane", PAD, [1.6, 0.02, 1.6], what),
+                      look=look("plane", PAD, [1.6, 0.02, 1.6], what, "Pad"),
                       components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]), {"type": "Animator", "speed": 1},
                                   comp],
-                      children=[node(oid + "Lock", "Lock", [0, 0.5, 0], look=look("box", LOCK, [0.4, 0.5, 0.2])),
+                      children=[node(oid + "Lock", "Lock", [0, 0.5, 0], look=look("box", LOCK, [0.4, 0.5, 0.2], model="Padlock")),
                                 node(oid + "Line", "Ring", [0, 0.02, 0], look=look("plane", PAD_RING, [1.8, 0.01, 1.8])),
                                 node(oid + "Price", "Price", [0, 0.1, 0],
                                      components=[{"type": "Text", "text": str(price), "fontSize": 32,
