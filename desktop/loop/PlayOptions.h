@@ -12,13 +12,15 @@ struct WindowSize {
 };
 
 struct PlayOptions {
-    std::string scene = "Slice";
+    std::string scene = "Game";
     std::optional<std::string> inputScript;  // timed input to replay, as headless does
     std::optional<std::string> screenshot;   // PNG of the last frame
     std::optional<long> frames;              // run exactly this many frames, unpaced, then quit
     std::optional<std::string> dump;         // every object's state as JSON at the end
     std::optional<WindowSize> window;        // client area asked for
     bool portrait = false;                   // a phone held upright
+    bool acceptPolicy = false;               // the boot scene's consent is given for the player
+    bool crowd = false;                      // fill the game with its largest crowd (Crowd.h)
 };
 
 // "1280x720" (or "1280X720"); null for anything else, or sides outside 64..16384.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/ads/AdPresenter.h"
 #include "desktop/loop/FramePacer.h"
 #include "desktop/loop/FrameStats.h"
 #include "desktop/loop/PlayOptions.h"
@@ -21,6 +22,7 @@
 #include "desktop/platform/SdlInput.h"
 #include "desktop/render/SceneRenderer.h"
 #include "desktop/scene/CameraSetup.h"
+#include "desktop/scene/CoinFlights.h"
 #include "desktop/scene/DrawList.h"
 #include "desktop/text/TextRenderer.h"
 #include "desktop/ui/UiPainter.h"
@@ -49,6 +51,9 @@ private:
     void StepOnce();
     void Render();
     void DrawOverlay();
+    // World labels (kept clear of the character), customers' wait rings and mood faces.
+    void DrawWorldFeedback(const engine::Camera& camera, int height);
+    void DrawCoinFlights(const engine::Camera& camera, float scale);
     void Finish();
 
     const PlayOptions& options_;
@@ -56,6 +61,8 @@ private:
     engine::World world_;
     std::optional<engine::InputScript> script_;
     CameraSetup camera_;
+    bool crowdAdded_ = false;
+    CoinFlights coinFlights_;
     DrawListBuilder builder_;
     DrawList drawList_;
     std::unique_ptr<SceneRenderer> renderer_;
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<SoundPlayer> sound_;
     SdlInput input_;
+    AdPresenter ads_;
     FramePacer pacer_;
     FrameStats stats_;
     bool automated_ = false;

@@ -1,6 +1,7 @@
 #include "engine/content/SceneLoader.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -41,10 +42,13 @@ void ReadLook(const Json& json, Look& look, const std::string& where) {
     }
     if (json.contains("size")) FieldFromJson(json["size"], look.size, none, where + ".size");
     if (json.contains("label")) FieldFromJson(json["label"], look.label, none, where + ".label");
+    if (json.contains("model")) FieldFromJson(json["model"], look.model, none, where + ".model");
 }
 
 Json WriteLook(const Look& look) {
-    return Json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
+    Json json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
+    if (!look.model.empty()) json["model"] = look.model;
+    return json;
 }
 
 // Bounds of one load, so that hostile content gives an error instead of a stack overflow or
@@ -130,7 +134,13 @@ public:
             const Json& parent = Member(*p.json, "parent");
             if (parent.is_null()) continue;
             GameObject* target = refs_.Resolve(parent, p.where + ".parent");
-            if (target) p.object->transform().SetParent(&target->transform(), false);
+            if (!target) continue;
+            try {
+                p.object->transform().SetParent(&target->transform(), false);
+            } catch (const std::logic_error& e) {
+                // An object under itself or under one of its own children.
+                throw ContentError(p.where + ".parent: " + e.what());
+            }
         }
         for (const auto& p : pending_)
             if (Depth(*p.object) > kMaxNesting)
@@ -214,7 +224,7 @@ private:
         const std::string path = "Templates/" + name;
         try {
             return Json::parse(Resources::LoadText(path));
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
             throw ContentError(path + ": " + e.what());
         }
     }
@@ -246,17 +256,19 @@ private:
     std::vector<std::unique_ptr<Json>> entries_;  // kept alive: pending entries point into them
 };
 
-// Ends the loading batch even when a content error leaves the load half done.
+// Ends the loading batch even when a content error leaves the load half done. Ending it runs the
+// creation hooks, and an error one of them throws (a save that cannot be opened) must reach the
+// caller rather than end the program, hence the throwing destructor.
 struct Batch {
     World& world;
     explicit Batch(World& w) : world(w) { world.BeginBatch(); }
-    ~Batch() { world.EndBatch(); }
+    ~Batch() noexcept(false) { world.EndBatch(); }
 };
 
 Json ParseResource(const std::string& path) {
     try {
         return Json::parse(Resources::LoadText(path));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
         throw ContentError(path + ": " + e.what());
     }
 }

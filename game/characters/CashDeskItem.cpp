@@ -19,6 +19,7 @@
 #include "game/core/DebugTool.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
+#include "game/progression/EmployItem.h"
 #include "game/world/GoldSpawner.h"
 
 namespace {
@@ -28,6 +29,13 @@ bool InRange(int32_t index, size_t size) { return index >= 0 && static_cast<size
 void CashDeskItem::Unlock() {
     bIsUnlock = true;
     List_UsedChara.Reset(LineupPos.size());
+    ::EmployItem* pad = EmployItem.get();
+    if (!pad) return;
+    pad->Init();
+    if (::Cashier* cashier = pad->Cashier.get()) {
+        Cashier = cashier;
+        pad->RefreshCashierSpeed();
+    }
 }
 
 int32_t CashDeskItem::GetLineupPos() const { return List_UsedChara.FirstFree(); }

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/progression/EmployItem.h"
 #include "game/world/LineQueue.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> LineupPos;  // index 0 is the head, next to the desk
     engine::Ref<::Cashier> Cashier;
     engine::Ref<::GoldSpawner> GoldSpawner;
+    engine::Ref<::EmployItem> EmployItem;  // the desk's cashier hire pad
     bool bIsUnlock = false;
     // Per queue position, the customer that holds it; empty or destroyed = free.
     LineQueue<CharacterMovement> List_UsedChara;
@@ -35,6 +37,7 @@ public:
         v("LineupPos", LineupPos);
         v("Cashier", Cashier);
         v("GoldSpawner", GoldSpawner);
+        v("EmployItem", EmployItem);
         v("bIsUnlock", bIsUnlock);
         v("List_UsedChara", List_UsedChara.slots);
         v("lineupPos", lineupPos);
@@ -42,7 +45,8 @@ public:
     }
 
     bool GetIsUnlocked() const { return bIsUnlock; }
-    // Opens the desk with an empty queue, one free entry per standing point.
+    // Opens the desk with an empty queue, one free entry per standing point, and sets up its hire
+    // pad; a cashier hired before a restart serves at once.
     void Unlock();
 
     // First free position, -1 when all are held.

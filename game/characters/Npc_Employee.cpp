@@ -260,15 +260,26 @@ void Npc_Employee::UpdateSendProduct() {
         WalkTo(kWanderPoint, EmployeeStatu::Wander);
         return;
     }
+    // Standing at the shelf already (a place freed after the worker came in, e.g. a customer
+    // took a product): no trigger entry will follow, so take the stocking the entry would give.
+    StockShelfHere();
     Stand(EmployeeStatu::SendProducting);
     StartRoutine(StockingWait());
+}
+
+void Npc_Employee::StockShelfHere() {
+    ShelvesItem* shelf = currShelvesItem.get();
+    if (!shelf || !shelf->GetIsUnlocked() || !TopProductMatches(*shelf) || shelf->GetPosIndex() == -1) return;
+    SendProductToShelves(*shelf);
 }
 
 engine::Routine Npc_Employee::StockingWait() {
     co_await engine::WaitUntil{[this] {
         ShelvesItem* shelf = currShelvesItem.get();
         if (List_ProductItem.empty() || !shelf) return true;
-        return !TopProductMatches(*shelf) || shelf->GetPosIndex() == -1;
+        if (!TopProductMatches(*shelf) || shelf->GetPosIndex() == -1) return true;
+        StockShelfHere();  // a place freed while the worker waits here
+        return List_ProductItem.empty();
     }};
     ShelvesItem* shelf = currShelvesItem.get();
     if (shelf && TopProductMatches(*shelf) && shelf->GetPosIndex() == -1) {
@@ -311,6 +322,9 @@ void Npc_Employee::CheckStay() {
     std::ostringstream line;
     line << "目标已在同一位置停留超过" << stayTimeThreshold << "秒！";
     engine::Log::Info(line.str());
+    // A fresh count from here: the worker is released once per stay, not on every frame after.
+    stayTimer = 0;
+    lastPosition = here;
     StopAllRoutines();
     employeeStatu = EmployeeStatu::None;
 }

@@ -92,6 +92,9 @@ private:
     void UpdateSendProduct();
     void UpdateWander();
     void CheckStay();
+    // Stocks the current shelf directly when the worker stands there with its product and the
+    // shelf has a free place.
+    void StockShelfHere();
 
     bool TopProductMatches(const ShelvesItem& shelf) const;
     // The nearest shelf of the section for the top product, or of section 1.

@@ -3,9 +3,9 @@
 // What it guarantees:
 // - Walking: a non-zero ground direction is turned by offsetRotation, normalised and applied
 //   straight to the position at moveSpeed; the zero vector only stops the walk animation.
-// - The carry stack: harvest units and products share the slots FruitPos and the one index
-//   currIndex, which grows as units land and returns to 0 only when a hand-off empties the list it
-//   took from, so a slot freed from the top is not reused before the stack is empty.
+// - The carry stack: harvest units and products share the slots FruitPos; currIndex always
+//   equals the number of carried items. Whenever items leave, the rest move down onto slots 0,
+//   1, ... in their order, so the next item lands on the first free slot and no slot holds two.
 // - Coin payment: one coin per 0.15 s, each debited as it leaves and credited by the pad's
 //   callback as it arrives; the balance is checked again before every coin.
 // What it assumes: sources follow the pick-up protocol of the header; FruitPos holds at least as
@@ -110,8 +110,9 @@ void PlayerController::SetCarry() {
     SetAnimatorBool("Carry", true);
 }
 
-void PlayerController::SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action) {
-    SendCoinCor = StartRoutine(SendCoinSequence(int_needCoin, targetPos, std::move(action)));
+void PlayerController::SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action,
+                                std::function<void()> launched) {
+    SendCoinCor = StartRoutine(SendCoinSequence(int_needCoin, targetPos, std::move(action), std::move(launched)));
 }
 
 void PlayerController::StopSendCoin() {
@@ -121,7 +122,7 @@ void PlayerController::StopSendCoin() {
 }
 
 engine::Routine PlayerController::SendCoinSequence(int32_t int_needCoin, engine::Vector3 targetPos,
-                                                   std::function<void()> action) {
+                                                   std::function<void()> action, std::function<void()> launched) {
     const int32_t n = int_needCoin / kCoinValue;
     for (int32_t i = 0; i < n; ++i) {
         if (UserDataManager::Instance().GetCoin() <= 0) {
@@ -149,6 +150,7 @@ engine::Routine PlayerController::SendCoinSequence(int32_t int_needCoin, engine:
         moveCoin->Move(targetPos, action);
         UserDataManager::Instance().SubCoin(kCoinValue);
         UIManager::Instance().RefreshCoinText();
+        if (launched) launched();
         co_await engine::WaitForSeconds(kCoinInterval);
     }
 }
@@ -207,6 +209,7 @@ void PlayerController::SendFruitToProduct(engine::Vector3 targetPos, std::functi
     if (List_FruitItem.empty()) return;
     engine::Ref<FruitItem> fruit = List_FruitItem.back();
     List_FruitItem.pop_back();
+    RestackCarried();
     if (!fruit) return;
     engine::Ref<PlayerController> self(this);
     fruit->Move(
@@ -217,7 +220,6 @@ void PlayerController::SendFruitToProduct(engine::Vector3 targetPos, std::functi
             PlayerController* carrier = self.get();
             if (!carrier || !carrier->List_FruitItem.empty()) return;
             carrier->SetAnimatorBool("Carry", false);
-            carrier->currIndex = 0;
         },
         true);
 }
@@ -226,6 +228,7 @@ void PlayerController::SendFruitToGrass(engine::Vector3 targetPos, std::function
     if (List_FruitItem.empty()) return;
     engine::Ref<FruitItem> fruit = List_FruitItem.back();
     List_FruitItem.pop_back();
+    RestackCarried();
     if (!fruit) return;
     engine::Ref<PlayerController> self(this);
     fruit->Move(
@@ -235,7 +238,6 @@ void PlayerController::SendFruitToGrass(engine::Vector3 targetPos, std::function
             PlayerController* carrier = self.get();
             if (!carrier || !carrier->List_FruitItem.empty()) return;
             carrier->SetAnimatorBool("Carry", false);
-            carrier->currIndex = 0;
         },
         false);
 }
@@ -277,7 +279,28 @@ void PlayerController::SendProductToShelves(ShelvesItem& shelvesItem) {
     }
     // Everything above `index` was handed over.
     List_ProductItem.resize(static_cast<size_t>(index + 1));
-    if (List_ProductItem.empty()) currIndex = 0;
+    RestackCarried();
+}
+
+void PlayerController::RestackCarried() {
+    // What is still carried, bottom first (by the slot it sits on; items on no slot go last).
+    std::vector<std::pair<size_t, engine::Transform*>> carried;
+    auto add = [&](engine::Transform& item) {
+        size_t slot = FruitPos.size();
+        for (size_t i = 0; i < FruitPos.size(); ++i)
+            if (FruitPos[i].get() == item.parent()) slot = i;
+        carried.emplace_back(slot, &item);
+    };
+    for (const auto& fruit : List_FruitItem)
+        if (fruit) add(fruit->transform());
+    for (const auto& product : List_ProductItem)
+        if (product) add(product->transform());
+    std::stable_sort(carried.begin(), carried.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < carried.size() && i < FruitPos.size(); ++i) {
+        engine::Transform* slot = FruitPos[i].get();
+        if (slot && carried[i].second->parent() != slot) carried[i].second->SetParent(slot, false);
+    }
+    currIndex = static_cast<int32_t>(carried.size());
 }
 
 void PlayerController::ShowMoveTarget(engine::Transform* target) {

@@ -79,8 +79,10 @@ public:
     void Move(engine::Vector3 vector);
     void SetCarry();
     // Streams coins (10 each) from the balance to targetPos, one every 0.15 s; `action` runs
-    // once per coin that arrives.
-    void SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action);
+    // once per coin that arrives, `launched` (if any) once per coin as it leaves the balance, so
+    // a pad can count the coins still in the air.
+    void SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action,
+                  std::function<void()> launched = {});
     void StopSendCoin();
 
     std::vector<engine::Ref<engine::Transform>> GetFruitPos() const;
@@ -101,9 +103,13 @@ public:
 
 private:
     // The coin-payment sequence that SendCoin starts.
-    engine::Routine SendCoinSequence(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action);
+    engine::Routine SendCoinSequence(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action,
+                                     std::function<void()> launched);
     // Attaches a landed unit or product to the next free carry slot and counts it in.
     void PutOnStack(engine::Transform& carried);
+    // After items left: moves the rest down onto the lowest slots and sets currIndex to their
+    // number.
+    void RestackCarried();
     void SetAnimatorBool(const char* name, bool value);
 
     bool capacityRegistered_ = false;

@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "engine/app/Resources.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/World.h"
 #include "game/config/ConfCropData.h"
 #include "game/config/ConfLanguageData.h"
 #include "game/config/ConfLevelData.h"
 #include "game/config/ConfProductData.h"
+#include "game/config/ConfUnlockData.h"
 #include "game/config/ConfigReader.h"
+#include "game/content/SceneRules.h"
+#include "game/core/GameSettings.h"
+#include "game/core/GameStartup.h"
 #include "game/core/GlobalConfig.h"
 
 namespace {
@@ -74,10 +82,6 @@ struct Checker {
         }
         if (type == "LocalizedText" && component.contains("key") && !textKeys.count(component.value("key", "")))
             Problem(at, "text key \"" + component.value("key", "") + "\" has no row in the language table");
-        if (type == "AreaManager" && component.contains("List_GuideText"))
-            for (const auto& key : component["List_GuideText"])
-                if (key.is_string() && !key.get<std::string>().empty() && !textKeys.count(key.get<std::string>()))
-                    Problem(at, "guide text key \"" + key.get<std::string>() + "\" has no row in the language table");
     }
 
     void Object(const Json& object, const std::string& file) {
@@ -88,18 +92,34 @@ struct Checker {
         for (const auto& child : object.value("children", Json::array())) Object(child, file);
     }
 
-    void File(const fs::path& path, const std::string& name) {
+    // Returns the parsed file, or null after naming the problem.
+    Json File(const std::string& name) {
         Json document;
         try {
             document = Json::parse(engine::Resources::LoadText(name));
         } catch (const std::exception& e) {
-            return Problem(name, e.what());
+            Problem(name, e.what());
+            return nullptr;
         }
         if (document.contains("objects"))
             for (const auto& object : document["objects"]) Object(object, name);
         else
             Object(document, name);
-        (void)path;
+        return document;
+    }
+
+    // Builds the content the way the game does, so shapes the text checks cannot see (a field of
+    // the wrong kind, a reference to no object, an unknown component) are caught too.
+    void Builds(const std::string& what, const std::function<void(engine::World&)>& load) {
+        try {
+            engine::World world;
+            load(world);
+        } catch (const std::exception& e) {
+            // Loader messages already start with the file's name.
+            const std::string message = e.what();
+            if (message.rfind(what, 0) == 0) problems.push_back(message);
+            else Problem(what, message);
+        }
     }
 };
 
@@ -145,8 +165,44 @@ std::vector<std::string> CheckContent() {
             check.Problem("language table", e.what());
         }
     }
+    // Building scenes needs the settings the game starts with; without them only the files are read.
+    bool settingsRead = true;
+    try {
+        GameSettings::Reload();
+        GameSettings::Get();
+    } catch (const std::exception& e) {
+        check.Problem("settings.json", e.what());
+        settingsRead = false;
+    }
+    // The game loads the boot scene, then the game scene.
+    for (const char* scene : {"Boot", "Game"})
+        if (!fs::is_regular_file(root / "Scenes" / (std::string(scene) + ".json")))
+            check.Problem("Scenes/" + std::string(scene), "missing; the game cannot start without it");
+
+    std::optional<std::vector<int>> padOrder;
+    try {
+        const auto row = ReadConfigRow<ConfUnlockData>(1);
+        padOrder.emplace(row.UnlockAreas.begin(), row.UnlockAreas.end());
+    } catch (const std::exception& e) {
+        check.Problem("pad order", e.what());
+    }
+
+    RegisterGameComponents();
     for (const auto& file : JsonFiles(root / "Templates")) check.templates.insert(file.stem().string());
-    for (const auto& file : JsonFiles(root / "Templates")) check.File(file, "Templates/" + file.stem().string());
-    for (const auto& file : JsonFiles(root / "Scenes")) check.File(file, "Scenes/" + file.stem().string());
+    for (const auto& file : JsonFiles(root / "Templates")) {
+        const std::string name = file.stem().string();
+        if (check.File("Templates/" + name).is_null() || !settingsRead) continue;
+        check.Builds("Templates/" + name, [&](engine::World& world) {
+            engine::LoadSceneJson(world, Json{{"objects", Json::array({Json{{"template", name}}})}}, "Templates/" + name);
+        });
+    }
+    for (const auto& file : JsonFiles(root / "Scenes")) {
+        const std::string name = "Scenes/" + file.stem().string();
+        const Json scene = check.File(name);
+        if (scene.is_null()) continue;
+        CheckSceneRules({name, &scene, padOrder ? &*padOrder : nullptr, &check.textKeys},
+                        [&](const std::string& where, const std::string& what) { check.Problem(where, what); });
+        if (settingsRead) check.Builds(name, [&](engine::World& world) { engine::LoadSceneJson(world, scene, name); });
+    }
     return check.problems;
 }

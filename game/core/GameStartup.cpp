@@ -4,10 +4,12 @@
 #include "engine/app/Random.h"
 #include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/ads/ADManager.h"
+#include "game/ads/AdSettings.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/LocalizationManager.h"
 #include "game/config/LocalizedText.h"
@@ -21,6 +23,7 @@
 #include "game/input/GameInputComponents.h"
 #include "game/progression/AreaManagerComponents.h"
 #include "game/ui/HudComponents.h"
+#include "game/ui/LogoUIManager.h"
 #include "game/world/WorldComponents.h"
 
 void RegisterGameComponents() {
@@ -32,6 +35,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LocalizedText>("LocalizedText");
     engine::ComponentRegistry::Register<AudioManager>("AudioManager");
     engine::ComponentRegistry::Register<ADManager>("ADManager");
+    engine::ComponentRegistry::Register<LogoUIManager>("LogoUIManager");
     RegisterWorldComponents();
     RegisterCharacterComponents();
     RegisterCustomerComponents();
@@ -41,16 +45,16 @@ void RegisterGameComponents() {
     RegisterHudComponents();
 }
 
-void BootGame(engine::World& world) {
+void BootGame(engine::World& world, const std::string& gameScene) {
     RegisterGameComponents();
     engine::Random::InitState(GameSettings::Get().seed);
-    engine::Application::SetTargetFrameRate(60);
+    AdSettings::Get();  // a wrong advert account stops the start here, not frames later
     // The boot scene holds the sound sources and the text manager; both stay under the
-    // persistent root for the whole run.
+    // persistent root for the whole run. Its interface loads the record and starts them.
     engine::LoadScene(world, "Boot");
-    UserDataManager::Instance().Load();
-    LocalizationManager::Instance().InitData();
-    AudioManager::Instance().InitData();
+    LogoUIManager* logo = world.FindObjectOfType<LogoUIManager>();
+    if (!logo) throw engine::ContentError("Scenes/Boot: no object carries a LogoUIManager");
+    if (!gameScene.empty()) logo->sceneToLoad = gameScene;
 }
 
 void PauseGame(engine::World& world, bool paused) {

@@ -9,6 +9,8 @@ public:
         return *_instance;
     }
 
+    // The instance if one was made, without making one.
+    static T* InstanceIfMade() { return _instance; }
     static bool InstanceExists() { return _instance != nullptr; }
 
     // Drops the instance so the next access builds a fresh one. The game never calls it; tests

@@ -68,9 +68,11 @@ struct Classes {
     }
 };
 
+// Never destroyed: the background save writer may still be building a graph while the
+// process's exit handlers run.
 const Classes& ClassesOfRecord() {
-    static const Classes classes;
-    return classes;
+    static const Classes* const classes = new Classes();
+    return *classes;
 }
 
 // Turns each field into a member value, adding list and array objects to the graph.

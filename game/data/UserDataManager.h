@@ -45,6 +45,8 @@ public:
     // crash-safely; the frame does not wait for the disk. A failed write is logged as an error
     // at the next save and thrown by WaitForSaves.
     void Save();
+    // How many times this run saved the record (economy runs report it).
+    int64_t SaveCount() const { return saveCount_; }
     // Returns once the newest record is on disk (pause, quit); throws SaveFileError when its write
     // failed.
     void WaitForSaves();
@@ -119,6 +121,8 @@ private:
     void KeepUnreadable(const std::string& reason) const;
 
     UserData _userData;
+    int64_t saveCount_ = 0;
     bool backgroundSaving_ = true;
+    static void StopWriterAtExit();
     std::unique_ptr<SaveWriter> writer_;
 };

@@ -1,5 +1,9 @@
-// The guide and the section registry.
+// The unlock pads, the guide and the section registry.
 //
+// What it guarantees: the restore opens pads in config order, never in scene-list order, and
+// never twice; a config entry without its pad (or a pad past the config's length) is logged and
+// skipped instead of stopping the start. The guide only moves forward and past its last target
+// sets nothing.
 // What it guarantees: the queries are linear scans of one section's list that never change an
 // item; list-returning queries build a fresh list per call; items removed from the scene are
 // skipped. Ties go to the earlier list entry. What it assumes: the scene fills the lists.
@@ -8,11 +12,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/characters/CashDeskItem.h"
 #include "game/characters/Npc_Employee.h"
+#include "game/config/ConfigError.h"
+#include "game/config/ConfigManager.h"
 #include "game/config/LocalizationManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/progression/EmployItem.h"
+#include "game/progression/GuideArea.h"
+#include "game/progression/UnlockArea.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CropItem.h"
 #include "game/world/GoldSpawner.h"
@@ -21,18 +32,72 @@
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 
-void AreaManager::InitData() { UnlockUserData(); }
+void AreaManager::InitData() {
+    Dic_UnlockAreas.clear();
+    for (const auto& pad : List_UnlockAreas)
+        if (pad) Dic_UnlockAreas[pad->int_areaId] = pad;
+    try {
+        confUnlockData = ConfigManager::Instance().LoadConfigData<ConfUnlockData>(1);
+    } catch (const ConfigError& error) {
+        // Without the order no pad can be restored or presented; the rest of the start goes on.
+        confUnlockData = {};
+        if (!List_UnlockAreas.empty()) engine::Log::Error(std::string("AreaManager: ") + error.what());
+    }
+    UnlockUserData();
+}
 
-void AreaManager::UnlockUserData() { ShowGuideStep(UserDataManager::Instance().GetGuideIndex()); }
+void AreaManager::UnlockUserData() {
+    const int32_t n = UserDataManager::Instance().GetUnlockedCount();
+    const int32_t g = UserDataManager::Instance().GetGuideIndex();
+    for (size_t i = 0; i < List_UnlockAreas.size(); ++i) {
+        if (i >= confUnlockData.UnlockAreas.size()) {
+            engine::Log::Error("AreaManager: config row 1 lists " + std::to_string(confUnlockData.UnlockAreas.size()) +
+                               " areas for " + std::to_string(List_UnlockAreas.size()) + " pads");
+            break;
+        }
+        const int32_t id = confUnlockData.UnlockAreas[i];
+        const auto found = Dic_UnlockAreas.find(id);
+        UnlockArea* pad = found == Dic_UnlockAreas.end() ? nullptr : found->second.get();
+        if (!pad) {
+            engine::Log::Error("AreaManager: no unlock pad has area id " + std::to_string(id));
+            continue;
+        }
+        if (static_cast<int32_t>(i) < n)
+            pad->Unlock(false);
+        else
+            pad->Lock();
+    }
+    if (g >= 0 && static_cast<size_t>(g) < List_GuideTrans.size() && static_cast<size_t>(g) < List_GuideText.size())
+        UIManager::Instance().ShowGuideUI(LocalizationManager::Instance().GetLocalizedText(List_GuideText[static_cast<size_t>(g)]));
+    for (size_t i = 0; i < List_GuideTrans.size(); ++i) {
+        engine::GameObject* target = List_GuideTrans[i].get();
+        if (!target) continue;
+        const bool current = g >= 0 && i == static_cast<size_t>(g);
+        if (auto* area = target->GetComponent<GuideArea>()) area->SetUnlock(current);
+        if (auto* pad = target->GetComponent<UnlockArea>()) {
+            pad->SetGuideStatu(current);
+            if (current) pad->SetCurrUnlock();
+        }
+        if (current) SetGuideTargets(*target);
+    }
+}
 
-void AreaManager::RefreshGuideIndex() { ShowGuideStep(UserDataManager::Instance().GetGuideIndex()); }
+void AreaManager::AddUnlockArea() { UserDataManager::Instance().AddUnlockedCount(); }
 
-void AreaManager::ShowGuideStep(int32_t g) {
+void AreaManager::RefreshGuideIndex() {
+    const int32_t g = UserDataManager::Instance().GetGuideIndex();
     if (g < 0 || static_cast<size_t>(g) >= List_GuideTrans.size()) return;  // the guide is over
     const auto index = static_cast<size_t>(g);
     if (index < List_GuideText.size())
         UIManager::Instance().ShowGuideUI(LocalizationManager::Instance().GetLocalizedText(List_GuideText[index]));
-    if (engine::GameObject* target = List_GuideTrans[index].get()) SetGuideTargets(*target);
+    engine::GameObject* target = List_GuideTrans[index].get();
+    if (!target) return;
+    if (auto* area = target->GetComponent<GuideArea>()) area->SetUnlock(true);
+    if (auto* pad = target->GetComponent<UnlockArea>()) {
+        pad->SetGuideStatu(true);
+        pad->SetCurrUnlock();
+    }
+    SetGuideTargets(*target);
 }
 
 void AreaManager::SetGuideTargets(engine::GameObject& target) {
@@ -40,7 +105,9 @@ void AreaManager::SetGuideTargets(engine::GameObject& target) {
     if (auto* item = target.GetComponent<CropItem>()) item->SetGuideTarget();
     if (auto* item = target.GetComponent<ProductionItem>()) item->SetGuideTarget();
     if (auto* item = target.GetComponent<ShelvesItem>()) item->SetGuideTarget();
+    if (auto* item = target.GetComponent<EmployItem>()) item->SetGuideTarget();
     if (auto* item = target.GetComponent<GoldSpawner>()) item->SetGuideTarget();
+    if (auto* item = target.GetComponent<CashDeskItem>()) item->SetGuideTarget();
     if (auto* item = target.GetComponent<GrassItem>()) item->SetGuideTarget();
 }
 

@@ -1,16 +1,21 @@
 #pragma once
-// Holds the guide and the per-section registry of world items.
+// Holds the unlock pads, the guide and the per-section registry of world items.
 //
+// The pads: every unlock pad of the world, opened in the order of config row 1 of
+// ConfUnlockData; at start the first (unlocked-area count) of that order are restored as open and
+// the rest locked.
 // The guide: the ordered targets in the world with their hint keys, selected by the saved guide
 // index. Moving the guide on sets up the step that the index now names.
 // The registry: one list of crop plots, machines and shelves for each of the farm's three
 // sections, filled in the scene whether or not the items are open yet. Workers ask it which job
 // to do next; the queries only read the items. Section 3 selects the "Three" lists, 2 the "Two"
 // lists, any other number the first ones.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Ref.h"
+#include "game/config/ConfUnlockData.h"
 #include "game/core/MonoSingleton.h"
 #include "game/world/CropItem.h"
 #include "game/world/ProductionItem.h"
@@ -20,9 +25,11 @@ namespace engine {
 class GameObject;
 }
 class Npc_Employee;
+class UnlockArea;
 
 class AreaManager : public MonoSingleton<AreaManager> {
 public:
+    std::vector<engine::Ref<UnlockArea>> List_UnlockAreas;  // every unlock pad of the world
     // Entry i is the target of guide index i.
     std::vector<engine::Ref<engine::GameObject>> List_GuideTrans;
     // Localization keys of the hints, parallel to List_GuideTrans; may be shorter.
@@ -40,10 +47,14 @@ public:
     // The last answers of the nearest-item queries.
     engine::Ref<ProductionItem> nearestProductionItem;
     engine::Ref<ShelvesItem> nearestShelvesItem;
+    // Built at start: the pads by area id, and config row 1 (the order pads are paid in).
+    std::map<int32_t, engine::Ref<UnlockArea>> Dic_UnlockAreas;
+    ConfUnlockData confUnlockData;
 
     template <class V>
     void Fields(V& v) {
         MonoSingleton::Fields(v);
+        v("List_UnlockAreas", List_UnlockAreas);
         v("List_GuideTrans", List_GuideTrans);
         v("List_GuideText", List_GuideText);
         v("List_CropItem", List_CropItem);
@@ -59,10 +70,14 @@ public:
         v("nearestShelvesItem", nearestShelvesItem);
     }
 
-    // Called once by the scene's bootstrap: restores the saved progress (the current guide step).
+    // Called once by the scene's bootstrap: indexes the pads, loads the unlock order and restores
+    // the saved progress.
     void InitData();
-    // Re-shows the step the saved guide index names.
+    // Opens the paid pads in config order, locks the rest and sets up the current guide step
+    // (every other guide target is switched off).
     void UnlockUserData();
+    // One more pad paid.
+    void AddUnlockArea();
 
     // Sets up the step the current guide index names (the caller has just advanced it): shows
     // its hint and makes its target the current goal. Past the last target nothing happens.
@@ -86,8 +101,6 @@ private:
     const std::vector<engine::Ref<CropItem>>& Crops(int index) const;
     const std::vector<engine::Ref<ProductionItem>>& Productions(int index) const;
     const std::vector<engine::Ref<ShelvesItem>>& Shelves(int index) const;
-    // Shows the hint and sets up the target of guide index g, if the guide is not over.
-    void ShowGuideStep(int32_t g);
     // Tells every guide-goal component on the target that it is the current goal.
     static void SetGuideTargets(engine::GameObject& target);
 };

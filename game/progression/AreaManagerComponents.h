@@ -1,3 +1,4 @@
 #pragma once
-// Makes "AreaManager" available to scenes by name (idempotent).
+// Makes the progression components (AreaManager, the pads, the guide goal, doors, hire pads)
+// available to scenes by name (idempotent).
 void RegisterAreaManagerComponents();

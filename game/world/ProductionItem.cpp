@@ -5,7 +5,9 @@
 // - At most one unloading sequence per character, registered until the character leaves the
 //   trigger volume; leaving stops it. Units already in flight still land and still count.
 // - Every landed unit schedules one creation; creations wait 3 s each, independently, and take
-//   the first free slot when their wait ends. With no free slot the product is not made.
+//   the first free slot when their wait ends. A character's units go in only while the machine
+//   has a place for their product, counting units in the air and products in the making; the
+//   rest stay carried (and the machine hands out what it has made). A unit is never lost.
 // - A slot is reserved from creation until its product is collected; a collected product is no
 //   longer offered while it flies away, and its slot may be reused at once.
 // What it assumes: the character follows the carry stack's pick-up protocol; product templates
@@ -49,6 +51,8 @@ bool IsPlayerObject(const PlayerController& character) { return character.gameOb
 void ProductionItem::Unlock() {
     bIsUnlock = true;
     SendFruitCorDic.clear();
+    unitsFlying_ = 0;
+    productsMaking_ = 0;
     List_PosUsed.assign(Trans_ProductFinalPos.size(), false);
     List_ProductItem.assign(Trans_ProductFinalPos.size(), nullptr);
 }
@@ -85,19 +89,30 @@ void ProductionItem::CompleteGuide() {
 
 void ProductionItem::DealPlayerAction(PlayerController* character) {
     if (!character || !bIsUnlock) return;
-    if (CanUnload(*character)) {
+    const bool unload = CanUnload(*character);
+    if (unload) {
         CompleteGuide();
         const uint64_t key = character->gameObject().instanceId();
-        if (SendFruitCorDic.contains(key)) return;
-        // Registered before the sequence runs its first step, so nothing it triggers can start
-        // a second one.
-        engine::RoutineHandle& handle = SendFruitCorDic[key];
-        handle = StartRoutine(DelaySendFruit(engine::Ref<PlayerController>(character)));
-        return;
+        if (!SendFruitCorDic.contains(key)) {
+            // Registered before the sequence runs its first step, so nothing it triggers can
+            // start a second one.
+            engine::RoutineHandle& handle = SendFruitCorDic[key];
+            handle = StartRoutine(DelaySendFruit(engine::Ref<PlayerController>(character)));
+        }
+        // A machine with no place left for the character's units hands out what it has made,
+        // which frees places for the units still carried.
+        if (GetFreeProductPlaces() > 0) return;
     }
     if (!GetIsProductFinish()) return;
-    CompleteGuide();
+    if (!unload) CompleteGuide();
     GetProduct(*character);
+}
+
+int32_t ProductionItem::GetFreeProductPlaces() const {
+    int32_t free = 0;
+    for (bool used : List_PosUsed)
+        if (!used) ++free;
+    return free - unitsFlying_ - productsMaking_;
 }
 
 engine::Routine ProductionItem::DelaySendFruit(engine::Ref<PlayerController> character) {
@@ -108,6 +123,30 @@ engine::Routine ProductionItem::DelaySendFruit(engine::Ref<PlayerController> cha
         carrier = character.get();
         // The stack may have been emptied by someone else meanwhile; nothing is left to send.
         if (!carrier || carrier->List_FruitItem.empty()) co_return;
+        bool trade = false;
+        while (GetFreeProductPlaces() <= 0) {
+            // No place for its product: the unit stays carried until a place frees up. Finished
+            // products go to the character meanwhile, which frees places; a character with no
+            // room left trades one unit for one product.
+            // (A named wait: a capturing lambda as a temporary inside co_await is destroyed
+            // twice by this compiler.)
+            engine::WaitUntil placeOrProducts{[this, character] {
+                const PlayerController* c = character.get();
+                return !c || c->List_FruitItem.empty() || GetFreeProductPlaces() > 0 || GetIsProductFinish();
+            }};
+            co_await std::move(placeOrProducts);
+            carrier = character.get();
+            if (!carrier || carrier->List_FruitItem.empty()) co_return;
+            if (GetFreeProductPlaces() > 0) break;
+            if (carrier->GetMaxFruit() || carrier->GetFruitPos().empty()) {
+                trade = true;
+                break;
+            }
+            GetProduct(*carrier);
+            co_await engine::WaitFrame{};
+            carrier = character.get();
+            if (!carrier || carrier->List_FruitItem.empty()) co_return;
+        }
         const FruitItem* top = carrier->List_FruitItem.back().get();
         if (!top) co_return;
         const int32_t fruitID = top->fruitID;
@@ -115,9 +154,15 @@ engine::Routine ProductionItem::DelaySendFruit(engine::Ref<PlayerController> cha
         const engine::Transform* intake = Trans_FruitPos.get();
         const engine::Vector3 target = intake ? intake->position() : transform().position();
         engine::Ref<ProductionItem> self(this);
+        ++unitsFlying_;
         carrier->SendFruitToProduct(target, [self, fruitID]() {
-            if (ProductionItem* machine = self.get()) machine->StartProduct(fruitID);
+            ProductionItem* machine = self.get();
+            if (!machine) return;
+            --machine->unitsFlying_;
+            machine->StartProduct(fruitID);
         });
+        // The unit's carry slot takes one finished product, whose place the unit's product gets.
+        if (trade) GetProduct(*carrier);
         co_await engine::WaitForSeconds(kSendInterval);
     }
     co_await engine::WaitForSeconds(kRecheckDelay);
@@ -125,6 +170,7 @@ engine::Routine ProductionItem::DelaySendFruit(engine::Ref<PlayerController> cha
 }
 
 void ProductionItem::StartProduct(int32_t fruitID) {
+    ++productsMaking_;
     if (creatType == CreatType::Jump) {
         StartRoutine(ProductJump(fruitID));
         return;
@@ -166,6 +212,7 @@ ProductItem* ProductionItem::CreateProduct(int32_t fruitID, int32_t& slot) {
 
 engine::Routine ProductionItem::ProductMove(int32_t fruitID) {
     co_await engine::WaitForSeconds(kProduceDelay);
+    if (productsMaking_ > 0) --productsMaking_;
     int32_t slot = -1;
     ProductItem* product = CreateProduct(fruitID, slot);
     if (!product) co_return;
@@ -188,6 +235,7 @@ engine::Routine ProductionItem::ProductMove(int32_t fruitID) {
 
 engine::Routine ProductionItem::ProductJump(int32_t fruitID) {
     co_await engine::WaitForSeconds(kProduceDelay);
+    if (productsMaking_ > 0) --productsMaking_;
     int32_t slot = -1;
     ProductItem* product = CreateProduct(fruitID, slot);
     if (!product) co_return;

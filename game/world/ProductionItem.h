@@ -69,10 +69,13 @@ public:
     bool GetIsProductFinish() const;
     // First output slot not reserved; -1 when all are.
     int32_t GetPosIndex() const;
+    // Output slots neither reserved nor promised to a unit in the air or a product in the making.
+    int32_t GetFreeProductPlaces() const;
     void ProductMoveFinish(int32_t pos, ProductItem& currProductItem);
     void SetGuideTarget();
 
-    // Unloads a character whose top unit belongs here, else hands it finished products.
+    // Unloads a character whose top unit belongs here (as far as there are places for the
+    // products), else, or when no place is left, hands it finished products.
     void DealPlayerAction(PlayerController* character);
     // Sends finished products, lowest slot first, to the character's free carry slots.
     void GetProduct(PlayerController& character);
@@ -88,4 +91,7 @@ private:
     ProductItem* CreateProduct(int32_t fruitID, int32_t& slot);
     bool CanUnload(const PlayerController& character) const;
     void CompleteGuide();
+
+    int32_t unitsFlying_ = 0;     // units sent to the intake that have not landed
+    int32_t productsMaking_ = 0;  // landed units whose product is not made yet
 };

@@ -1,6 +1,7 @@
 // Runs the real fieldshelf binary the way a person would, with a scratch data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -44,9 +45,10 @@ struct CommandLineTest : ::testing::Test {
 };
 
 TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
-    Outcome headless = Fieldshelf("headless --seconds 1 " + dataDir());
+    Outcome headless = Fieldshelf("headless --accept-policy --seconds 1 " + dataDir());
     ASSERT_EQ(headless.status, 0) << headless.out;
     EXPECT_NE(headless.out.find("60 frames"), std::string::npos) << headless.out;
+    EXPECT_NE(headless.out.find("progress: 0 coins, guide step 0, 0 pads paid"), std::string::npos) << headless.out;
 
     Outcome dump = Fieldshelf("save dump " + dataDir());
     ASSERT_EQ(dump.status, 0) << dump.out;
@@ -152,6 +154,82 @@ TEST_F(CommandLineTest, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
     ASSERT_FALSE(readme.empty());
     EXPECT_NE(readme.find(indented), std::string::npos)
         << "README.md's command line section should show, indented by four spaces:\n" << indented;
+}
+
+}  // namespace
+
+namespace {
+
+// The object with this id anywhere in a scene document, or null.
+nlohmann::json* ById(nlohmann::json& objects, const std::string& id) {
+    for (auto& object : objects) {
+        if (object.value("id", "") == id) return &object;
+        if (object.contains("children"))
+            if (nlohmann::json* found = ById(object["children"], id)) return found;
+    }
+    return nullptr;
+}
+
+nlohmann::json& ComponentOf(nlohmann::json& objects, const std::string& id, const std::string& type) {
+    nlohmann::json* object = ById(objects, id);
+    EXPECT_NE(object, nullptr) << id;
+    for (auto& component : (*object)["components"])
+        if (component["type"] == type) return component;
+    ADD_FAILURE() << id << " has no " << type;
+    static nlohmann::json none;
+    return none;
+}
+
+TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
+    testing_support::TempDir dir;
+    std::filesystem::copy(FIELDSHELF_CONTENT_DIR, dir.path() / "content", std::filesystem::copy_options::recursive);
+    const auto content = dir.path() / "content";
+    const auto scenePath = content / "Scenes" / "Game.json";
+    auto scene = nlohmann::json::parse(std::ifstream(scenePath));
+    auto& objects = scene["objects"];
+    ComponentOf(objects, "pad2", "UnlockArea")["int_needCoin"] = 205;
+    ComponentOf(objects, "pad3", "UnlockArea")["int_areaId"] = 2;
+    ComponentOf(objects, "sRoast", "ShelvesItem")["ProductID"] = 1;
+    ComponentOf(objects, "desk2Hire", "EmployItem")["List_NeedCoin"][0] = 15;
+    (*ById(objects, "plotCornB"))["active"] = true;
+    auto& areas = ComponentOf(objects, "areas", "AreaManager");
+    areas["List_GuideTrans"][3] = "routeMain0";
+    areas["List_GuideText"][4] = "没有这个键";
+    auto& crops = areas["List_CropItem"];
+    crops.erase(std::find(crops.begin(), crops.end(), "plotWheatB"));
+    ComponentOf(objects, "roles", "RoleManager")["minSpawnInterval"] = "soon";
+    auto& roomDesks = ComponentOf(objects, "rooms", "GameSceneManager")["List_CashDeskItemRoomTwo"];
+    roomDesks.erase(std::find(roomDesks.begin(), roomDesks.end(), "desk3"));
+    std::ofstream(scenePath) << scene.dump();
+    auto order = nlohmann::json::parse(std::ifstream(content / "Configs" / "ConfUnlockData" / "ConfUnlockData1.json"));
+    order["UnlockAreas"].erase(order["UnlockAreas"].end() - 1);
+    std::ofstream(content / "Configs" / "ConfUnlockData" / "ConfUnlockData1.json") << order.dump();
+    std::filesystem::remove(content / "Scenes" / "Boot.json");
+
+    Outcome broken = Fieldshelf("content check", "FIELDSHELF_CONTENT_DIR=" + content.string());
+    EXPECT_EQ(broken.status, 1);
+    const std::string lastPad = "pad" + std::to_string(order["UnlockAreas"].size() + 1);
+    for (const std::string& mention : std::vector<std::string>{
+             "Scenes/Game: UnlockPad_BreadShelf (pad2).UnlockArea: int_needCoin 205 is not a positive multiple of 10",
+             "(pad2): area id 2 is shared by 2 pads", "(pad3): area id 2 is shared by 2 pads",
+             "(" + lastPad + "): area id " + lastPad.substr(3) + " is not in config row 1",
+             "ConfUnlockData1: " + std::to_string(order["UnlockAreas"].size()) + " ids for",
+             "(sRoast): section 1 already has sBread for product 1",
+             "(desk2Hire).EmployItem: List_NeedCoin[0] 15 is not a positive multiple of 10",
+             "Go_FacOne plotCornB starts shown",
+             "(routeMain0): List_GuideTrans[3]: carries nothing the guide can lead to",
+             "List_GuideText[4] \"没有这个键\" has no row in the language table",
+             "(plotWheatB): is in no section list",
+             "Scenes/Boot: missing",
+             "minSpawnInterval",
+             "(desk3): is in no room list",
+         })
+        EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
+
+    std::ofstream(content / "settings.json") << R"({"desKey": "FieldShelf/Save!Tovrel#2026Q"})";
+    Outcome unsettled = Fieldshelf("content check", "FIELDSHELF_CONTENT_DIR=" + content.string());
+    EXPECT_EQ(unsettled.status, 1);
+    EXPECT_NE(unsettled.out.find("settings.json: "), std::string::npos) << unsettled.out;
 }
 
 }  // namespace

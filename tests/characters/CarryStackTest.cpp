@@ -78,29 +78,52 @@ TEST_F(CarryStack, PickUpCountersFinishWithTheLastAnnouncedUnit) {
     EXPECT_EQ(pc.GetFruitCount(), 2);
 }
 
-TEST_F(CarryStack, FreedSlotIsReusedOnlyOnceTheStackIsEmpty) {
+TEST_F(CarryStack, FreedSlotIsReusedAtOnce) {
     PlayerController& pc = Character();
     Step();
     for (int i = 0; i < 3; ++i) Carry(pc, 1);
     pc.SendProductToShelves(Shelf(1, 1));  // hands over the top one
     StepSeconds(1);
     EXPECT_EQ(pc.List_ProductItem.size(), 2u);
-    EXPECT_EQ(pc.GetFruitCount(), 3);
-    EXPECT_FALSE(pc.GetMaxFruit());
-    ASSERT_EQ(pc.GetFruitPos().size(), 1u);
-    EXPECT_EQ(pc.GetFruitPos()[0], pc.FruitPos[3]);
+    EXPECT_EQ(pc.GetFruitCount(), 2);
+    ASSERT_EQ(pc.GetFruitPos().size(), 2u);
+    EXPECT_EQ(pc.GetFruitPos()[0], pc.FruitPos[2]);
 
-    ProductItem& fourth = Carry(pc, 1);
-    EXPECT_EQ(fourth.transform().parent(), pc.FruitPos[3].get());
-    EXPECT_TRUE(pc.GetMaxFruit());
-    EXPECT_TRUE(pc.GetFruitPos().empty());
+    ProductItem& third = Carry(pc, 1);
+    EXPECT_EQ(third.transform().parent(), pc.FruitPos[2].get());
+    EXPECT_EQ(pc.GetFruitCount(), 3);
 
     pc.SendProductToShelves(Shelf(1, 6, {-5, 0, 0}));
     EXPECT_EQ(pc.GetFruitCount(), 0);
     EXPECT_EQ(pc.GetFruitPos().size(), 4u);
 }
 
-TEST_F(CarryStack, FeedingAMachineFreesTheSlotsOnlyWhenTheLastUnitLands) {
+// The index once went back to 0 when one of the two carried lists emptied while the other still
+// held items; the next pick-up then filled taken slots and the stack passed its capacity.
+TEST_F(CarryStack, EmptyingOneListKeepsTheIndexEqualToWhatIsCarried) {
+    PlayerController& pc = Character();
+    Step();
+    FruitItem& wheat = CarryFruit(pc, 1);  // slot 0
+    Carry(pc, 1);                          // slots 1 and 2
+    Carry(pc, 1);
+    pc.SendProductToShelves(Shelf(1, 4));  // takes the last products, the wheat stays
+    EXPECT_EQ(pc.currIndex, 1);
+    EXPECT_EQ(wheat.transform().parent(), pc.FruitPos[0].get());
+    ASSERT_EQ(pc.GetFruitPos().size(), 3u);
+    for (int i = 0; i < 3; ++i) Carry(pc, 2);
+    EXPECT_EQ(pc.currIndex, 4);
+    EXPECT_TRUE(pc.GetMaxFruit());
+    EXPECT_TRUE(pc.GetFruitPos().empty()) << "never more than the capacity";
+
+    // A machine takes the bottom unit while the products stay: they move down one slot each.
+    pc.SendFruitToProduct({0, 1, 8}, nullptr);
+    EXPECT_EQ(pc.currIndex, 3);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(pc.List_ProductItem[i]->transform().parent(), pc.FruitPos[i].get());
+    ASSERT_EQ(pc.GetFruitPos().size(), 1u);
+    EXPECT_EQ(pc.GetFruitPos()[0], pc.FruitPos[3]);
+}
+
+TEST_F(CarryStack, FeedingAMachineFreesEachSlotAsItsUnitLeaves) {
     PlayerController& pc = Character();
     Step();
     pc.SetCarry();
@@ -111,21 +134,20 @@ TEST_F(CarryStack, FeedingAMachineFreesTheSlotsOnlyWhenTheLastUnitLands) {
     pc.SendFruitToProduct(intake, [&] { ++landed; });
     EXPECT_EQ(pc.List_FruitItem.size(), 2u);
     EXPECT_EQ(pc.List_FruitItem.back().get(), fruits[1]);
+    EXPECT_EQ(pc.GetFruitCount(), 2);
+    EXPECT_EQ(pc.GetFruitPos().size(), 2u);
     StepSeconds(1);
     EXPECT_EQ(landed, 1);
     EXPECT_EQ(world.FindObjectsOfType<FruitItem>().size(), 2u);  // the fed unit is gone
-    EXPECT_EQ(pc.GetFruitCount(), 3);
-    EXPECT_FALSE(pc.GetMaxFruit());
-    EXPECT_EQ(pc.GetFruitPos().size(), 1u);
     EXPECT_TRUE(AnimBool(pc, "Carry"));
 
     pc.SendFruitToProduct(intake, nullptr);  // no callback is fine
     StepSeconds(0.5f);
     pc.SendFruitToProduct(intake, [&] { ++landed; });
-    EXPECT_EQ(pc.GetFruitCount(), 3);  // still until the last one lands
+    EXPECT_EQ(pc.GetFruitCount(), 0);
+    EXPECT_TRUE(AnimBool(pc, "Carry")) << "until the last one lands";
     StepSeconds(1);
     EXPECT_EQ(landed, 2);
-    EXPECT_EQ(pc.GetFruitCount(), 0);
     EXPECT_FALSE(AnimBool(pc, "Carry"));
     EXPECT_EQ(pc.GetFruitPos().size(), 4u);
 
@@ -173,12 +195,11 @@ TEST_F(CarryStack, ShelfTakesTheMatchingTopRunUpToItsFreePlaces) {
         std::vector<ProductItem*> carried;
         for (int id : c.carried) carried.push_back(&Carry(pc, id));
         ShelvesItem& shelf = Shelf(1, c.places);
-        const int slotsUsed = pc.GetFruitCount();
 
         pc.SendProductToShelves(shelf);
         ASSERT_EQ(pc.List_ProductItem.size(), c.staying);
         for (size_t i = 0; i < c.staying; ++i) EXPECT_EQ(pc.List_ProductItem[i].get(), carried[i]);
-        EXPECT_EQ(pc.GetFruitCount(), c.staying == 0 ? 0 : slotsUsed);
+        EXPECT_EQ(pc.GetFruitCount(), static_cast<int>(c.staying));
 
         StepSeconds(1);
         EXPECT_EQ(static_cast<int>(shelf.List_PosUsed.size()) - shelf.GetUnusedPosCount(), c.shelfHolds);

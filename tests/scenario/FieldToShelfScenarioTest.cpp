@@ -38,20 +38,22 @@ TEST_F(SliceWorld, HarvestFeedCollectStockAndCashIn) {
     for (auto& unit : wheat.List_FruitItemPrefabs) growing += unit && !unit->GetIsPlantFinish();
     EXPECT_EQ(growing, 4) << "each handed spot regrows at once";
 
-    // At the mill the wheat goes in, one unit every half second.
+    // At the mill the wheat goes in, one unit every half second, as long as the mill has a place
+    // for the bread: three output slots take three, the fourth wheat stays carried.
     ASSERT_TRUE(WalkTo(mill.transform().position()));
     Seconds(2.5f);
-    EXPECT_TRUE(player->List_FruitItem.empty());
-    EXPECT_EQ(player->currIndex, 0);
+    EXPECT_EQ(player->List_FruitItem.size(), 1u);
+    EXPECT_EQ(player->currIndex, 1);
 
-    // Leave, let the mill finish (three output slots: the fourth product is not made), come back.
+    // Leave, let the mill finish, come back: the bread fills the free slots, the wheat goes in.
     ASSERT_TRUE(WalkTo(mill.transform().position() + engine::Vector3{0, 0, -4}));
     Seconds(6);
     EXPECT_EQ(Alive(mill.List_ProductItem), 3);
     ASSERT_TRUE(WalkTo(mill.transform().position()));
     Seconds(1);
     EXPECT_EQ(player->List_ProductItem.size(), 3u);
-    EXPECT_EQ(Alive(mill.List_ProductItem), 0);
+    EXPECT_TRUE(player->List_FruitItem.empty());
+    EXPECT_EQ(player->currIndex, 3);
 
     // The bread shelf takes all three.
     ASSERT_TRUE(WalkTo(shelf.transform().position()));

@@ -20,9 +20,10 @@
 class SliceWorld : public testing_support::GameTest {
 protected:
     SliceWorld() : GameTest(testing_support::Record::NotLoaded) {}
+    virtual std::string SceneName() const { return "Slice"; }
     void SetUp() override {
         BootGame(world);
-        engine::LoadScene(world, "Slice");
+        engine::LoadScene(world, SceneName());
         input = &engine::InputSystem::Of(world);
         player = world.Find("Player")->GetComponent<PlayerController>();
         ASSERT_NE(player, nullptr);

@@ -21,11 +21,12 @@ const char* kFarm = R"({"objects": [
  {"id": "mill", "name": "Mill", "position": [0, 0, 6],
   "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2.6, 2, 3.2]},
                  {"type": "ProductionItem", "Trans_FruitPos": "in", "Trans_ProductPos": "out", "Trans_ProductTarPos": "way",
-                  "Trans_GetProductPos": "stand", "Trans_ProductFinalPos": ["slot0", "slot1"],
+                  "Trans_GetProductPos": "stand", "Trans_ProductFinalPos": ["slot0", "slot1", "slot2", "slot3"],
                   "List_ProductPrefabs": ["Product_1"], "ProductionItemID": 1}],
   "children": [{"id": "in", "position": [0, 1.6, 0]}, {"id": "out", "position": [0.9, 0.6, 0]},
                {"id": "way", "position": [1.3, 0.6, -1]}, {"id": "stand", "position": [0, 0, -1.8]},
-               {"id": "slot0", "position": [-0.8, 0.6, -1.4]}, {"id": "slot1", "position": [0, 0.6, -1.4]}]},
+               {"id": "slot0", "position": [-0.8, 0.6, -1.4]}, {"id": "slot1", "position": [0, 0.6, -1.4]},
+               {"id": "slot2", "position": [0.8, 0.6, -1.4]}, {"id": "slot3", "position": [1.6, 0.6, -1.4]}]},
  {"id": "shelf", "name": "Shelf", "position": [6, 0, 0],
   "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2.6, 2, 2.2]},
                  {"type": "ShelvesItem", "ProductID": 1, "ProductPos": ["p0", "p1", "p2", "p3"], "Transf_SendProductPos": "drop"}],
@@ -96,7 +97,30 @@ TEST_F(WorkerTest, FullShelfSendsTheWorkerToTheStepAwayPointAndBackUntilItStocks
     EXPECT_EQ(Stocked().size(), 1u);
 }
 
-TEST_F(WorkerTest, StandingStillFiveSecondsResetsTheWorkerEveryFrameUntilItMoves) {
+// A customer takes a product between the worker's entry into a full shelf's volume and its
+// arrival at the drop point: the worker used to wait there for good for a stocking that only a
+// new entry gives, while the shelf emptied.
+TEST_F(WorkerTest, APlaceFreedAfterTheWorkerCameInIsStockedOnArrival) {
+    LoadFarm();
+    Frames(1);
+    ShelvesItem& shelf = Shelf();
+    for (size_t i = 0; i < shelf.List_PosUsed.size(); ++i) shelf.List_PosUsed[i] = true;
+    Npc_Employee& worker = Worker(1, shelf.Transf_SendProductPos->position());
+    worker.List_ProductItem.emplace_back(Product(1));
+    worker.List_ProductItem.back()->transform().SetParent(&worker.FruitPos[0]->transform(), false);
+    worker.currIndex = 1;
+    testing_support::LogCapture log;
+    Frames(1);  // in the volume of the full shelf: nothing is stocked
+    ASSERT_EQ(worker.List_ProductItem.size(), 1u);
+    shelf.List_PosUsed[1] = false;  // a customer took one
+    Seconds(8);
+    EXPECT_TRUE(worker.List_ProductItem.empty());
+    EXPECT_EQ(Stocked().size(), 1u);
+    EXPECT_FALSE(log.Contains("目标已在同一位置停留超过5秒！"));
+}
+
+// The check used to fire on every frame after the first 5 s, because its timer was never reset.
+TEST_F(WorkerTest, StandingStillFiveSecondsReleasesTheWorkerOncePerFiveSeconds) {
     Areas();
     Npc_Employee& worker = Worker(1, {2, 0, 2});
     Frames(1);  // the stuck check notes where the worker stands
@@ -114,8 +138,12 @@ TEST_F(WorkerTest, StandingStillFiveSecondsResetsTheWorkerEveryFrameUntilItMoves
     Frames(1);  // exactly 5 s
     EXPECT_EQ(lines(), 1);
     EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None);
+    worker.employeeStatu = EmployeeStatu::SendFruiting;
     Frames(10);
-    EXPECT_EQ(lines(), 11) << "fires every frame while the worker stays";
+    EXPECT_EQ(lines(), 1) << "the timer starts again";
+    Frames(60 * 5 - 10);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None);
 }
 
 TEST_F(WorkerTest, SpeedAndCapacityFollowTheirMessages) {

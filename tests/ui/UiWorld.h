@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/ads/LocalAdService.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/SceneLoader.h"
@@ -15,6 +17,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ADManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
@@ -45,6 +48,13 @@ protected:
         world.Step(1.0f / 60);
         ui = &UIManager::Instance();
     }
+    // Starts the adverts over a local service that fills every request and is watched to the end.
+    void StartAdverts() {
+        engine::AdServices::Install(std::make_unique<engine::LocalAdService>(engine::LocalAdConfig{}));
+        ADManager::Instance().InitAdSdk();
+        Seconds(2);  // the rewarded advert loads
+    }
+
     void Seconds(float s) { testing_support::StepFor(world, s, 1.0f / 60); }
 
     UserDataManager& Data() { return UserDataManager::Instance(); }

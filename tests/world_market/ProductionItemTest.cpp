@@ -32,16 +32,18 @@ protected:
 };
 
 struct ModeCase {
+    const char* name;
     CreatType type;
     double readyAfter;  // seconds from the unit leaving the character to the product on its slot
 };
 
-const char* ModeName(CreatType type) { return type == CreatType::Move ? "Move" : "Jump"; }
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << ModeName(c.type) << ", ready after " << c.readyAfter << " s"; }
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class MachineModeTest : public MachineTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(MachineModeTest, UnloadsEveryUnitAndDropsTheProductThatFindsNoSlot) {
+// Four units at a machine with three places: three go in, the fourth stays carried (it used to
+// vanish without a product) and goes in once the character has collected what was made.
+TEST_P(MachineModeTest, TakesNoMoreUnitsThanItHasPlacesAndKeepsTheRestCarried) {
     ProductionItem& m = Machine(GetParam().type, 3);
     GameObject& arrow = Node("Arrow", {0, 3, 0});
     m.guideArrow = &arrow;
@@ -56,25 +58,36 @@ TEST_P(MachineModeTest, UnloadsEveryUnitAndDropsTheProductThatFindsNoSlot) {
     EXPECT_FALSE(arrow.activeSelf());
     EXPECT_FALSE(m.bIsGuide);
 
-    StepFor(1.0f);
-    EXPECT_EQ(pc.List_FruitItem.size(), 1u) << "one unit every 0.5 s";
+    StepFor(1.6f);
+    EXPECT_EQ(pc.List_FruitItem.size(), 1u) << "one unit every 0.5 s, and none without a place";
+    EXPECT_EQ(pc.GetFruitCount(), 1);
+    Walk(pc, kAway);
     ASSERT_GE(StepUntil([&] { return static_cast<bool>(m.List_ProductItem[0]); }), 0);
     EXPECT_NEAR(engine::Time::timeAsDouble() - start, GetParam().readyAfter, 0.05);
     const Vector3 slot0 = m.Trans_ProductFinalPos[0]->position();
     EXPECT_TRUE(m.List_ProductItem[0]->transform().position() == slot0);
     EXPECT_TRUE(m.List_ProductItem[0]->transform().localScale() == Vector3::one);
-
-    StepFor(3.0f);  // the fourth unit's creation came due meanwhile
-    EXPECT_TRUE(pc.List_FruitItem.empty());
+    StepFor(3.0f);
     for (const auto& product : m.List_ProductItem) EXPECT_TRUE(product);
-    EXPECT_EQ(CountAlive<ProductItem>(), 3u);
+    EXPECT_EQ(pc.List_FruitItem.size(), 1u);
     EXPECT_EQ(m.GetPosIndex(), -1);
+
+    // Back at the full machine: its products go to the free carry slots, then the unit goes in.
+    Walk(pc, kMachineAt);
+    StepFor(1.0f);
+    EXPECT_TRUE(pc.List_FruitItem.empty());
+    EXPECT_EQ(pc.List_ProductItem.size(), 3u);
+    EXPECT_EQ(pc.GetFruitCount(), 3);
+    Walk(pc, kAway);
+    StepFor(5.1f);
+    EXPECT_EQ(CountAlive<ProductItem>(), 4u) << "every unit made its product";
     EXPECT_EQ(UserDataManager::Instance().GetGuideIndex(), 1) << "the guide moves on once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MachineModeTest,
-                         ::testing::Values(ModeCase{CreatType::Move, 5.0}, ModeCase{CreatType::Jump, 4.5}),
-                         [](const auto& info) { return std::string(ModeName(info.param.type)); });
+                         ::testing::Values(ModeCase{"SlideOut", CreatType::Move, 5.0},
+                                           ModeCase{"PopUp", CreatType::Jump, 4.5}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MachineTest, TopUnitDecidesAndEachUnitMakesItsOwnProduct) {
     ProductionItem& m = Machine();
@@ -164,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(StayOrLeave, RecheckTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "LeavesEarly" : "Stays"); });
 
 TEST_F(MachineTest, OneSequencePerCharacterUntilItLeaves) {
-    ProductionItem& m = Machine();
+    ProductionItem& m = Machine(CreatType::Move, 4);
     PlayerController& pc = Character("Player", true);
     GiveUnit(pc, 1, 1);
     GiveUnit(pc, 1, 1);
