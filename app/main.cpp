@@ -36,7 +36,8 @@ const char* kUsage =
     "                           the autoplayer plays headless from a new record (or --data-dir's) for\n"
     "                           H hours of game time (default 1) and writes DIR/report.json and\n"
     "                           report.html (default sim-report); styles: guide, staff-early, idler;\n"
-    "                           comma lists of seeds or styles run as N processes side by side\n"
+    "                           comma lists of seeds or styles run as N processes side by side;\n"
+    "                           --trace FILE writes what the autoplayer tries, line by line\n"
     "  save dump                print the save file's record as JSON, changing nothing\n"
     "  save load                load the record as the game does (new record, upgrade, rewrite), then print it\n"
     "  content check            check the shipped scenes, templates and config rows against each other\n"
@@ -63,7 +64,7 @@ struct FinishSavesOnExit {
 int main(int argc, char** argv) {
     FinishSavesOnExit finishSaves;
     try {
-        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window", "seed", "hours", "style", "report", "jobs"});
+        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window", "seed", "hours", "style", "report", "jobs", "trace"});
         const auto& words = line.words();
         if (words.empty() || line.Has("help") || words[0] == "help") {
             std::fputs(kUsage, stdout);
