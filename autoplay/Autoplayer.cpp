@@ -789,8 +789,10 @@ void Autoplayer::Watch(World& world, const PlayerController& player, double now)
     auto& data = UserDataManager::Instance();
     long long mark = data.GetGuideIndex() * 1000003LL + data.GetUnlockedCount() * 10007LL;
     for (int i = 0; i < kLevelRows; ++i) mark += data.GetLevel(i) * 101LL;
+    // Coins landed on the pad the guide shows count too (a player paying in parts moves on).
+    if (GameObject* goal = GuideGoal(player)) mark += PadOn(*goal).paid * 7;
     // With the guide over, earning is the progress.
-    if (!GuideGoal(player)) mark += data.GetCoin() / 100;
+    else mark += data.GetCoin() / 100;
     if (mark != progressMark_) {
         progressMark_ = mark;
         progressAt_ = now;
