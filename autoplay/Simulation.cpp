@@ -27,6 +27,8 @@
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
+#include "game/world/FruitItem.h"
+#include "game/world/ProductItem.h"
 #include "game/world/ShelvesItem.h"
 
 namespace autoplay {
@@ -43,6 +45,12 @@ constexpr int kSectionTwoStep = 27;
 constexpr int kSectionThreeStep = 50;
 
 double Round2(double s) { return std::round(s * 100) / 100; }
+
+PlayerController* FindPlayer(const engine::World& world) {
+    for (PlayerController* p : world.FindObjectsOfType<PlayerController>())
+        if (p->isPlayer) return p;
+    return nullptr;
+}
 
 std::vector<int> OpenPads(const engine::World& world) {
     std::vector<int> open;
@@ -344,8 +352,17 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
         if (trace && player.doing() != lastDoing) {
             lastDoing = player.doing();
             const auto& data = UserDataManager::Instance();
-            std::fprintf(trace.get(), "%9.2f  guide %3d  coins %6lld  %s\n", now, data.GetGuideIndex(),
-                         static_cast<long long>(data.GetCoin()), lastDoing.c_str());
+            std::string hands;
+            char at[48] = "";
+            if (const PlayerController* p = FindPlayer(*game.world)) {
+                std::snprintf(at, sizeof at, "(%.1f, %.1f) ", p->transform().position().x, p->transform().position().z);
+                for (const auto& unit : p->List_FruitItem)
+                    if (unit) hands += " c" + std::to_string(unit->fruitID);
+                for (const auto& product : p->List_ProductItem)
+                    if (product) hands += " p" + std::to_string(product->productID);
+            }
+            std::fprintf(trace.get(), "%9.2f  guide %3d  coins %6lld  %s%s  [hands:%s]\n", now, data.GetGuideIndex(),
+                         static_cast<long long>(data.GetCoin()), at, lastDoing.c_str(), hands.c_str());
         }
         game.world->Step(kStep);
         const int64_t due = static_cast<int64_t>(std::llround((frame + 1) * 1000.0 / 60.0));
