@@ -2,6 +2,7 @@
 #include "SimCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "game/core/GlobalConfig.h"
 #include "game/data/SaveFileJson.h"
 #include "game/data/UserDataManager.h"
+#include "game/ui/LogoUIManager.h"
 #ifdef FIELDSHELF_HAVE_DESKTOP
 #include "desktop/play/Play.h"
 #endif
@@ -50,16 +52,22 @@ int Headless(const CommandLine& line) {
     const double seconds = line.Number("seconds", 10, kMostSeconds);
     std::optional<engine::InputScript> script;
     if (auto path = line.Value("input")) script = engine::InputScript::Load(*path);
-    engine::World world;
-    BootGame(world);
-    engine::LoadScene(world, line.Value("scene").value_or("Game"));
-    const auto result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
-    if (auto path = line.Value("dump")) {
-        std::ofstream out(*path);
-        out << engine::DumpWorld(world).dump(1) << "\n";
-        if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
+    engine::FrameLoopResult result;
+    {
+        engine::World world;
+        LogoUIManager::SetAcceptPolicyForPlayer(line.Has("accept-policy"));
+        BootGame(world, line.Value("scene").value_or("Game"));
+        result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
+        if (auto path = line.Value("dump")) {
+            std::ofstream out(*path);
+            out << engine::DumpWorld(world).dump(1) << "\n";
+            if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
+        }
+        QuitGame(world);
     }
-    QuitGame(world);
+    // Objects leaving with the world may still save (the last-seen time); the writer must be
+    // done before the program's statics go.
+    UserDataManager::Instance().WaitForSaves();
     std::printf("headless: %ld frames, %.2f s of game time%s\n", result.frames, result.seconds,
                 result.quitRequested ? ", stopped by a quit request" : "");
     const UserDataManager& record = UserDataManager::Instance();
@@ -76,6 +84,7 @@ int Play(const CommandLine& line) {
     options.screenshot = line.Value("screenshot");
     options.dump = line.Value("dump");
     options.portrait = line.Has("portrait");
+    options.acceptPolicy = line.Has("accept-policy");
     if (line.Value("frames")) {
         const double frames = line.Number("frames", 1);
         if (frames < 1 || frames != static_cast<long>(frames)) throw UsageError("option --frames needs a whole number of 1 or more");
@@ -86,7 +95,9 @@ int Play(const CommandLine& line) {
         options.window = desktop::ParseWindowSize(*size);
         if (!options.window) throw UsageError("option --window: \"" + *size + "\" is not WIDTHxHEIGHT (64 to 16384 each)");
     }
-    return desktop::RunPlay(options);
+    const int status = desktop::RunPlay(options);
+    UserDataManager::Instance().WaitForSaves();  // as in Headless: nothing left writing at exit
+    return status;
 #else
     (void)line;
     std::fprintf(stderr, "fieldshelf: this build has no window (SDL2 was not found when it was built); "
@@ -95,8 +106,34 @@ int Play(const CommandLine& line) {
 #endif
 }
 
+// A folder of its own that goes when the command ends, however it ends.
+struct ScratchFolder {
+    std::string path = (std::filesystem::temp_directory_path() / "fieldshelf-check-XXXXXX").string();
+    ScratchFolder() {
+        if (!mkdtemp(path.data())) throw std::runtime_error("cannot make a scratch folder for the content check");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 int ContentCheckCommand() {
+    // Building the scenes runs their creation hooks, and the boot scene's loads and saves the
+    // player record: a scratch folder keeps the check away from the player's save.
+    ScratchFolder scratch;
+    engine::Application::SetPersistentDataPath(scratch.path);
+    // Saves into the scratch folder are thrown away, and a setting they need that is broken is
+    // one of the check's own findings: their failures are not the check's result.
+    try {
+        UserDataManager::Instance().Load();
+    } catch (const std::exception&) {
+    }
     const auto problems = CheckContent();
+    try {
+        UserDataManager::Instance().WaitForSaves();
+    } catch (const std::exception&) {
+    }
     for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
     std::printf("content check: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
     return problems.empty() ? 0 : 1;
@@ -109,12 +146,13 @@ int RunCommand(const CommandLine& line) {
     if (auto dir = line.Folder("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
-        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "help"});
+        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "help"});
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }
     if (words[0] == "play") {
-        line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait", "help"});
+        line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait",
+                          "accept-policy", "help"});
         if (words.size() != 1) throw UsageError("play takes no further words");
         return Play(line);
     }

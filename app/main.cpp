@@ -32,6 +32,8 @@ const char* kUsage =
     "                           time (default 10), in scene NAME (default Game), replaying the timed\n"
     "                           input of FILE, writing every object's state as JSON to --dump, and\n"
     "                           printing the coins, guide step and pads paid at the end\n"
+    "  play and headless start in the boot scene; on the first start it waits for the privacy\n"
+    "  consent (a tap on Agree); --accept-policy gives it for the player on the first frame\n"
     "  sim [--seed S] [--hours H] [--style NAME] [--report DIR] [--jobs N] [--scene NAME]\n"
     "                           the autoplayer plays headless from a new record (or --data-dir's) for\n"
     "                           H hours of game time (default 1) and writes DIR/report.json and\n"

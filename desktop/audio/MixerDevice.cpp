@@ -22,13 +22,13 @@ int MixerVolume(float volume) {
 
 MixerDevice::MixerDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Error(std::string("[Audio] no audio driver (") + SDL_GetError() + "); the game goes on silent");
+        engine::Log::Warn("Audio", std::string("no audio driver (") + SDL_GetError() + "); the game goes on silent");
         return;
     }
     audioSubsystem_ = true;
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
-        engine::Log::Error(std::string("[Audio] no audio device opened (") + Mix_GetError() +
-                           "); the game goes on silent");
+        engine::Log::Warn("Audio", std::string("no audio device opened (") + Mix_GetError() +
+                                    "); the game goes on silent");
         return;
     }
     open_ = true;
@@ -48,7 +48,7 @@ bool MixerDevice::Load(const std::string& name, const std::vector<uint8_t>& wav)
     if (!open_ || wav.empty()) return false;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
-        engine::Log::Error("[Audio] sound " + name + " did not load: " + Mix_GetError());
+        engine::Log::Error("Audio", "sound " + name + " did not load: " + Mix_GetError());
         return false;
     }
     if (auto it = chunks_.find(name); it != chunks_.end()) {
@@ -73,7 +73,7 @@ void MixerDevice::Apply(const SoundAction& action) {
             if (it == chunks_.end()) {
                 // A clip the bank does not make: the game asked for a sound it has no asset for.
                 if (unknown_.insert(std::string(action.clip)).second) {
-                    engine::Log::Error("[Audio] no sound named " + std::string(action.clip) + "; it stays silent");
+                    engine::Log::Warn("Audio", "no sound named " + std::string(action.clip) + "; it stays silent");
                 }
                 return;
             }

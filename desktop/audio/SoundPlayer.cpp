@@ -43,7 +43,7 @@ void SoundPlayer::Update(const engine::World& world) {
     for (const SoundAction& action : plan_.Step(engine::Time::frameCount(), states)) device_.Apply(action);
     if (plan_.droppedStarts() > 0 && !droppedLogged_) {
         droppedLogged_ = true;
-        engine::Log::Error("[Audio] every mixer channel is in use; some sounds are not played");
+        engine::Log::Warn("Audio", "every mixer channel is in use; some sounds are not played");
     }
 }
 

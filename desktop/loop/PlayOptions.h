@@ -19,6 +19,7 @@ struct PlayOptions {
     std::optional<std::string> dump;         // every object's state as JSON at the end
     std::optional<WindowSize> window;        // client area asked for
     bool portrait = false;                   // a phone held upright
+    bool acceptPolicy = false;               // the boot scene's consent is given for the player
 };
 
 // "1280x720" (or "1280X720"); null for anything else, or sides outside 64..16384.

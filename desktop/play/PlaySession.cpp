@@ -17,6 +17,7 @@
 #include "engine/ui/Color.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
+#include "game/ui/LogoUIManager.h"
 
 namespace desktop {
 
@@ -46,8 +47,8 @@ PlaySession::~PlaySession() = default;
 void PlaySession::Boot() {
     if (options_.inputScript) script_ = engine::InputScript::Load(*options_.inputScript);
     engine::Screen::SetSize(window_.pixelWidth(), window_.pixelHeight());
-    BootGame(world_);
-    engine::LoadScene(world_, options_.scene);
+    LogoUIManager::SetAcceptPolicyForPlayer(options_.acceptPolicy);
+    BootGame(world_, options_.scene);
     engine::InputSystem::Of(world_).SetMouseActsAsTouch(true);
     camera_.Ensure(world_);
     renderer_ = std::make_unique<SceneRenderer>();
@@ -135,6 +136,7 @@ void PlaySession::Resized() {
 void PlaySession::StepOnce() {
     if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
     world_.Step(engine::kFixedStep);
+    ads_.Update(world_);
     ++frames_;
     // Read from the world's input, so a replayed script can show the overlay as a key press does.
     if (engine::InputSystem::Of(world_).state().GetKeyDown(engine::KeyCode::F1)) overlay_ = !overlay_;

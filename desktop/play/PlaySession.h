@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/ads/AdPresenter.h"
 #include "desktop/loop/FramePacer.h"
 #include "desktop/loop/FrameStats.h"
 #include "desktop/loop/PlayOptions.h"
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<SoundPlayer> sound_;
     SdlInput input_;
+    AdPresenter ads_;
     FramePacer pacer_;
     FrameStats stats_;
     bool automated_ = false;

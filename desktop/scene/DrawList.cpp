@@ -87,10 +87,10 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
     bool known = true;
     const MeshKind kind = MeshKindFromName(look.mesh, &known);
     if (!known && warnedMeshes_.insert(look.mesh).second)
-        engine::Log::Error("desktop: look of \"" + object.name() + "\": unknown mesh \"" + look.mesh + "\", drawn as a box");
+        engine::Log::Warn("Render", "look of \"" + object.name() + "\": unknown mesh \"" + look.mesh + "\", drawn as a box");
     std::optional<Rgba> parsed = ParseLookColor(look.color);
     if (!parsed && warnedColors_.insert(look.color).second)
-        engine::Log::Error("desktop: look of \"" + object.name() + "\": colour \"" + look.color + "\" is not #rrggbb(aa)");
+        engine::Log::Warn("Render", "look of \"" + object.name() + "\": colour \"" + look.color + "\" is not #rrggbb(aa)");
     const Rgba color = parsed.value_or(kMissingColor);
     if (color[3] <= 0) return;
 

@@ -69,7 +69,7 @@ const char* FaceName(FontFace face) {
 
 FontLibrary::FontLibrary(FontFiles files) : files_(std::move(files)) {
     if (TTF_Init() != 0) {
-        engine::Log::Error(std::string("[Text] SDL_ttf did not start (") + TTF_GetError() + "); labels are not drawn");
+        engine::Log::Error("Text", std::string("SDL_ttf did not start (") + TTF_GetError() + "); labels are not drawn");
         resolved_.fill(FontFace::Sans);
         return;
     }
@@ -81,8 +81,8 @@ FontLibrary::FontLibrary(FontFiles files) : files_(std::move(files)) {
         if (probe) TTF_CloseFont(probe);
     }
     if (!HasAnyFont()) {
-        engine::Log::Error("[Text] no font could be opened (looked for " + files_[0].path +
-                           " and others); labels are not drawn");
+        engine::Log::Error("Text", "no font could be opened (looked for " + files_[0].path +
+                                   " and others); labels are not drawn");
         resolved_.fill(FontFace::Sans);
         return;
     }
@@ -96,8 +96,8 @@ FontLibrary::FontLibrary(FontFiles files) : files_(std::move(files)) {
             break;
         }
         const FontFile& file = files_[static_cast<size_t>(i)];
-        engine::Log::Error("[Text] font missing: " + file.path + " (face " + std::to_string(file.index) + ", " +
-                           FaceName(face) + "); drawing it with " + FaceName(Resolve(face)));
+        engine::Log::Warn("Text", "font missing: " + file.path + " (face " + std::to_string(file.index) + ", " +
+                                     FaceName(face) + "); drawing it with " + FaceName(Resolve(face)));
     }
 }
 

@@ -139,7 +139,7 @@ bool GlQuadRenderer::EnsureReady() {
     if (fs) glDeleteShader(fs);
     if (!program_) {
         failed_ = true;
-        engine::Log::Error("[UI] the 2D shader did not build; the interface is not drawn: " + error);
+        engine::Log::Error("UI", "the 2D shader did not build; the interface is not drawn: " + error);
         return false;
     }
     screenUniform_ = glGetUniformLocation(program_, "uScreen");

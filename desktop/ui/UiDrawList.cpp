@@ -18,6 +18,7 @@ namespace {
 using engine::Vector2;
 
 constexpr float kMinSide = 0.01f;  // pixels; thinner images are not drawn
+constexpr float kPressDepth = 4.0f;  // canvas units a pressed button's content sinks
 
 float Length(Vector2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -51,32 +52,37 @@ class Builder {
 public:
     std::vector<UiItem> items;
 
-    void Visit(const engine::GameObject& object, UiTint tint) {
+    void Visit(const engine::GameObject& object, UiTint tint, Vector2 shift = {0, 0}) {
         if (!object.activeSelf() || object.IsDestroyed()) return;
         if (const auto* canvas = object.GetComponent<engine::Canvas>(); canvas && !canvas->enabled()) return;
+        Vector2 childShift = shift;
         if (const auto* button = object.GetComponent<engine::Button>(); button && button->enabled()) {
             if (!button->interactable) {
                 tint = tint.Then(kDisabledTint);
             } else if (button->isPressed()) {
                 tint = tint.Then(kPressedTint);
+                // What sits on the button sinks onto its lower edge.
+                const auto* rect = object.GetComponent<engine::RectTransform>();
+                childShift.y -= kPressDepth * (rect ? FrameOf(*rect).scale : 1.0f);
             }
         }
         if (const auto* image = object.GetComponent<engine::Image>(); image && image->enabled()) {
-            AddImage(object, *image, tint);
+            AddImage(object, *image, tint, shift);
         }
         if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled()) {
-            AddText(object, *text, tint);
+            AddText(object, *text, tint, shift);
         }
-        for (const engine::GameObject* child : object.children()) Visit(*child, tint);
+        for (const engine::GameObject* child : object.children()) Visit(*child, tint, childShift);
     }
 
 private:
-    void AddImage(const engine::GameObject& object, const engine::Image& image, const UiTint& tint) {
+    void AddImage(const engine::GameObject& object, const engine::Image& image, const UiTint& tint, Vector2 shift) {
         const auto* rect = object.GetComponent<engine::RectTransform>();
         if (!rect) return;
         const engine::Color color = tint.Apply(image.color);
         if (!(color.a > 0)) return;
-        const ScreenFrame frame = FrameOf(*rect);
+        ScreenFrame frame = FrameOf(*rect);
+        frame.origin = Vector2{frame.origin.x + shift.x, frame.origin.y + shift.y};
         if (frame.width < kMinSide || frame.height < kMinSide) return;
         const ShapeParams shape = ShapeParamsFor(ShapeForSprite(image.sprite), frame.width, frame.height, frame.scale);
         for (const Quad& part : FillQuads(image.type, image.fillMethod, image.fillAmount)) {
@@ -89,7 +95,7 @@ private:
         }
     }
 
-    void AddText(const engine::GameObject& object, const engine::Text& text, const UiTint& tint) {
+    void AddText(const engine::GameObject& object, const engine::Text& text, const UiTint& tint, Vector2 shift) {
         if (text.text.empty() || text.fontSize <= 0) return;
         UiLabel label{text.text, {}, 0, 0, tint.Apply(text.color), text.outline};
         if (!(label.color.a > 0)) return;
@@ -104,6 +110,7 @@ private:
             label.pixelSize = static_cast<float>(text.fontSize) * std::fabs(object.transform().lossyScale().y);
         }
         if (label.pixelSize < 1.0f) return;
+        label.center = Vector2{label.center.x + shift.x, label.center.y + shift.y};
         items.push_back({&object, std::move(label)});
     }
 };

@@ -6,7 +6,8 @@
 // An active object contributes its enabled Image (the filled part, as shape quads in screen
 // pixels) and then its enabled Text (a label centred on its rectangle, shrunk to its width).
 // Inactive objects, objects being destroyed and disabled nested canvases hide their subtree.
-// A Button tints its subtree: darker while pressed, greyed and faded when not interactable.
+// A Button tints its subtree: darker while pressed, greyed and faded when not interactable;
+// while pressed, everything on it (its children) sinks by 4 canvas units onto its lower edge.
 #include <string>
 #include <variant>
 #include <vector>

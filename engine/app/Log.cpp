@@ -15,8 +15,15 @@ void Log::Write(LogLevel level, std::string_view line) {
         sink(level, line);
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
-                 line.data());
+    const char* mark = level == LogLevel::Error ? "error: " : level == LogLevel::Warn ? "warning: " : "";
+    std::fprintf(stderr, "%s%.*s\n", mark, static_cast<int>(line.size()), line.data());
+}
+
+std::string Log::Line(std::string_view subsystem, std::string_view text) {
+    std::string line;
+    line.reserve(subsystem.size() + 2 + text.size());
+    line.append(subsystem).append(": ").append(text);
+    return line;
 }
 
 LogSink Log::SetSink(LogSink sink) {

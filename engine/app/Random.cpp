@@ -5,7 +5,8 @@ namespace {
 
 // xoshiro128** — small, fast and fully specified.
 struct State {
-    uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x3C6EF372u};
+    static constexpr uint32_t kStart[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x3C6EF372u};
+    uint32_t s[4] = {kStart[0], kStart[1], kStart[2], kStart[3]};
 };
 
 State& Rng() {
@@ -36,6 +37,8 @@ uint64_t SplitMix(uint64_t& x) {
 }
 
 }  // namespace
+
+void Random::ResetState() { Rng() = State{}; }
 
 void Random::InitState(uint64_t seed) {
     auto& s = Rng().s;

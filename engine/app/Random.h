@@ -9,6 +9,8 @@ namespace engine {
 class Random {
 public:
     static void InitState(uint64_t seed);
+    // Back to the state a fresh run starts with, before any InitState.
+    static void ResetState();
     // A float in [0, 1], both ends included.
     static float Value();
     // A float in [min, max], both ends included.

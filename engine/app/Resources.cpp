@@ -8,11 +8,13 @@
 namespace engine {
 namespace {
 
+std::filesystem::path DefaultRoot() {
+    if (const char* env = std::getenv("FIELDSHELF_CONTENT_DIR"); env && *env) return std::filesystem::path(env);
+    return std::filesystem::path(FIELDSHELF_CONTENT_DIR);
+}
+
 std::filesystem::path& Root() {
-    static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("FIELDSHELF_CONTENT_DIR"); env && *env) return std::filesystem::path(env);
-        return std::filesystem::path(FIELDSHELF_CONTENT_DIR);
-    }();
+    static std::filesystem::path root = DefaultRoot();
     return root;
 }
 
@@ -34,6 +36,8 @@ bool IsSafePath(const std::string& path) {
 }  // namespace
 
 const std::filesystem::path& Resources::ContentRoot() { return Root(); }
+
+void Resources::ResetContentRoot() { SetContentRoot(DefaultRoot()); }
 
 void Resources::SetContentRoot(std::filesystem::path root) {
     Root() = std::move(root);

@@ -22,6 +22,8 @@ public:
     // else the content folder of the source tree this binary was built from.
     static const std::filesystem::path& ContentRoot();
     static void SetContentRoot(std::filesystem::path root);
+    // Back to the folder a fresh run starts with (and an empty cache).
+    static void ResetContentRoot();
 
     // Text of the resource at a slash-separated path without extension ("Configs/ConfCropData/ConfCropData1"
     // reads Configs/ConfCropData/ConfCropData1.json). Throws ResourceError naming the path when it is

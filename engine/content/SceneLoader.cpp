@@ -158,7 +158,7 @@ public:
             registered->read(*component, visitor);
             for (const auto& [key, value] : p.json->items()) {
                 if (key != "type" && !visitor.used().count(key))
-                    Log::Error("content: " + p.where + " has no field \"" + key + "\"; ignored");
+                    Log::Warn("Content", p.where + " has no field \"" + key + "\"; ignored");
             }
         }
     }
@@ -246,11 +246,13 @@ private:
     std::vector<std::unique_ptr<Json>> entries_;  // kept alive: pending entries point into them
 };
 
-// Ends the loading batch even when a content error leaves the load half done.
+// Ends the loading batch even when a content error leaves the load half done. Ending it runs the
+// creation hooks, and an error one of them throws (a save that cannot be opened) must reach the
+// caller rather than end the program, hence the throwing destructor.
 struct Batch {
     World& world;
     explicit Batch(World& w) : world(w) { world.BeginBatch(); }
-    ~Batch() { world.EndBatch(); }
+    ~Batch() noexcept(false) { world.EndBatch(); }
 };
 
 void EnsureRegistered() {

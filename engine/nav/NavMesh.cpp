@@ -81,12 +81,12 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavMeshSettings& settings) {
     params.maxPolys = kMaxPolygonsPerTile;
     nav->mesh_ = dtAllocNavMesh();
     if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(&params))) {
-        Log::Error("Nav: could not set up a navmesh");
+        Log::Error("Nav", "could not set up a navmesh");
         return nullptr;
     }
     nav->query_ = dtAllocNavMeshQuery();
     if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, kMaxSearchNodes))) {
-        Log::Error("Nav: could not set up navmesh queries");
+        Log::Error("Nav", "could not set up navmesh queries");
         return nullptr;
     }
     nav->filter_ = std::make_unique<dtQueryFilter>();
@@ -117,7 +117,7 @@ int NavMesh::Update(const NavMeshInput& input) {
         const int x0 = TileIndex(r.minX, tile), x1 = TileIndex(r.maxX, tile);
         const int z0 = TileIndex(r.minZ, tile), z1 = TileIndex(r.maxZ, tile);
         if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) + static_cast<long long>(parts.size()) > kMaxTiles) {
-            Log::Error("Nav: walkable ground reaches beyond " + std::to_string(kMaxTiles) + " navmesh tiles; part left out");
+            Log::Warn("Nav", "walkable ground reaches beyond " + std::to_string(kMaxTiles) + " navmesh tiles; part left out");
             continue;
         }
         for (int tx = x0; tx <= x1; ++tx)
@@ -173,8 +173,8 @@ bool NavMesh::RebuildTile(TileKey key, const NavMeshInput& part) {
     if (data.polygons > kMaxPolygonsPerTile ||
         dtStatusFailed(mesh_->addTile(data.bytes, data.size, DT_TILE_FREE_DATA, 0, nullptr))) {
         dtFree(data.bytes);
-        Log::Error("Nav: navmesh tile (" + std::to_string(key.first) + ", " + std::to_string(key.second) +
-                   ") does not fit the mesh (too many tiles or polygons); left out");
+        Log::Warn("Nav", "navmesh tile (" + std::to_string(key.first) + ", " + std::to_string(key.second) +
+                                 ") does not fit the mesh (too many tiles or polygons); left out");
         return true;
     }
     state.polygons = data.polygons;

@@ -28,7 +28,7 @@ struct TileFailure {
     int x;
     int y;
     NavTileData operator()(const char* step) const {
-        Log::Error("Nav: building navmesh tile (" + std::to_string(x) + ", " + std::to_string(y) + ") failed at " + step);
+        Log::Warn("Nav", "building navmesh tile (" + std::to_string(x) + ", " + std::to_string(y) + ") failed at " + step);
         return {};
     }
 };

@@ -1,6 +1,9 @@
 #include "engine/time/Clock.h"
 
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -51,10 +54,24 @@ void CivilFromDays(int64_t days, int32_t& year, int32_t& month, int32_t& day) {
 
 }  // namespace
 
+int64_t Clock::SystemShiftMs() {
+    static const int64_t shift = [] {
+        const char* text = std::getenv("FIELDSHELF_CLOCK_SHIFT_SECONDS");
+        if (!text || !*text) return int64_t{0};
+        int64_t seconds = 0;
+        const char* end = text + std::strlen(text);
+        const auto [stop, ec] = std::from_chars(text, end, seconds);
+        // A malformed or absurd value is ignored rather than letting the clock overflow.
+        if (ec != std::errc() || stop != end || seconds > kMaxShiftSeconds || seconds < -kMaxShiftSeconds) return int64_t{0};
+        return seconds * kMsPerSecond;
+    }();
+    return shift;
+}
+
 int64_t Clock::UtcNowMs() {
     if (State().fixed) return State().utcMs;
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() + SystemShiftMs();
 }
 
 int32_t Clock::LocalOffsetSeconds(int64_t utcMs) {

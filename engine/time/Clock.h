@@ -28,8 +28,13 @@ public:
     static constexpr int64_t kMsPerSecond = 1000;
     static constexpr int64_t kMsPerDay = 86400 * kMsPerSecond;
 
+    static constexpr int64_t kMaxShiftSeconds = int64_t{100} * 366 * 86400;
     // Milliseconds since 1970-01-01 00:00:00 UTC, now.
     static int64_t UtcNowMs();
+    // How far the system clock is read ahead (negative: behind): FIELDSHELF_CLOCK_SHIFT_SECONDS
+    // at start-up, as if the device's clock had been moved; 0 when unset, malformed or beyond a
+    // century. Lets a test restart the game hours "later" without waiting.
+    static int64_t SystemShiftMs();
     // The local zone's offset from UTC in seconds (east positive) at the given UTC instant.
     static int32_t LocalOffsetSeconds(int64_t utcMs);
     // The local wall-clock time now, counted as if it were UTC.

@@ -64,12 +64,12 @@ void Npc_Employee::RefreshSpeedAttr() {
         row = ConfigManager::Instance().LoadConfigData<ConfLevelData>(kSpeedRow);
     } catch (const std::exception& error) {
         // A broken speed row must not stop the worker; it keeps its speed.
-        engine::Log::Error(std::string("Npc_Employee: speed not refreshed: ") + error.what());
+        engine::Log::Warn("Npc_Employee", std::string("speed not refreshed: ") + error.what());
         return;
     }
     const auto i = static_cast<size_t>(level - 1);
     if (i >= row.Value.size()) {
-        engine::Log::Error("Npc_Employee: ConfLevelData row 3 has no Value[" + std::to_string(i) + "]");
+        engine::Log::Warn("Npc_Employee", "ConfLevelData row 3 has no Value[" + std::to_string(i) + "]");
         return;
     }
     const float v = static_cast<float>(row.Value[i]) / 10.0f;

@@ -15,7 +15,7 @@
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
 #include "engine/camera/CameraRig.h"
-#include "engine/content/SceneLoader.h"
+#include "engine/content/InstantiateComponent.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Transform.h"
 #include "game/characters/Cashier.h"
@@ -64,70 +64,53 @@ engine::Routine RoleManager::SpawnCharacter(const std::vector<engine::Ref<engine
 
 void RoleManager::CreateCustomer(const std::vector<engine::Ref<engine::Transform>>& route) {
     if (route.empty() || !route.front()) return;  // a route the scene leaves empty sends nobody
-    engine::GameObject* customer = nullptr;
-    try {
-        customer = &engine::Instantiate(gameObject().world(), characterPrefab, nullptr, route.front()->position(),
-                                        engine::Quaternion::identity);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("RoleManager: characterPrefab: ") + error.what());
-        return;
-    }
-    customer->SetName("npc" + std::to_string(currIndex));
+    CharacterMovement* movement = engine::InstantiateComponent<CharacterMovement>(
+        gameObject().world(), characterPrefab, {gameObject().name(), "characterPrefab", "CharacterMovement"}, nullptr,
+        route.front()->position(), engine::Quaternion::identity);
+    if (!movement) return;
+    movement->gameObject().SetName("npc" + std::to_string(currIndex));
     ++currIndex;
-    if (CharacterMovement* movement = customer->GetComponent<CharacterMovement>()) {
-        movement->SetWaypoints(route);
-        return;
-    }
-    engine::Log::Error("RoleManager: characterPrefab \"" + characterPrefab.name + "\" has no CharacterMovement");
-    gameObject().world().Destroy(*customer);
+    movement->SetWaypoints(route);
 }
 
-engine::GameObject* RoleManager::CreateStaff(int32_t employeeID, const char* what) {
+template <class Staff>
+Staff* RoleManager::CreateStaff(int32_t employeeID, const char* what, const char* component) {
     const auto i = static_cast<size_t>(employeeID - 1);
     if (employeeID < 1 || i >= List_Employee.size() || i >= List_EmployeePoint.size() || !List_EmployeePoint[i]) {
-        engine::Log::Error(std::string("RoleManager: ") + what + ": List_Employee or List_EmployeePoint has no staff id " +
-                           std::to_string(employeeID));
+        engine::Log::Warn("RoleManager", std::string() + what + ": List_Employee or List_EmployeePoint has no staff id " +
+                                             std::to_string(employeeID));
         return nullptr;
     }
-    try {
-        return &engine::Instantiate(gameObject().world(), List_Employee[i], nullptr, List_EmployeePoint[i]->position(),
-                                    engine::Quaternion::identity);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("RoleManager: List_Employee: ") + error.what());
-        return nullptr;
-    }
+    const std::string field = "List_Employee[" + std::to_string(i) + "]";
+    return engine::InstantiateComponent<Staff>(gameObject().world(), List_Employee[i],
+                                               {gameObject().name(), field, component}, nullptr,
+                                               List_EmployeePoint[i]->position(), engine::Quaternion::identity);
 }
 
 Cashier* RoleManager::CreateRole(int32_t employeeID) {
-    engine::GameObject* staff = CreateStaff(employeeID, "CreateRole");
-    if (!staff) return nullptr;
-    staff->SetName("Cashier" + std::to_string(cashierIndex));
+    ::Cashier* cashier = CreateStaff<::Cashier>(employeeID, "CreateRole", "Cashier");
+    if (!cashier) return nullptr;
+    cashier->gameObject().SetName("Cashier" + std::to_string(cashierIndex));
     ++cashierIndex;
-    return staff->GetComponent<Cashier>();
+    return cashier;
 }
 
 void RoleManager::CreateEmployee(int32_t employeeID, bool moveCamera) {
     const auto post = static_cast<size_t>(employeeIndex);
     if (post >= Pos_Employee.size() || !Pos_Employee[post]) {
-        engine::Log::Error("RoleManager: CreateEmployee: Pos_Employee has no post " + std::to_string(post));
+        engine::Log::Warn("RoleManager", "CreateEmployee: Pos_Employee has no post " + std::to_string(post));
         return;
     }
-    engine::GameObject* staff = CreateStaff(employeeID, "CreateEmployee");
-    if (!staff) return;
-    staff->SetName("Employee" + std::to_string(employeeIndex));
+    Npc_Employee* worker = CreateStaff<Npc_Employee>(employeeID, "CreateEmployee", "Npc_Employee");
+    if (!worker) return;
+    worker->gameObject().SetName("Employee" + std::to_string(employeeIndex));
     ++employeeIndex;
-    Npc_Employee* worker = staff->GetComponent<Npc_Employee>();
-    if (!worker) {
-        engine::Log::Error("RoleManager: List_Employee[" + std::to_string(employeeID - 1) + "] has no Npc_Employee");
-        gameObject().world().Destroy(*staff);
-        return;
-    }
     worker->SetNpcId(employeeIndex);
     engine::Transform& at = *Pos_Employee[post];
-    staff->transform().SetPosition(at.position());
-    staff->transform().SetRotation(at.rotation());
+    worker->transform().SetPosition(at.position());
+    worker->transform().SetRotation(at.rotation());
     worker->SetAgentEnable(true);
-    if (moveCamera && employeeIndex == 1) StartRoutine(MoveCamera(staff->transform()));
+    if (moveCamera && employeeIndex == 1) StartRoutine(MoveCamera(worker->transform()));
 }
 
 void RoleManager::SpawnEmployee() {

@@ -82,7 +82,8 @@ private:
     // the longest pause by half the worker level.
     engine::Routine SpawnCharacter(const std::vector<engine::Ref<engine::Transform>>* route, bool main);
     void CreateCustomer(const std::vector<engine::Ref<engine::Transform>>& route);
-    // Copies staff template employeeID at its creation point; null (logged) on missing content.
-    engine::GameObject* CreateStaff(int32_t employeeID, const char* what);
+    // A copy of staff template employeeID at its point, or nullptr (warned) when content lacks it.
+    template <class Staff>
+    Staff* CreateStaff(int32_t employeeID, const char* what, const char* component);
     engine::Routine MoveCamera(engine::Ref<engine::Transform> target);
 };

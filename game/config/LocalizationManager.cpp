@@ -57,8 +57,8 @@ void LocalizationManager::InitData() {
     if (!IsLanguageIndex(currentLanguage)) {
         // Never chosen (-1), or a value no language has: take the device's and keep it.
         if (currentLanguage != -1)
-            engine::Log::Error("[Config]: saved language " + std::to_string(currentLanguage) +
-                               " is not a language index; using the device language");
+            engine::Log::Warn(DebugTool::FormatLine(DebugType::Config, "saved language " + std::to_string(currentLanguage) +
+                                                                " is not a language index; using the device language"));
         currentLanguage = GetDefaultLanguage();
         UserDataManager::Instance().SetLanguage(currentLanguage);
     }

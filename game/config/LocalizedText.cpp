@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/config/LocalizationManager.h"
+#include "game/core/DebugTool.h"
 #include "game/core/GlobalConfig.h"
 
 namespace {
@@ -19,9 +20,9 @@ void LocalizedText::OnCreate() {
     const auto count = static_cast<int32_t>(List_FontSize.size());
     if (count == 0 || count == GlobalConfig::LanguageMax) return;
     // A content mistake: name it and go on; languages without an entry keep the label's size.
-    engine::Log::Error("[Config]: LocalizedText on \"" + gameObject().name() + "\" (key \"" + key +
+    engine::Log::Warn(DebugTool::FormatLine(DebugType::Config, "LocalizedText on \"" + gameObject().name() + "\" (key \"" + key +
                        "\"): List_FontSize has " + std::to_string(count) + " entries, expected " +
-                       std::to_string(GlobalConfig::LanguageMax) + " (one per language) or none");
+                       std::to_string(GlobalConfig::LanguageMax) + " (one per language) or none"));
 }
 
 void LocalizedText::OnEnable() {

@@ -5,6 +5,7 @@
 #include "game/ads/ADManager.h"
 #include "game/characters/GameSceneManager.h"
 #include "game/characters/RoleManager.h"
+#include "game/core/DebugTool.h"
 #include "game/core/GameSettings.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
@@ -25,8 +26,9 @@ bool GameManager::CheckBalances() {
     auto& data = UserDataManager::Instance();
     auto check = [](const char* what, int64_t value, int64_t limit) {
         if (value >= 0 && value <= limit) return true;
-        engine::Log::Error(std::string("[GameLogic]: the saved ") + what + " balance " + std::to_string(value) +
-                           " lies outside 0 to " + std::to_string(limit) + "; the game closes");
+        engine::Log::Error(DebugTool::FormatLine(DebugType::GameLogic, std::string("the saved ") + what + " balance " +
+                                                                       std::to_string(value) + " lies outside 0 to " +
+                                                                       std::to_string(limit) + "; the game closes"));
         return false;
     };
     const bool ok = check("coin", data.GetCoin(), settings.maxCoin) && check("diamond", data.GetDiamond(), settings.maxDiamond);

@@ -90,17 +90,25 @@ private:
     const nlohmann::json& doc_;
 };
 
-GameSettings Load() {
+const std::string& SettingsText() {
+    try {
+        return engine::Resources::LoadText("settings");
+    } catch (const engine::ResourceError& e) {
+        throw SettingsError(e.what());
+    }
+}
+
+}  // namespace
+
+GameSettings GameSettings::Parse(const std::string& text) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(engine::Resources::LoadText("settings"));
+        doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // The reader's own message quotes the text around the fault, which may be the pass phrase.
         throw SettingsError("settings.json is not valid JSON (at byte " + std::to_string(e.byte) + ")");
     } catch (const nlohmann::json::exception&) {
         throw SettingsError("settings.json is not valid JSON");
-    } catch (const engine::ResourceError& e) {
-        throw SettingsError(e.what());
     }
     if (!doc.is_object()) throw SettingsError("settings.json does not hold a JSON object");
 
@@ -115,11 +123,9 @@ GameSettings Load() {
     return s;
 }
 
-}  // namespace
-
 const GameSettings& GameSettings::Get() {
-    if (!Current()) Current() = std::make_unique<GameSettings>(Load());
+    if (!Current()) Current() = std::make_unique<GameSettings>(Parse(SettingsText()));
     return *Current();
 }
 
-void GameSettings::Reload() { Current() = std::make_unique<GameSettings>(Load()); }
+void GameSettings::Reload() { Current() = std::make_unique<GameSettings>(Parse(SettingsText())); }

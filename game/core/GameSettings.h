@@ -20,8 +20,11 @@ struct GameSettings {
     int64_t maxDiamond = 0;
     uint64_t seed = 0;
 
-    // Loaded once, at first use; throws SettingsError naming the setting that is wrong.
+    // Loaded once, at first use; throws SettingsError naming the setting that is wrong (and never
+    // its value).
     static const GameSettings& Get();
+    // The settings a settings.json text and the environment give, every entry checked.
+    static GameSettings Parse(const std::string& text);
     // Re-reads the file and the environment (tests that change either).
     static void Reload();
 };

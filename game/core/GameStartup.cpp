@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
@@ -19,6 +20,7 @@
 #include "game/input/GameInputComponents.h"
 #include "game/progression/AreaManagerComponents.h"
 #include "game/ui/HudComponents.h"
+#include "game/ui/LogoUIManager.h"
 #include "game/world/WorldComponents.h"
 
 void RegisterGameComponents() {
@@ -29,6 +31,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LocalizedText>("LocalizedText");
     engine::ComponentRegistry::Register<AudioManager>("AudioManager");
     engine::ComponentRegistry::Register<ADManager>("ADManager");
+    engine::ComponentRegistry::Register<LogoUIManager>("LogoUIManager");
     RegisterWorldComponents();
     RegisterCharacterComponents();
     RegisterCustomerComponents();
@@ -38,16 +41,15 @@ void RegisterGameComponents() {
     RegisterHudComponents();
 }
 
-void BootGame(engine::World& world) {
+void BootGame(engine::World& world, const std::string& gameScene) {
     RegisterGameComponents();
     engine::Random::InitState(GameSettings::Get().seed);
-    engine::Application::SetTargetFrameRate(60);
     // The boot scene holds the sound sources and the text manager; both stay under the
-    // persistent root for the whole run.
+    // persistent root for the whole run. Its interface loads the record and starts them.
     engine::LoadScene(world, "Boot");
-    UserDataManager::Instance().Load();
-    LocalizationManager::Instance().InitData();
-    AudioManager::Instance().InitData();
+    LogoUIManager* logo = world.FindObjectOfType<LogoUIManager>();
+    if (!logo) throw engine::ContentError("Scenes/Boot: no object carries a LogoUIManager");
+    if (!gameScene.empty()) logo->sceneToLoad = gameScene;
 }
 
 void PauseGame(engine::World& world, bool paused) {

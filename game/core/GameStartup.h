@@ -1,13 +1,18 @@
 #pragma once
 // What the boot of the game does before the game scene runs, shared by the desktop game, the
-// headless mode and the tests: seed the random source, load the boot scene, load the player record
-// (a missing or bad file gives a new one), then set up the texts and the sounds on their
-// persistent managers.
+// headless mode and the tests: seed the random source and load the boot scene, whose interface
+// (LogoUIManager) loads the player record (a missing or bad file gives a new one), sets up the
+// texts and the sounds on their persistent managers, asks for the policy consent on the first
+// start and then loads the game scene behind its progress bar over the next frames.
+#include <string>
+
 namespace engine {
 class World;
 }
 
-void BootGame(engine::World& world);
+// gameScene, when given, replaces the boot scene's own choice of the scene to load. Callers that
+// load a scene themselves right away (tests) end the boot scene before it loads anything.
+void BootGame(engine::World& world, const std::string& gameScene = "");
 
 // Registers every component type the game's scenes and templates may name.
 void RegisterGameComponents();

@@ -35,8 +35,23 @@ private:
     int fd_;
 };
 
+WriteFault& Fault() {
+    static WriteFault fault;
+    return fault;
+}
+
+// The error the injected fault gives at this step, or 0.
+int Injected(WriteStep step) { return Fault() ? Fault()(step) : 0; }
+
 void WriteAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) {
     std::size_t done = 0;
+    if (const int error = Injected(WriteStep::Write)) {
+        // A short write: half of the bytes reach the file, then the disk is full.
+        done = bytes.size() / 2;
+        if (::write(fd, bytes.data(), done) < 0) done = 0;
+        errno = error;
+        throw SaveFileError(Reason("cannot write", path, errno));
+    }
     while (done < bytes.size()) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0) {
@@ -97,21 +112,27 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_
     return bytes;
 }
 
+void InjectWriteFault(WriteFault fault) { Fault() = std::move(fault); }
+
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     std::filesystem::path temp = path;
     temp += ".tmp";
     ClearTemporary(temp);
     try {
         // O_EXCL with O_CREAT never follows a link and fails on anything that reappeared meanwhile.
-        Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        const int createFault = Injected(WriteStep::Create);
+        Descriptor fd(createFault ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (createFault) errno = createFault;
         if (fd.get() < 0) {
             const int error = errno;
             if (error == EEXIST) throw SaveFileError(Reason("cannot create", temp, error) + " (it reappeared)");
             throw SaveFileError(Reason("cannot create", temp, error));
         }
         WriteAll(fd.get(), bytes, temp);
+        if (const int error = Injected(WriteStep::Flush)) throw SaveFileError(Reason("cannot flush", temp, error));
         if (::fsync(fd.get()) != 0) throw SaveFileError(Reason("cannot flush", temp, errno));
         if (fd.Close() != 0) throw SaveFileError(Reason("cannot close", temp, errno));
+        if (const int error = Injected(WriteStep::Rename)) throw SaveFileError(Reason("cannot replace", path, error));
         if (::rename(temp.c_str(), path.c_str()) != 0) throw SaveFileError(Reason("cannot replace", path, errno));
     } catch (...) {
         ::unlink(temp.c_str());

@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe whole-file writes for the save file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -40,5 +41,15 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_
 // left there by an earlier crash, is removed first. Throws SaveFileError naming the file (also
 // for a non-empty folder in the way); the temporary file is removed on failure.
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// The steps of WriteFileAtomically, for making one fail on purpose (the crash harness and the
+// tests): creating the temporary file, writing it (fails as a short write), flushing it, renaming
+// it over the save.
+enum class WriteStep { Create, Write, Flush, Rename };
+// Returns the errno value the step fails with, or 0 to let it run.
+using WriteFault = std::function<int(WriteStep)>;
+// Installs the fault for every later write (an empty one removes it). Set it while no save is
+// being written.
+void InjectWriteFault(WriteFault fault);
 
 }  // namespace Tovrel::GameEngine::Libs::DataStore

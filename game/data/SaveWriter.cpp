@@ -35,7 +35,10 @@ std::optional<std::string> SaveWriter::Submit(UserData record) {
 void SaveWriter::Flush() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return written_ == submitted_; });
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (failure_) {
+        unreported_.reset();  // the caller hears of it now
+        std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
 }
 
 uint64_t SaveWriter::submitted() const {

@@ -7,12 +7,16 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/world/CropItem.h"
 
 void ClickObject::OnUpdate() {
     if (engine::Input::touchCount() < 1) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
     if (touch.phase != engine::TouchPhase::Began) return;
+    // A tap on the interface (a panel, a button) is the interface's, not the world's beneath it.
+    if (engine::EventSystem::Of(gameObject().world()).Raycast(touch.position)) return;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     engine::RaycastHit hit;

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 
@@ -51,7 +52,11 @@ void Panel_Base::FitSafeArea() {
     engine::RectTransform& rect = *rectTransformBase.get();
     const engine::Rect safe = engine::Screen::safeArea();
     engine::Rect parent{0, 0, float(engine::Screen::width()), float(engine::Screen::height())};
-    if (engine::RectTransform* up = rect.parentRectTransform()) parent = up->screenRect();
+    if (engine::RectTransform* up = rect.parentRectTransform()) {
+        const engine::Canvas* canvas = up->GetComponent<engine::Canvas>();
+        // A root canvas covers the safe area itself (its rectangle fields are not used).
+        parent = canvas && canvas->isRootCanvas() ? safe : up->screenRect();
+    }
     if (parent.width <= 0 || parent.height <= 0) return;
     auto fraction = [](float value, float origin, float size) { return std::clamp((value - origin) / size, 0.0f, 1.0f); };
     rect.SetAnchorMin({fraction(safe.x, parent.x, parent.width), fraction(safe.y, parent.y, parent.height)});

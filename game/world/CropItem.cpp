@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/app/Log.h"
-#include "engine/content/SceneLoader.h"
+#include "engine/content/InstantiateComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/AudioManager.h"
@@ -46,7 +46,7 @@ bool CropItem::LoadCropRow(int32_t cropID, ConfCropData& row) const {
         row = ConfigManager::Instance().LoadConfigData<ConfCropData>(cropID);
         return true;
     } catch (const std::exception& error) {
-        engine::Log::Error(gameObject().name() + ": crop row " + std::to_string(cropID) + ": " + error.what());
+        engine::Log::Warn("CropItem", gameObject().name() + ": crop row " + std::to_string(cropID) + ": " + error.what());
         return false;
     }
 }
@@ -80,28 +80,19 @@ FruitItem* CropItem::CreateFruit(size_t spot, int32_t cropID, const ConfCropData
     const std::string where = gameObject().name() + ": ";
     engine::Transform* spotNode = spot < List_FruitPoss.size() ? List_FruitPoss[spot].get() : nullptr;
     if (!spotNode) {
-        engine::Log::Error(where + "List_FruitPoss[" + std::to_string(spot) + "] is missing");
+        engine::Log::Warn("CropItem", where + "List_FruitPoss[" + std::to_string(spot) + "] is missing");
         return nullptr;
     }
     if (cropID < 1 || static_cast<size_t>(cropID) > List_FruitItems.size() || List_FruitItems[cropID - 1].empty()) {
-        engine::Log::Error(where + "List_FruitItems has no template for crop " + std::to_string(cropID));
+        engine::Log::Warn("CropItem", where + "List_FruitItems has no template for crop " + std::to_string(cropID));
         return nullptr;
     }
-    engine::World& world = gameObject().world();
-    engine::GameObject* copy = nullptr;
-    try {
-        copy = &engine::Instantiate(world, List_FruitItems[cropID - 1], &spotNode->gameObject());
-    } catch (const std::exception& error) {
-        engine::Log::Error(where + "List_FruitItems[" + std::to_string(cropID - 1) + "]: " + error.what());
-        return nullptr;
-    }
-    FruitItem* unit = copy->GetComponent<FruitItem>();
-    if (!unit) {
-        engine::Log::Error(where + "template \"" + List_FruitItems[cropID - 1].name + "\" has no FruitItem");
-        world.Destroy(*copy);
-        return nullptr;
-    }
-    engine::Transform& t = copy->transform();
+    const std::string field = "List_FruitItems[" + std::to_string(cropID - 1) + "]";
+    FruitItem* unit = engine::InstantiateComponent<FruitItem>(gameObject().world(), List_FruitItems[cropID - 1],
+                                                              {gameObject().name(), field, "FruitItem"},
+                                                              &spotNode->gameObject());
+    if (!unit) return nullptr;
+    engine::Transform& t = unit->transform();
     t.SetLocalPosition(engine::Vector3::zero);
     t.SetLocalRotation(engine::Quaternion::identity);
     t.SetLocalScale(fullSize ? engine::Vector3::one : engine::Vector3::zero);

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/app/Log.h"
-#include "engine/content/SceneLoader.h"
+#include "engine/content/InstantiateComponent.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
@@ -81,19 +81,10 @@ engine::Routine GoldSpawner::PlaceGold(int32_t numberOfGold) {
         const int32_t layer = index / maxGoldPerLayer;
         const int32_t row = (index % maxGoldPerLayer) / cols;
         if (layer < maxLayers && row < rows) {
-            engine::GameObject* copy = nullptr;
-            try {
-                copy = &engine::Instantiate(gameObject().world(), goldPrefab, &gameObject(), GetSpotPosition(index));
-            } catch (const std::exception& error) {
-                engine::Log::Error(gameObject().name() + ": goldPrefab: " + error.what());
-                co_return;
-            }
-            MoveCoin* coin = copy->GetComponent<MoveCoin>();
-            if (!coin) {
-                engine::Log::Error(gameObject().name() + ": goldPrefab \"" + goldPrefab.name + "\" has no MoveCoin");
-                gameObject().world().Destroy(*copy);
-                co_return;
-            }
+            MoveCoin* coin = engine::InstantiateComponent<MoveCoin>(gameObject().world(), goldPrefab,
+                                                                    {gameObject().name(), "goldPrefab", "MoveCoin"},
+                                                                    &gameObject(), GetSpotPosition(index));
+            if (!coin) co_return;
             goldReferences[i] = coin;
             ++placed;
         }

@@ -43,7 +43,7 @@ struct CommandLineTest : ::testing::Test {
 };
 
 TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
-    Outcome headless = Fieldshelf("headless --seconds 1 " + dataDir());
+    Outcome headless = Fieldshelf("headless --accept-policy --seconds 1 " + dataDir());
     ASSERT_EQ(headless.status, 0) << headless.out;
     EXPECT_NE(headless.out.find("60 frames"), std::string::npos) << headless.out;
 

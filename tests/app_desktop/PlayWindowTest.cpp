@@ -70,14 +70,16 @@ Image LoadPng(const std::filesystem::path& path) {
 }
 
 // The walk: wait until the wheat is ripe, go left, then straight along -x into the plot, stand
-// while the wheat flies onto the stack, then walk on up-screen for a moment.
+// while the wheat flies onto the stack, then walk on up-screen for a moment. Times count from the
+// start of the run: the boot scene, with the consent given for the player, switches to the slice
+// after 48 frames (0.8 s), which every time below includes.
 constexpr const char* kWalk =
-    "2.5   key down LeftArrow\n"
-    "4.5   key down DownArrow\n"
-    "5.37  key up DownArrow\n"
-    "5.37  key up LeftArrow\n"
-    "6.0   key down UpArrow\n"
-    "6.8   key up UpArrow\n";
+    "3.3   key down LeftArrow\n"
+    "5.3   key down DownArrow\n"
+    "6.17  key up DownArrow\n"
+    "6.17  key up LeftArrow\n"
+    "6.8   key down UpArrow\n"
+    "7.6   key up UpArrow\n";
 
 struct PlayWindowTest : ::testing::Test {
     testing_support::TempDir dir;
@@ -91,11 +93,11 @@ TEST_F(PlayWindowTest, ScriptedWalkPicksUpWheatAndTheScreenshotShowsTheFollowedC
     const auto script = dir.path() / "walk.txt", shot = dir.path() / "shot.png", dump = dir.path() / "dump.json";
     std::ofstream(script) << kWalk;
 
-    const Outcome play = Shell("xvfb-run -a env " + Play("--scene Slice --window 1280x720 --frames 450 --input " + script.string() +
+    const Outcome play = Shell("xvfb-run -a env " + Play("--accept-policy --scene Slice --window 1280x720 --frames 498 --input " + script.string() +
                                                        " --screenshot " + shot.string() + " --dump " + dump.string()));
     if (play.out.find("this build has no window") != std::string::npos) GTEST_SKIP() << play.out;
     ASSERT_EQ(play.status, 0) << play.out;
-    EXPECT_NE(play.out.find("play: 450 frames, 7.50 s of game time"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("play: 498 frames, 8.30 s of game time"), std::string::npos) << play.out;
 
     // The world: the character left the origin and carries four units of wheat.
     nlohmann::json world = nlohmann::json::parse(std::ifstream(dump));

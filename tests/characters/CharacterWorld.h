@@ -1,6 +1,6 @@
 #pragma once
-// A small world for the character, input and HUD tests: stepped at 1/60 s, over a scratch save
-// and a scratch content folder (a capacity row and a coin template), with the log captured and
+// A small world for the character, input and HUD tests (on the common game-test world): stepped
+// at 1/60 s, over a scratch save and a scratch content folder (a capacity row and a coin template), with the log captured and
 // builders for characters, sounds and notice slots.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "game/ui/Panel_Notice.h"
 #include "game/ui/UIManager.h"
 #include "game/world/WorldComponents.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 namespace characters_test {
@@ -43,34 +44,16 @@ inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = kTole
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class CharacterWorld : public ::testing::Test {
+class CharacterWorld : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        engine::Application::SetPersistentDataPath(dataDir.path());
-        UserDataManager::ResetForTests();
-        UserDataManager::Instance().Load();
-        MessageDispatcher::Release();
-        previousContent = engine::Resources::ContentRoot();
         WriteFile("Configs/ConfLevelData/ConfLevelData2.json",
                   R"({"ID": 2, "Value": [11, 12, 13, 14, 15, 16], "CoinCost": [1, 2, 3, 4, 5, 6],
                       "DiamondCost": [1, 2, 3, 4, 5, 6], "ADCount": [1, 1, 1, 1, 1, 1]})");
         WriteFile("Templates/Coin.json", R"({"name": "Coin", "components": [{"type": "MoveCoin"}]})");
-        engine::Resources::SetContentRoot(contentDir.path());
-        engine::Resources::ClearCache();
-        RegisterWorldComponents();
-        RegisterCharacterComponents();
-    }
-    void TearDown() override {
-        engine::Resources::SetContentRoot(previousContent);
-        engine::Resources::ClearCache();
-        UserDataManager::ResetForTests();
     }
 
-    void WriteFile(const std::string& relative, const std::string& text) {
-        const auto path = contentDir.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
+    void WriteFile(const std::string& relative, const std::string& text) { WriteContent(relative, text); }
 
     static void SetCoins(int32_t coins) {
         UserDataManager& data = UserDataManager::Instance();
@@ -142,11 +125,8 @@ protected:
         return log.Contains(DebugTool::FormatLine(type, text));
     }
 
-    testing_support::TempDir dataDir;
-    testing_support::TempDir contentDir;
-    std::filesystem::path previousContent;
     testing_support::LogCapture log;
-    engine::World world;
+    const std::filesystem::path& previousContent = shippedContent;  // the shipped content folder
 };
 
 }  // namespace characters_test

@@ -4,6 +4,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/input/ClickObject.h"
 #include "game/world/CropItem.h"
 
@@ -62,6 +65,18 @@ TEST_F(TapPicking, MissesAndSecondFingersLogNothing) {
     input().TouchBegin(0, {10, 10});  // far off to the side
     EXPECT_TRUE(Frame().empty());
     input().TouchBegin(1, kCentre);  // a second finger over the crate is never examined
+    EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(TapPicking, ATapOnTheInterfaceNeverReachesTheWorldBeneath) {
+    Box("Crate", {0, 0, 0});
+    GameObject& canvas = Node("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& panel = Node("Panel", {}, &canvas);
+    engine::RectTransform::Of(panel).SetSizeDelta({400, 300});
+    panel.AddComponent<engine::Image>();
+    Step();
+    input().TouchBegin(0, kCentre);
     EXPECT_TRUE(Frame().empty());
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/DebugTool.h"
+#include "engine/app/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/MessageDispatcher.h"
 #include "support/TestSupport.h"
@@ -119,6 +120,20 @@ TEST(DebugToolTest, LinesCarryTheirCategoryAndTheSwitchSilencesBothLevels) {
     EXPECT_EQ(log.lines[0].level, engine::LogLevel::Info);
     EXPECT_EQ(log.lines[1].text, "[UnlockArea]: pad 3 missing");
     EXPECT_EQ(log.lines[1].level, engine::LogLevel::Error);
+}
+
+TEST(LogTest, EngineLinesNameTheirSubsystemAtEveryLevel) {
+    testing_support::LogCapture log;
+    engine::Log::Info("Nav", "built");
+    engine::Log::Warn("Content", "Plot has no field \"x\"; ignored");
+    engine::Log::Error("Audio", "sound did not load");
+    ASSERT_EQ(log.lines.size(), 3u);
+    const engine::LogLevel levels[] = {engine::LogLevel::Info, engine::LogLevel::Warn, engine::LogLevel::Error};
+    const char* texts[] = {"Nav: built", "Content: Plot has no field \"x\"; ignored", "Audio: sound did not load"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(log.lines[i].level, levels[i]);
+        EXPECT_EQ(log.lines[i].text, texts[i]);
+    }
 }
 
 }  // namespace

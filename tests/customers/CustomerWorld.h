@@ -32,6 +32,7 @@
 #include "game/world/ProductItem.h"
 #include "game/world/ShelvesItem.h"
 #include "game/world/WorldComponents.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 namespace customers_test {
@@ -48,23 +49,14 @@ inline const Vector3 kDeskAt{8, 0, -6};
 inline const Vector3 kCashierPost{8, 0, -6.5f};
 inline const Vector3 kAway{-18, 0, -18};
 
-class CustomerWorld : public ::testing::Test {
+class CustomerWorld : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        engine::Application::SetPersistentDataPath(dataDir.path());
-        UserDataManager::ResetForTests();
-        UserDataManager::Instance().Load();
-        previousContent = engine::Resources::ContentRoot();
         CopyTemplate("Customer");
         CopyTemplate("Cashier");
         WriteFile("Templates/Coin.json", R"({"name": "Coin", "components": [{"type": "MoveCoin", "bCanGet": true}]})");
         WriteFile("Configs/ConfProductData/ConfProductData1.json", R"({"ID": 1, "Price": 25})");
         WriteFile("Configs/ConfProductData/ConfProductData2.json", R"({"ID": 2, "Price": 5})");
-        engine::Resources::SetContentRoot(contentDir.path());
-        engine::Resources::ClearCache();
-        engine::RegisterEngineComponents();
-        RegisterWorldComponents();
-        RegisterCustomerComponents();
         engine::Random::InitState(7);
 
         Node("Ground", {0, 0, 0}).AddComponent<engine::NavMeshSurface>().size = {40, 0, 40};
@@ -75,22 +67,8 @@ protected:
         registry->List_ShelvesItem = {shelf};
         registry->List_CashDeskItem = {desk};
     }
-    void TearDown() override {
-        engine::Resources::SetContentRoot(previousContent);
-        engine::Resources::ClearCache();
-        UserDataManager::ResetForTests();
-    }
-
-    void WriteFile(const std::string& relative, const std::string& text) {
-        const auto path = contentDir.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    void CopyTemplate(const std::string& name) {
-        std::filesystem::create_directories(contentDir.path() / "Templates");
-        std::filesystem::copy_file(previousContent / "Templates" / (name + ".json"),
-                                   contentDir.path() / "Templates" / (name + ".json"));
-    }
+    void WriteFile(const std::string& relative, const std::string& text) { WriteContent(relative, text); }
+    void CopyTemplate(const std::string& name) { CopyShippedContent("Templates/" + name + ".json"); }
 
     GameObject& Node(const std::string& name, Vector3 position, GameObject* parent = nullptr) {
         GameObject& o = world.CreateObject(name, parent);
@@ -171,14 +149,11 @@ protected:
         return testing_support::StepUntil(world, condition, limit, kStep);
     }
 
-    testing_support::TempDir dataDir;
-    testing_support::TempDir contentDir;
-    std::filesystem::path previousContent;
-    engine::World world;
     std::vector<engine::Ref<engine::Transform>> route;
     GameSceneManager* registry = nullptr;
     ShelvesItem* shelf = nullptr;
     CashDeskItem* desk = nullptr;
+    const std::filesystem::path& previousContent = shippedContent;  // the shipped content folder
 };
 
 }  // namespace customers_test

@@ -187,7 +187,7 @@ TEST(SoundPlayerSilentTest, WithoutADeviceTheGameGoesOnSilentLoggingOnce) {
     }
     unsetenv("SDL_AUDIODRIVER");
     const auto audioLines = std::count_if(log.lines.begin(), log.lines.end(),
-                                          [](const auto& line) { return line.text.rfind("[Audio]", 0) == 0; });
+                                          [](const auto& line) { return line.text.rfind("Audio: ", 0) == 0; });
     EXPECT_EQ(audioLines, 1);
 }
 

@@ -236,6 +236,9 @@ TEST_F(UiDrawListTest, ScaledCanvasScalesLabelsAndButtonsTintTheirSubtree) {
     const engine::Color pressed = std::get<UiShape>(items[0].item).color;
     EXPECT_LT(pressed.g, 0.9f);
     EXPECT_LT(std::get<UiLabel>(items[1].item).color.r, 0.9f) << "the caption darkens with its button";
+    EXPECT_NEAR(std::get<UiLabel>(items[1].item).center.y, label.center.y - 8, 1e-3f)
+        << "and sinks 4 canvas units (8 pixels here) while its own picture stays";
+    EXPECT_NEAR(std::get<UiShape>(items[0].item).corners[0].y, std::get<UiShape>(Build()[0].item).corners[0].y, 1e-3f);
 
     button.interactable = false;
     items = Build();

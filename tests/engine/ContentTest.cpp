@@ -6,6 +6,7 @@
 
 #include "engine/app/Resources.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/InstantiateComponent.h"
 #include "engine/content/SceneLoader.h"
 #include "support/TestSupport.h"
 
@@ -102,6 +103,36 @@ TEST_F(ContentTest, TemplatesComeFromTheContentFolder) {
     EXPECT_EQ(coin.transform().parent(), &parent.transform());
     EXPECT_EQ(coin.transform().childCount(), 1);
     EXPECT_THROW(Instantiate(world, Prefab{"Missing"}), ResourceError);
+    Resources::SetContentRoot(previous);
+}
+
+// A content mistake in a template costs one creation and a warning naming who asked for what.
+TEST_F(ContentTest, CreatingForAComponentWarnsAndLeavesNothingWhenTheTemplateFails) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Templates");
+    std::ofstream(dir.path() / "Templates" / "Coin.json") << R"({"name": "Coin", "components": [{"type": "Holder", "count": 4}]})";
+    std::ofstream(dir.path() / "Templates" / "Bare.json") << R"({"name": "Bare"})";
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(dir.path());
+    testing_support::LogCapture log;
+    GameObject& pile = world.CreateObject("pile");
+
+    Holder* made = InstantiateComponent<Holder>(world, Prefab{"Coin"}, {"Pile", "goldPrefab", "Holder"}, &pile,
+                                                Vector3{0, 2, 0});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->count, 4);
+    EXPECT_EQ(made->transform().parent(), &pile.transform());
+    EXPECT_TRUE(log.lines.empty());
+
+    EXPECT_EQ(InstantiateComponent<Holder>(world, Prefab{"Bare"}, {"Pile", "goldPrefab", "Holder"}, &pile), nullptr);
+    EXPECT_EQ(InstantiateComponent<Holder>(world, Prefab{"Missing"}, {"Pile", "List_X[2]", "Holder"}), nullptr);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(pile.transform().childCount(), 1) << "the copy without the component is removed";
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Warn);
+    EXPECT_EQ(log.lines[0].text, "Content: Pile goldPrefab \"Bare\" has no Holder");
+    EXPECT_EQ(log.lines[1].level, LogLevel::Warn);
+    EXPECT_EQ(log.lines[1].text.rfind("Content: Pile List_X[2] \"Missing\": ", 0), 0u) << log.lines[1].text;
     Resources::SetContentRoot(previous);
 }
 

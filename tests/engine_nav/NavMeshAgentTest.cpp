@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "NavTestWorld.h"
@@ -14,6 +16,19 @@ struct ArrivalCase {
     float speed;
     float dt;
 };
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << "speed " << c.speed << " m/s, step " << c.dt << " s"; }
+
+// "Speed3p5At60Hz": the speed with its point spelled out, the step as a rate.
+std::string ArrivalName(const ::testing::TestParamInfo<ArrivalCase>& info) {
+    std::string speed = std::to_string(info.param.speed);
+    speed.erase(speed.find_last_not_of('0') + 1);
+    if (speed.back() == '.') speed.pop_back();
+    for (char& ch : speed) {
+        if (ch == '.') ch = 'p';
+    }
+    return "Speed" + speed + "At" + std::to_string(static_cast<int>(std::lround(1.0f / info.param.dt))) + "Hz";
+}
 
 class ArrivalTest : public ::testing::TestWithParam<ArrivalCase> {};
 
@@ -50,7 +65,8 @@ TEST_P(ArrivalTest, LandsExactlyOnTheDestinationWithoutOvershoot) {
 INSTANTIATE_TEST_SUITE_P(SpeedsAndSteps, ArrivalTest,
                          ::testing::Values(ArrivalCase{3.5f, 1.0f / 60}, ArrivalCase{0.7f, 1.0f / 60},
                                            ArrivalCase{3.0f, 1.0f / 30}, ArrivalCase{12.0f, 0.1f},
-                                           ArrivalCase{2.0f, 0.25f}, ArrivalCase{40.0f, 0.5f}));
+                                           ArrivalCase{2.0f, 0.25f}, ArrivalCase{40.0f, 0.5f}),
+                         ArrivalName);
 
 TEST(NavMeshAgentTest, WalksAroundAWallAndArrivesExactly) {
     NavTestWorld w;

@@ -16,6 +16,7 @@
 #include "game/config/LocalizationManager.h"
 #include "game/core/GlobalConfig.h"
 #include "game/data/UserDataManager.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace localization_test {
@@ -33,22 +34,10 @@ inline const char* const kColumns[GlobalConfig::LanguageMax] = {"SimplifiedChine
                                                                 "Hindi",
                                                                 "Indonesian"};
 
-class LocalizationTest : public ::testing::Test {
+class LocalizationTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        engine::Application::SetPersistentDataPath(dataDir.path());
         engine::Application::SetSystemLanguageOverride(engine::SystemLanguage::English);
-        UserDataManager::ResetForTests();
-        UserDataManager::Instance().Load();
-    }
-
-    void TearDown() override {
-        engine::Application::ClearSystemLanguageOverride();
-        UserDataManager::ResetForTests();
-        if (!shippedContent_.empty()) {
-            engine::Resources::SetContentRoot(shippedContent_);
-            engine::Resources::ClearCache();
-        }
     }
 
     LocalizationManager& Manager() { return LocalizationManager::Instance(); }
@@ -63,7 +52,6 @@ protected:
     // and the text "<column> <n>" in each column. edit may change a row's JSON; an edit that
     // returns false leaves that row's file out.
     void UseMadeUpTable(const std::function<bool(int, nlohmann::json&)>& edit = {}) {
-        if (shippedContent_.empty()) shippedContent_ = engine::Resources::ContentRoot();
         const auto folder = contentDir.path() / "Configs" / "ConfLanguageData";
         std::filesystem::create_directories(folder);
         for (int id = 1; id <= GlobalConfig::LanguageKeyMax; ++id) {
@@ -72,16 +60,8 @@ protected:
             if (edit && !edit(id, row)) continue;
             std::ofstream(folder / ("ConfLanguageData" + std::to_string(id) + ".json")) << row.dump();
         }
-        engine::Resources::SetContentRoot(contentDir.path());
-        engine::Resources::ClearCache();
+        UseScratchContent();
     }
-
-    testing_support::TempDir dataDir;
-    testing_support::TempDir contentDir;
-    engine::World world;
-
-private:
-    std::filesystem::path shippedContent_;
 };
 
 }  // namespace localization_test

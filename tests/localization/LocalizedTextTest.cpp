@@ -141,7 +141,7 @@ TEST_F(LocalizedTextTest, ShortFontSizeListIsReportedAndMissingEntriesKeepTheOwn
     world.Step(1.0f / 60);
 
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warn);
     EXPECT_NE(log.lines[0].text.find("Label 音乐"), std::string::npos) << log.lines[0].text;
     EXPECT_NE(log.lines[0].text.find("List_FontSize"), std::string::npos) << log.lines[0].text;
     EXPECT_EQ(label.text->fontSize, 30);

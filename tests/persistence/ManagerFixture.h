@@ -9,17 +9,14 @@
 #include "game/data/FileIOHelper.h"
 #include "game/data/UserDataGraph.h"
 #include "game/data/UserDataManager.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 namespace persistence_test {
 
-class ManagerTest : public ::testing::Test {
+class ManagerTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        engine::Application::SetPersistentDataPath(dir.path());
-        UserDataManager::ResetForTests();
-    }
-    void TearDown() override { UserDataManager::ResetForTests(); }
+    ManagerTest() : GameTest(testing_support::Record::NotLoaded) {}
 
     static UserDataManager& Manager() { return UserDataManager::Instance(); }
     std::filesystem::path File() const { return dir.path() / "Profile.dat"; }
@@ -42,7 +39,7 @@ protected:
 
     bool Logged(const std::string& text) const { return log.Contains("[UserData]: " + text); }
 
-    testing_support::TempDir dir;
+    testing_support::TempDir& dir = dataDir;
     testing_support::LogCapture log;
 };
 

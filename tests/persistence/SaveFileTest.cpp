@@ -174,6 +174,37 @@ TEST_F(ManagerTest, WhateverIsLeftAtTheTemporaryNameIsClearedOrReportedNeverFoll
     EXPECT_THROW(DataStore::WriteFileAtomically(dir.path() / "missing" / "Profile.dat", Bytes{1}), DataStore::SaveFileError);
 }
 
+TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThrough) {
+    using DataStore::WriteStep;
+    const struct {
+        const char* name;
+        WriteStep step;
+        int error;
+    } cases[] = {
+        {"no space for the temporary file", WriteStep::Create, ENOSPC},
+        {"a short write", WriteStep::Write, ENOSPC},
+        {"a failed flush", WriteStep::Flush, EIO},
+        {"a failed rename", WriteStep::Rename, EACCES},
+    };
+    Manager().Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager().AddCoin(10);
+        const Bytes before = SavedBytes();
+        DataStore::InjectWriteFault([&](WriteStep step) { return step == c.step ? c.error : 0; });
+        Manager().AddCoin(10);
+        EXPECT_THROW(Manager().WaitForSaves(), DataStore::SaveFileError);
+        DataStore::InjectWriteFault(nullptr);
+        EXPECT_EQ(ReadAll(File()), before);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "Profile.dat.tmp"));
+
+        log.lines.clear();
+        Manager().AddCoin(10);
+        EXPECT_TRUE(log.lines.empty()) << "the failure was reported by WaitForSaves already";
+        EXPECT_EQ(FileRecord().coin(), Manager().GetCoin());
+    }
+}
+
 // Sets the pass phrase setting for one test and restores the shipped one afterwards.
 class PassPhrase {
 public:

@@ -14,21 +14,20 @@
 #include "game/characters/PlayerController.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
-class SliceWorld : public ::testing::Test {
+class SliceWorld : public testing_support::GameTest {
 protected:
+    SliceWorld() : GameTest(testing_support::Record::NotLoaded) {}
     virtual std::string SceneName() const { return "Slice"; }
     void SetUp() override {
-        engine::Application::SetPersistentDataPath(dir.path());
-        UserDataManager::ResetForTests();
         BootGame(world);
         engine::LoadScene(world, SceneName());
         input = &engine::InputSystem::Of(world);
         player = world.Find("Player")->GetComponent<PlayerController>();
         ASSERT_NE(player, nullptr);
     }
-    void TearDown() override { UserDataManager::ResetForTests(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
@@ -92,8 +91,7 @@ protected:
         return *item;
     }
 
-    testing_support::TempDir dir;
-    engine::World world;
+    testing_support::TempDir& dir = dataDir;
     engine::InputSystem* input = nullptr;
     PlayerController* player = nullptr;
 };

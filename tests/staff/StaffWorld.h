@@ -20,6 +20,7 @@
 #include "game/world/ProductItem.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 namespace staff_test {
@@ -34,17 +35,8 @@ public:
     bool GetIsPlantFinish() const override { return ripe; }
 };
 
-class StaffWorld : public ::testing::Test {
+class StaffWorld : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        engine::Application::SetPersistentDataPath(dir.path());
-        UserDataManager::ResetForTests();
-        UserDataManager::Instance().Load();
-        RegisterGameComponents();
-        RegisterStaffComponents();
-        RegisterCustomerComponents();
-    }
-    void TearDown() override { UserDataManager::ResetForTests(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
@@ -101,8 +93,7 @@ protected:
         return *worker;
     }
 
-    testing_support::TempDir dir;
-    engine::World world;
+    testing_support::TempDir& dir = dataDir;
 };
 
 }  // namespace staff_test

@@ -22,6 +22,7 @@
 #include "game/world/CropItem.h"
 #include "game/world/FruitItem.h"
 #include "game/world/WorldComponents.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace farmtest {
@@ -43,39 +44,18 @@ inline const char* const kTemplates[][2] = {
     {"RipeChicken", R"({"name": "RipeChicken", "components": [{"type": "FruitItem", "fruitType": 1, "bPlantFinish": true}]})"},
 };
 
-// The shipped config rows and settings plus the unit templates above, as the content folder
-// for as long as it lives.
-class ScratchContent {
-public:
-    ScratchContent() : saved_(engine::Resources::ContentRoot()) {
-        namespace fs = std::filesystem;
-        fs::copy(saved_ / "Configs", dir_.path() / "Configs", fs::copy_options::recursive);
-        fs::copy(saved_ / "settings.json", dir_.path() / "settings.json");
-        fs::create_directories(dir_.path() / "Templates");
-        for (const auto& [name, text] : kTemplates) std::ofstream(dir_.path() / "Templates" / (std::string(name) + ".json")) << text;
-        engine::Resources::SetContentRoot(dir_.path());
-    }
-    ~ScratchContent() { engine::Resources::SetContentRoot(saved_); }
-    ScratchContent(const ScratchContent&) = delete;
-    ScratchContent& operator=(const ScratchContent&) = delete;
-
-private:
-    std::filesystem::path saved_;
-    testing_support::TempDir dir_;
-};
-
-class FarmWorld : public testing::Test {
+// The shipped config rows and settings plus the unit templates above as the content folder.
+class FarmWorld : public testing_support::GameTest {
 protected:
-    FarmWorld() {
-        RegisterWorldComponents();
-        engine::Application::SetPersistentDataPath(data_.path());
-        UserDataManager::ResetForTests();
+    FarmWorld() : GameTest(testing_support::Record::NotLoaded) {
         {
             testing_support::LogCapture quiet;  // a first start logs that there is no save yet
             UserDataManager::Instance().Load();
         }
         UserDataManager::Instance().SetEffectEnbale(true);
-        world = std::make_unique<engine::World>();
+        CopyShippedContent("Configs");
+        CopyShippedContent("settings.json");
+        for (const auto& [name, text] : kTemplates) WriteContent("Templates/" + std::string(name) + ".json", text);
 
         auto& audio = world->CreateObject("AudioManager");
         auto& source = world->CreateObject("Effect_Pao", &audio).AddComponent<engine::AudioSource>();
@@ -86,8 +66,7 @@ protected:
         AudioManager::Instance().InitData();
     }
     ~FarmWorld() override {
-        world.reset();
-        UserDataManager::ResetForTests();
+        world->UnloadCurrentScene();
         // Content here is complete: any error line means the code took a wrong path.
         for (const auto& line : log.lines) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
@@ -149,12 +128,8 @@ protected:
     static int32_t GuideIndex() { return UserDataManager::Instance().GetGuideIndex(); }
 
     testing_support::LogCapture log;
-    std::unique_ptr<engine::World> world;
+    engine::World* const world = &this->GameTest::world;
     engine::AudioSource* pao = nullptr;
-
-private:
-    testing_support::TempDir data_;
-    ScratchContent content_;
 };
 
 inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {

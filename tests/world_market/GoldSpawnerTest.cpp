@@ -69,7 +69,8 @@ TEST_P(EmptyRequestTest, PlacesNothing) {
     EXPECT_EQ(CountAlive<MoveCoin>(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroOrLess, EmptyRequestTest, ::testing::Values(0, -1));
+INSTANTIATE_TEST_SUITE_P(ZeroOrLess, EmptyRequestTest, ::testing::Values(0, -1),
+                         [](const auto& info) { return std::string(info.param == 0 ? "Zero" : "MinusOne"); });
 
 TEST_F(PileTest, FullPileDropsCoinsAndCollectedSpotsAreReusedLowestFirst) {
     engine::Text& label = Node("CoinLabel", kAway).AddComponent<engine::Text>();

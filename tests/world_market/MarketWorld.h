@@ -23,6 +23,7 @@
 #include "game/world/FruitItem.h"
 #include "game/world/ProductItem.h"
 #include "game/world/WorldComponents.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 namespace market_test {
@@ -34,30 +35,17 @@ inline constexpr float kStep = 1.0f / 60;
 // Where characters wait, far from every volume.
 inline const Vector3 kAway{50, 0, 50};
 
-class MarketWorld : public ::testing::Test {
+class MarketWorld : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        engine::Application::SetPersistentDataPath(dataDir.path());
-        UserDataManager::ResetForTests();
-        UserDataManager::Instance().Load();
-        previousContent = engine::Resources::ContentRoot();
         WriteTemplate("Product1", R"({"name": "Product1", "components": [{"type": "ProductItem", "rotateAngles": [0, 90, 0]}]})");
         WriteTemplate("Product2", R"({"name": "Product2", "components": [{"type": "ProductItem"}]})");
         WriteTemplate("Coin", R"({"name": "Coin", "components": [{"type": "MoveCoin", "bCanGet": true},
                                  {"type": "SphereCollider", "isTrigger": true, "radius": 0.1}]})");
-        engine::Resources::SetContentRoot(contentDir.path());
-        engine::Resources::ClearCache();
-        RegisterWorldComponents();
-    }
-    void TearDown() override {
-        engine::Resources::SetContentRoot(previousContent);
-        engine::Resources::ClearCache();
-        UserDataManager::ResetForTests();
     }
 
     void WriteTemplate(const std::string& name, const std::string& json) {
-        std::filesystem::create_directories(contentDir.path() / "Templates");
-        std::ofstream(contentDir.path() / "Templates" / (name + ".json")) << json;
+        WriteContent("Templates/" + name + ".json", json);
     }
 
     GameObject& Node(const std::string& name, Vector3 position, GameObject* parent = nullptr) {
@@ -128,10 +116,7 @@ protected:
         return n;
     }
 
-    testing_support::TempDir dataDir;
-    testing_support::TempDir contentDir;
-    std::filesystem::path previousContent;
-    engine::World world;
+    const std::filesystem::path& previousContent = shippedContent;  // the shipped content folder
 };
 
 }  // namespace market_test

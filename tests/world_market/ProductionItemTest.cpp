@@ -173,7 +173,8 @@ TEST_P(RecheckTest, StayingCollectsOnceAfterTheLastUnitLeavingCancels) {
     EXPECT_EQ(pc.List_ProductItem[0].get(), waiting);
 }
 
-INSTANTIATE_TEST_SUITE_P(StayOrLeave, RecheckTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(StayOrLeave, RecheckTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "LeavesEarly" : "Stays"); });
 
 TEST_F(MachineTest, OneSequencePerCharacterUntilItLeaves) {
     ProductionItem& m = Machine(CreatType::Move, 4);

@@ -137,6 +137,8 @@ struct LineCase {
     const char* logLine;             // nullptr: none
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineTest : public ShelfTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineTest, LeavingMovesUpOnlyWhoIsBehind) {

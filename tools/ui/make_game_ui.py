@@ -49,7 +49,9 @@ def stretch(inset=(0, 0, 0, 0)):
 
 
 def node(oid, name, layout, comps=(), children=(), active=True):
-    o = {"id": oid, "name": name, "components": [layout] + list(comps)}
+    # Objects are named by their ids (so tests and dumps can find each one), the dialogs by
+    # their class.
+    o = {"id": oid, "name": name if name.startswith("Panel_") else oid, "components": [layout] + list(comps)}
     if not active:
         o["active"] = False
     if children:
@@ -126,12 +128,12 @@ def price_button(oid, layout, colour, kind, value_id, value=""):
 # ---------------------------------------------------------------- HUD
 
 def hud():
-    coin_box = node("coinBox", "CoinCounter", rect((0, 1), (220, 60), (20, -18), (0, 1)), [image("#00000059", "bar")], [
+    coin_box = node("coinBox", "CoinCounter", rect((0, 1), (200, 60), (20, -18), (0, 1)), [image("#00000059", "bar")], [
         icon("coinIcon", "coin", rect((0, 0.5), (48, 48), (6, 0), (0, 0.5))),
         label("coinText", stretch((62, 0, 12, 0)), "0", 30, WHITE, outline=True),
         label("coinGain", rect((0.5, 0), (160, 40), (10, -44), (0.5, 1)), "+0", 28, COIN, outline=True, active=False),
     ])
-    diamond_box = node("diamondBox", "DiamondCounter", rect((0, 1), (170, 60), (252, -18), (0, 1)), [image("#00000059", "bar")], [
+    diamond_box = node("diamondBox", "DiamondCounter", rect((0, 1), (150, 60), (232, -18), (0, 1)), [image("#00000059", "bar")], [
         icon("diamondIcon", "diamond", rect((0, 0.5), (40, 40), (10, 0), (0, 0.5))),
         label("diamondText", stretch((58, 0, 12, 0)), "0", 30, WHITE, outline=True),
     ])
@@ -146,10 +148,10 @@ def hud():
         ]),
     ]
     # Below the top row in both orientations, well above the character in the screen's middle.
-    guide = node("guideBox", "GuideHint", rect((0.5, 1), (600, 64), (0, -112), (0.5, 1)), [image("#ffffffe6", "bar")], [
+    guide = node("guideBox", "guideBox", rect((0.5, 1), (600, 64), (0, -112), (0.5, 1)), [image("#ffffffe6", "bar")], [
         label("guideText", stretch((24, 0, 24, 0)), "", 26, INK),
     ], active=False)
-    slots = [node("notice%d" % i, "Item_Notice", rect((0.5, 1), (520, 52), (0, -188 - 58 * i), (0.5, 1)),
+    slots = [node("notice%d" % i, "notice%d" % i, rect((0.5, 1), (520, 52), (0, -188 - 58 * i), (0.5, 1)),
                   [image("#e53935e0", "bar"), {"type": "Item_Notice", "Text_Notice": "notice%dText" % i}],
                   [label("notice%dText" % i, stretch((16, 0, 16, 0)), "", 24, WHITE)], active=False)
              for i in range(3)]
@@ -168,7 +170,7 @@ def employ_panel():
     for index, (row_id, key) in enumerate(ROWS):
         rid = "employRow%d" % row_id
         pips = [node("%sPip%d" % (rid, p), "Pip", rect((0, 0), (24, 24), (16 + 30 * p, 18), (0, 0)),
-                     [image("#dddddd", "pip_dot")]) for p in range(6)]
+                     [image(COIN, "pip_ring")]) for p in range(6)]
         rows.append(node(rid, "EmployUIItem", rect((0.5, 1), (600, 124), (0, -92 - 132 * index), (0.5, 1)), [
             image("#f4efe6", "panel"),
             {"type": "EmployUIItem", "ID": row_id, "Btn_Diamond": rid + "Diamond", "Btn_AD": rid + "AD",
