@@ -13,10 +13,12 @@
 #include "engine/app/Application.h"
 #include "engine/app/Resources.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/core/GameStartup.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADManager.h"
 #include "game/audio/AudioManager.h"
@@ -58,11 +60,7 @@ protected:
         UnlockOrder({1, 2, 3, 4});
         engine::Resources::SetContentRoot(contentDir.path());
         engine::Resources::ClearCache();
-        RegisterWorldComponents();
-        RegisterCharacterComponents();
-        RegisterStaffComponents();
-        RegisterCustomerComponents();
-        RegisterAreaManagerComponents();
+        RegisterGameComponents();
         Sounds({"Effect_Buy", "Effect_Lack", "Effect_CoinFly"});
         UIManager::Instance().Text_Guide = &Node("Text_Guide").AddComponent<engine::Text>();
         RoleManager& roles = RoleManager::Instance();
