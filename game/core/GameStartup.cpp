@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
@@ -12,6 +13,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/config/LocalizationManager.h"
 #include "game/config/LocalizedText.h"
+#include "game/core/EngineSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/characters/CharacterComponents.h"
@@ -25,6 +27,7 @@
 #include "game/world/WorldComponents.h"
 
 void RegisterGameComponents() {
+    EngineSettings::Apply();  // layer names before any content names them
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<GameManager>("GameManager");
     engine::ComponentRegistry::Register<ConfigManager>("ConfigManager");
