@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/core/GameStartup.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADManager.h"
 #include "game/audio/AudioManager.h"
@@ -58,11 +59,7 @@ protected:
         UnlockOrder({1, 2, 3, 4});
         engine::Resources::SetContentRoot(contentDir.path());
         engine::Resources::ClearCache();
-        RegisterWorldComponents();
-        RegisterCharacterComponents();
-        RegisterStaffComponents();
-        RegisterCustomerComponents();
-        RegisterAreaManagerComponents();
+        RegisterGameComponents();
         Sounds({"Effect_Buy", "Effect_Lack", "Effect_CoinFly"});
         UIManager::Instance().Text_Guide = &Node("Text_Guide").AddComponent<engine::Text>();
         RoleManager& roles = RoleManager::Instance();
