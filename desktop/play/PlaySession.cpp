@@ -39,6 +39,9 @@ constexpr float kLookLabelSize = 22;
 constexpr float kRingSize = 34;
 constexpr float kFaceSize = 36;
 constexpr float kFlyingCoinSize = 30;
+constexpr float kShakePixels = 5;
+constexpr float kShakeSpeed = 45;  // radians per second
+constexpr engine::Color kRefusedColor{0.9f, 0.22f, 0.21f, 1};
 constexpr engine::Color kCoinFace{1.0f, 0.8f, 0.2f, 1};
 constexpr engine::Color kCoinRim{0.88f, 0.66f, 0.0f, 1};
 constexpr float kOverlayTextSize = 18;
@@ -189,8 +192,11 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         const engine::Vector3 at = camera.WorldToScreenPoint(label.position);
         if (at.z <= 0) continue;
         const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
-        const engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
-        text_->DrawText(label.text, place.x, place.y, labelSize, {1, 1, 1, 1}, true, TextAnchor::MiddleCenter);
+        engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
+        // A refused move: the item's label turns red and shakes.
+        if (label.refused) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
+        text_->DrawText(label.text, place.x, place.y, labelSize, label.refused ? kRefusedColor : engine::Color{1, 1, 1, 1}, true,
+                        TextAnchor::MiddleCenter);
     }
     auto queue = [&](const std::vector<ShapePiece>& pieces) {
         for (const ShapePiece& piece : pieces) text_->quads().AddShape(piece.corners, piece.local, piece.shape, piece.color);
