@@ -224,7 +224,7 @@ TEST_F(UiDrawListTest, ScaledCanvasScalesLabelsAndButtonsTintTheirSubtree) {
 
     auto items = Build();
     ASSERT_EQ(items.size(), 2u);
-    const auto& label = std::get<UiLabel>(items[1].item);
+    const UiLabel label = std::get<UiLabel>(items[1].item);  // a copy: items is rebuilt below
     EXPECT_NEAR(label.pixelSize, 40, 1e-3f) << "twice the reference resolution, twice the size";
     EXPECT_NEAR(label.maxWidth, 200, 1e-3f);
     EXPECT_NEAR(label.center.x, 1280, 1e-3f);
