@@ -158,7 +158,7 @@ int RunCommand(const CommandLine& line) {
         return Play(line);
     }
     if (words[0] == "sim") {
-        line.RequireOnly({"data-dir", "seed", "hours", "style", "report", "jobs", "scene", "help"});
+        line.RequireOnly({"data-dir", "seed", "hours", "style", "report", "jobs", "scene", "trace", "help"});
         if (words.size() != 1) throw UsageError("sim takes no further words");
         return SimCommand(line);
     }

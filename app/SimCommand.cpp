@@ -109,6 +109,7 @@ int SimCommand(const CommandLine& line) {
     autoplay::SimOptions options;
     options.hours = hours;
     options.scene = scene;
+    if (auto trace = line.Value("trace")) options.tracePath = *trace;
     // Without --data-dir the run starts from a new record in a folder of its own.
     const bool ownData = !line.Value("data-dir");
     const fs::path dataRoot = ownData ? reportDir / "data" : engine::Application::PersistentDataPath();

@@ -74,12 +74,24 @@ Vector3 GoalPoint(const GameObject& object) {
     return object.transform().position();
 }
 
+// The nearest spot a little inside the trigger: close enough to its edge to step out again at
+// once (a machine feeds on while the character stays in it).
+Vector3 EdgePoint(const GameObject& object, Vector3 from) {
+    engine::Bounds box;
+    if (!TriggerBounds(object, box)) return object.transform().position();
+    const float ix = std::max(0.0f, box.extents.x - 0.3f), iz = std::max(0.0f, box.extents.z - 0.3f);
+    return Vector3(std::clamp(from.x, box.center.x - ix, box.center.x + ix), from.y,
+                   std::clamp(from.z, box.center.z - iz, box.center.z + iz));
+}
+
 template <class T>
 int Alive(const std::vector<engine::Ref<T>>& list) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& r) { return bool(r); }));
 }
 
 int Ripe(const CropItem& crop) {
+    // An unlimited patch hands out units whenever it is ready, without spots of its own.
+    if (crop.bUnlimit) return crop.GetIsPlantFinish() ? 99 : 0;
     int ripe = 0;
     for (const auto& unit : crop.List_FruitItemPrefabs)
         if (unit && unit->GetIsPlantFinish()) ++ripe;
@@ -122,6 +134,25 @@ long long NextLevelCost(int row) {
     } catch (const std::exception&) {
     }
     return -1;
+}
+
+// Whether some open machine (or the trough, for grass) takes units of this kind.
+bool Taken(const World& world, const FruitItem& unit) {
+    if (unit.fruitID == kGrass) return !world.FindObjectsOfType<GrassItem>().empty();
+    for (ProductionItem* m : world.FindObjectsOfType<ProductionItem>())
+        if (m->bIsUnlock && m->ProductionItemID == unit.ProductionItemID) return true;
+    return false;
+}
+
+// Harvesting `crop` now would bury units a machine wants under units nothing takes yet.
+bool WouldBury(const World& world, const PlayerController& player, const CropItem& crop) {
+    bool wanted = false;
+    for (const auto& unit : player.List_FruitItem)
+        if (unit && Taken(world, *unit)) wanted = true;
+    if (!wanted) return false;
+    for (const auto& unit : crop.List_FruitItemPrefabs)
+        if (unit) return !Taken(world, *unit);
+    return false;
 }
 
 // A pad that takes coins: an unlock pad or a cashier hire pad.
@@ -206,15 +237,16 @@ void Autoplayer::Frame(World& world, double now) {
 
 Autoplayer::Action Autoplayer::Choose(World& world, PlayerController& player, double now) {
     Action a;
+    // Staff when it pays off (WantsToSpend keeps what the next pad needs, unless staff-early).
+    if (now - officeVisitedAt_ > 60 && ToStaffOffice(world, player, a)) return a;
+    a = {};
     if (GameObject* goal = GuideGoal(player)) {
         if (ForGuide(world, player, *goal, a)) return a;
     }
-    if ((style_.staffEarly || !GuideGoal(player)) && now - officeVisitedAt_ > 60 && ToStaffOffice(world, player, a))
-        return a;
+    a = {};
     if (Earn(world, player, a, 0)) return a;
     a.kind = Kind::Wait;
     a.what = "waiting for something to ripen";
-    a.waitUntil = now + 1;
     return a;
 }
 
@@ -244,7 +276,21 @@ bool Autoplayer::ForGuide(World& world, PlayerController& player, GameObject& go
         return true;
     }
     if (CropItem* crop = goal.GetComponent<CropItem>()) {
-        if (Ripe(*crop) > 0 && !player.GetMaxFruit()) {
+        // A harvest nothing takes yet stays in the hands until its machine opens: come with the
+        // hands nearly full of products, so few slots are lost to it and no wanted unit lies
+        // under it.
+        bool parked = false;
+        for (const auto& unit : crop->List_FruitItemPrefabs)
+            if (unit) parked = !Taken(world, *unit);
+        const int room = player.Int_MaxFruit - player.currIndex;
+        if (parked && (room > 3 || WouldBury(world, player, *crop)) && Ripe(*crop) > 0) {
+            Action work;
+            if (Earn(world, player, work, 0) && work.kind != Kind::Coins) {
+                out = work;
+                return true;
+            }
+        }
+        if (Ripe(*crop) > 0 && !player.GetMaxFruit() && !WouldBury(world, player, *crop)) {
             out.kind = Kind::Visit;
             out.what = "harvesting " + Describe(goal);
             return true;
@@ -253,7 +299,6 @@ bool Autoplayer::ForGuide(World& world, PlayerController& player, GameObject& go
         if (Earn(world, player, out, 0)) return true;
         out.kind = Kind::Wait;
         out.what = "waiting for " + Describe(goal) + " to ripen";
-        out.waitUntil = 0.5;
         return true;
     }
     if (ProductionItem* machine = goal.GetComponent<ProductionItem>()) {
@@ -278,12 +323,12 @@ bool Autoplayer::ForGuide(World& world, PlayerController& player, GameObject& go
         return Earn(world, player, out, 0);
     }
     if (ShelvesItem* shelf = goal.GetComponent<ShelvesItem>()) {
-        for (const auto& product : player.List_ProductItem) {
-            if (product && product->productID == shelf->ProductID) {
-                out.kind = Kind::Visit;
-                out.what = "stocking the shelf " + Describe(goal);
-                return true;
-            }
+        // The shelf takes from the top of the stack only.
+        const ProductItem* top = player.List_ProductItem.empty() ? nullptr : player.List_ProductItem.back().get();
+        if (top && top->productID == shelf->ProductID) {
+            out.kind = Kind::Visit;
+            out.what = "stocking the shelf " + Describe(goal);
+            return true;
         }
         out = {};
         return Earn(world, player, out, shelf->ProductID);
@@ -337,13 +382,15 @@ bool Autoplayer::ToStaffOffice(World& world, PlayerController& player, Action& o
 }
 
 bool Autoplayer::MakeProduct(World& world, PlayerController& player, int product, Action& out) {
-    if (player.GetMaxFruit() || !player.List_FruitItem.empty()) return false;
+    if (player.GetMaxFruit()) return false;
     const Vector3 at = player.transform().position();
     CropItem* best = nullptr;
     float bestDistance = 1e9f;
     for (CropItem* crop : world.FindObjectsOfType<CropItem>()) {
         engine::Bounds box;
-        if (!TriggerBounds(crop->gameObject(), box) || Ripe(*crop) == 0 || YieldOf(*crop).fruit != product) continue;
+        if (!TriggerBounds(crop->gameObject(), box) || Ripe(*crop) == 0 || YieldOf(*crop).fruit != product ||
+            WouldBury(world, player, *crop))
+            continue;
         const float d = FlatDistance(at, box.center);
         if (d < bestDistance) best = crop, bestDistance = d;
     }
@@ -375,7 +422,6 @@ bool Autoplayer::Earn(World& world, PlayerController& player, Action& out, int f
         return true;
     };
 
-    handsBlocked_ = false;
     // 1. Carried products go to a shelf of theirs.
     if (!player.List_ProductItem.empty() && player.List_ProductItem.back()) {
         const int product = player.List_ProductItem.back()->productID;
@@ -396,19 +442,11 @@ bool Autoplayer::Earn(World& world, PlayerController& player, Action& out, int f
             if (d < bestDistance) best = m, bestDistance = d;
         }
         if (best) return visit(best->gameObject(), "feeding the machine");
-        // Every machine of its kind is full: take their products first, if the hands have room.
-        if (!player.GetMaxFruit()) {
-            for (ProductionItem* m : machines)
-                if (m->bIsUnlock && m->ProductionItemID == unit.ProductionItemID && Alive(m->List_ProductItem) > 0)
-                    return visit(m->gameObject(), "making room in");
-        } else if (player.List_ProductItem.empty()) {
-            // Full hands that nothing takes: nobody but this character can empty those machines.
-            out.kind = Kind::Wait;
-            out.what = "holding " + std::to_string(player.List_FruitItem.size()) + " units of crop " +
-                       std::to_string(unit.fruitID) + " with full hands, and every machine that takes them is full";
-            handsBlocked_ = true;
-            return true;
-        }
+        // Every machine of its kind is full: stand in one; it hands out its products as it makes
+        // room, and trades one unit for one product with full hands.
+        for (ProductionItem* m : machines)
+            if (m->bIsUnlock && m->ProductionItemID == unit.ProductionItemID && Alive(m->List_ProductItem) > 0)
+                return visit(m->gameObject(), "making room in");
     }
     // 3. Coins lying about, when there are enough of them to be worth the walk.
     GoldSpawner* richest = nullptr;
@@ -435,8 +473,8 @@ bool Autoplayer::Earn(World& world, PlayerController& player, Action& out, int f
         }
     }
     // 5. The harvest that earns most per minute: price × what the shelf takes, over the walk.
-    // Only with empty hands: a second kind on top of the first blocks both at the machines.
-    if (!player.GetMaxFruit() && player.List_FruitItem.empty()) {
+    // Units go on top of what is carried; the machines take from the top, kind by kind.
+    if (!player.GetMaxFruit()) {
         CropItem* best = nullptr;
         double bestRate = 0;
         const float speed = std::max(0.5f, player.moveSpeed);
@@ -445,7 +483,7 @@ bool Autoplayer::Earn(World& world, PlayerController& player, Action& out, int f
             engine::Bounds box;
             if (!TriggerBounds(crop->gameObject(), box)) continue;
             const int ripe = Ripe(*crop);
-            if (ripe == 0) continue;
+            if (ripe == 0 || WouldBury(world, player, *crop)) continue;
             const Yield yield = YieldOf(*crop);
             double value = 0, walk = FlatDistance(at, box.center);
             if (yield.fruit == kGrass) {
@@ -517,8 +555,7 @@ void Autoplayer::Execute(World& world, PlayerController& player, double now) {
         return;
     case Kind::Wait:
         stick_.Steer(world, Vector3::zero, player.offsetRotation);
-        if (action_.waitUntil < action_.started + 0.1) action_.waitUntil = action_.started + 1;
-        if (now >= action_.waitUntil) action_ = {};
+        if (now >= action_.started + 1) action_ = {};
         return;
     case Kind::Coins: {
         GoldSpawner* pile = target ? target->GetComponent<GoldSpawner>() : nullptr;
@@ -548,20 +585,33 @@ void Autoplayer::Execute(World& world, PlayerController& player, double now) {
             return;
         }
         const bool inside = Inside(player, *target);
+        const Vector3 spot = action_.kind == Kind::Pay ? GoalPoint(*target) : EdgePoint(*target, player.transform().position());
         if (!action_.entered) {
-            WalkTo(world, player, GoalPoint(*target), now);
+            WalkTo(world, player, spot, now);
             if (inside) {
                 action_.entered = true;
                 action_.settledSince = now;
                 action_.signature = Signature(world, player);
             }
             if (now - action_.started > 120) {
-                GiveUp("could not reach " + Describe(*target) + " while " + action_.what);
+                const Vector3 p = player.transform().position();
+                char where[80];
+                std::snprintf(where, sizeof where, " (standing at %.1f, %.1f)", p.x, p.z);
+                GiveUp("could not reach " + Describe(*target) + " while " + action_.what + where);
             }
             return;
         }
-        // Inside: keep to the middle and wait until the hand-over settles.
-        WalkTo(world, player, GoalPoint(*target), now);
+        // Inside: stay and wait until the hand-over settles.
+        WalkTo(world, player, spot, now);
+        // A machine feeds on from the top of the stack whatever kind comes next: step out once
+        // its own kind is in.
+        if (const ProductionItem* machine = target->GetComponent<ProductionItem>()) {
+            const FruitItem* top = player.List_FruitItem.empty() ? nullptr : player.List_FruitItem.back().get();
+            if (top && top->ProductionItemID != machine->ProductionItemID) {
+                action_ = {};
+                return;
+            }
+        }
         const long long signature = Signature(world, player);
         if (signature != action_.signature) {
             action_.signature = signature;
@@ -746,7 +796,9 @@ bool Autoplayer::HandlePanels(World& world, double now) {
         nextTap_ = now + 0.3;
         return true;
     }
+    // Panels are looked for four times a second; a tap takes two frames.
     if (now < nextTap_) return false;
+    nextTap_ = now + 0.25;
     // Offline earnings: collect them.
     for (engine::Component* panel : ComponentsNamed(world, "Panel_Offline")) {
         if (Tap(world, ObjectField(world, FieldsOf(*panel), "Btn_Get"))) {
@@ -756,7 +808,7 @@ bool Autoplayer::HandlePanels(World& world, double now) {
     }
     // The employee panel: its introduction purchase, then the rows worth buying.
     Panel_Employ* employ = world.FindObjectOfType<Panel_Employ>();
-    if (!employ || !employ->IsOpen()) return false;
+    if (!employ || !employ->IsOpen()) return ClosePanels(world);
     const engine::Json fields = FieldsOf(*employ);
     if (GameObject* pointer = ObjectField(world, fields, "go_Guide"); pointer && pointer->activeInHierarchy()) {
         if (Tap(world, ObjectField(world, fields, "Btn_Purchase"))) {
@@ -778,6 +830,22 @@ bool Autoplayer::HandlePanels(World& world, double now) {
         doing_ = "buying staff";
         return true;
     }
+    return ClosePanels(world);
+}
+
+bool Autoplayer::ClosePanels(World& world) {
+    // A dialog left open covers the stick: close it as a person would.
+    for (engine::Component* c : world.FindObjectsOfType<engine::Component>()) {
+        const std::string type = TypeNameOf(*c);
+        if (type.rfind("Panel_", 0) != 0 || type == "Panel_Offline" || type == "Panel_Notice") continue;
+        const engine::Json fields = FieldsOf(*c);
+        for (const char* close : {"Btn_Close", "Btn_CloseBg"}) {
+            if (Tap(world, ObjectField(world, fields, close))) {
+                doing_ = "closing " + type;
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -789,18 +857,14 @@ void Autoplayer::Watch(World& world, const PlayerController& player, double now)
     auto& data = UserDataManager::Instance();
     long long mark = data.GetGuideIndex() * 1000003LL + data.GetUnlockedCount() * 10007LL;
     for (int i = 0; i < kLevelRows; ++i) mark += data.GetLevel(i) * 101LL;
+    // Coins landed on the pad the guide shows count too (a player paying in parts moves on).
+    if (GameObject* goal = GuideGoal(player)) mark += PadOn(*goal).paid * 7;
     // With the guide over, earning is the progress.
-    if (!GuideGoal(player)) mark += data.GetCoin() / 100;
+    else mark += data.GetCoin() / 100;
     if (mark != progressMark_) {
         progressMark_ = mark;
         progressAt_ = now;
         return;
-    }
-    if (handsBlocked_) {
-        if (blockedSince_ < 0) blockedSince_ = now;
-        if (now - blockedSince_ > 20) GiveUp(doing_);
-    } else {
-        blockedSince_ = -1;
     }
     if (now - progressAt_ > patience) {
         char buf[64];

@@ -62,7 +62,6 @@ private:
         bool entered = false;
         double settledSince = -1;
         long long signature = 0;
-        double waitUntil = 0;
     };
 
     // Choosing.
@@ -78,6 +77,7 @@ private:
     bool WalkTo(engine::World& world, PlayerController& player, engine::Vector3 goal, double now);
     bool WalkOut(engine::World& world, PlayerController& player, engine::GameObject& object, double now);
     bool HandlePanels(engine::World& world, double now);
+    bool ClosePanels(engine::World& world);
     bool Tap(engine::World& world, engine::GameObject* widget);
 
     long long Signature(engine::World& world, const PlayerController& player) const;
@@ -112,8 +112,7 @@ private:
     double progressAt_ = 0;
     long long padPaid_ = -1;
     double padStillSince_ = -1;
-    bool handsBlocked_ = false;
-    double blockedSince_ = -1;
+
 };
 
 }  // namespace autoplay

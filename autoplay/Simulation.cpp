@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,11 +21,14 @@
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/FaceTarget.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/RoleManager.h"
 #include "game/core/DebugTool.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
+#include "game/world/FruitItem.h"
+#include "game/world/ProductItem.h"
 #include "game/world/ShelvesItem.h"
 
 namespace autoplay {
@@ -41,6 +46,12 @@ constexpr int kSectionThreeStep = 50;
 
 double Round2(double s) { return std::round(s * 100) / 100; }
 
+PlayerController* FindPlayer(const engine::World& world) {
+    for (PlayerController* p : world.FindObjectsOfType<PlayerController>())
+        if (p->isPlayer) return p;
+    return nullptr;
+}
+
 std::vector<int> OpenPads(const engine::World& world) {
     std::vector<int> open;
     for (engine::Component* pad : ComponentsNamed(world, "UnlockArea")) {
@@ -55,6 +66,19 @@ std::vector<int> OpenPads(const engine::World& world) {
     }
     std::sort(open.begin(), open.end());
     return open;
+}
+
+// Coins landed so far on the pad the guide shows (0 when it shows none).
+long long GuidePadPart(const engine::World& world) {
+    for (PlayerController* p : world.FindObjectsOfType<PlayerController>()) {
+        if (!p->isPlayer) continue;
+        const FaceTarget* arrow = p->Arrow.get();
+        engine::Transform* t = arrow ? arrow->target.get() : nullptr;
+        if (!t) return 0;
+        for (const char* kind : {"UnlockArea", "EmployItem"})
+            if (engine::Component* pad = ComponentNamed(t->gameObject(), kind)) return IntField(FieldsOf(*pad), "int_getCoin");
+    }
+    return 0;
 }
 
 int GuideLength(const engine::World& world) {
@@ -120,6 +144,10 @@ public:
                 staff_.push_back({{"row", kRows[i]}, {"level", levels_[i]}, {"seconds", Round2(now)}});
             }
         }
+        if (const RoleManager* roles = world.FindObjectOfType<RoleManager>()) {
+            if (roles->SpawnCharacterTwoCor && !milestones_.contains("routeTwo")) milestones_["routeTwo"] = Round2(now);
+            if (roles->SpawnCharacterThreeCor && !milestones_.contains("routeThree")) milestones_["routeThree"] = Round2(now);
+        }
         ObserveShelves(world);
         if ((frame_++ % 30) == 0) ObserveCustomers(world);
         if (now >= nextSample_) {
@@ -145,7 +173,8 @@ public:
             restartList.push_back({{"seconds", Round2(r.seconds)}, {"padsBefore", r.padsBefore}, {"padsAfter", r.padsAfter},
                                    {"guideBefore", r.guideBefore}, {"guideAfter", r.guideAfter},
                                    {"coinsBefore", r.coinsBefore}, {"coinsAfter", r.coinsAfter},
-                                   {"openPadsBefore", r.openBefore}, {"openPadsAfter", r.openAfter}});
+                                   {"openPadsBefore", r.openBefore}, {"openPadsAfter", r.openAfter},
+                                   {"paidOnPadBefore", r.partBefore}, {"paidOnPadAfter", r.partAfter}});
         return {
             {"seed", options_.seed},
             {"style", options_.style},
@@ -238,6 +267,7 @@ RestartCheck Snapshot(const engine::World& world, double now) {
     r.guideBefore = data.GetGuideIndex();
     r.coinsBefore = data.GetCoin();
     r.openBefore = OpenPads(world);
+    r.partBefore = GuidePadPart(world);
     return r;
 }
 
@@ -289,6 +319,12 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
     int64_t clockMs = 0;
     auto lastReport = std::chrono::steady_clock::now();
     double now = 0;
+    std::unique_ptr<FILE, int (*)(FILE*)> trace(nullptr, &std::fclose);
+    if (!options.tracePath.empty()) {
+        trace.reset(std::fopen(options.tracePath.c_str(), "w"));
+        if (!trace) throw std::runtime_error("cannot write the trace to " + options.tracePath.string());
+    }
+    std::string lastDoing;
     for (long frame = 0; frame < frames; ++frame) {
         now = frame / 60.0;
         const bool scheduled = nextRestart < restarts.size() && now >= restarts[nextRestart];
@@ -308,10 +344,26 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
             check.guideAfter = data.GetGuideIndex();
             check.coinsAfter = data.GetCoin();
             check.openAfter = OpenPads(*game.world);
+            check.partAfter = GuidePadPart(*game.world);
             if (scheduled) result.restarts.push_back(check);
             sessionStart = now;
         }
         player.Frame(*game.world, now);
+        if (trace && player.doing() != lastDoing) {
+            lastDoing = player.doing();
+            const auto& data = UserDataManager::Instance();
+            std::string hands;
+            char at[48] = "";
+            if (const PlayerController* p = FindPlayer(*game.world)) {
+                std::snprintf(at, sizeof at, "(%.1f, %.1f) ", p->transform().position().x, p->transform().position().z);
+                for (const auto& unit : p->List_FruitItem)
+                    if (unit) hands += " c" + std::to_string(unit->fruitID);
+                for (const auto& product : p->List_ProductItem)
+                    if (product) hands += " p" + std::to_string(product->productID);
+            }
+            std::fprintf(trace.get(), "%9.2f  guide %3d  coins %6lld  %s%s  [hands:%s]\n", now, data.GetGuideIndex(),
+                         static_cast<long long>(data.GetCoin()), at, lastDoing.c_str(), hands.c_str());
+        }
         game.world->Step(kStep);
         const int64_t due = static_cast<int64_t>(std::llround((frame + 1) * 1000.0 / 60.0));
         engine::Clock::Advance(due - clockMs);

@@ -26,6 +26,8 @@ struct SimOptions {
     // Stop once the guide is over.
     bool stopWhenGuideEnds = false;
     double patience = 900;
+    // When set, every change of what the autoplayer tries is written there, one line each.
+    std::filesystem::path tracePath;
 };
 
 struct SimProgress {
@@ -41,6 +43,7 @@ struct RestartCheck {
     int guideBefore = 0, guideAfter = 0;
     long long coinsBefore = 0, coinsAfter = 0;
     std::vector<int> openBefore, openAfter;  // area ids of the open pads
+    long long partBefore = 0, partAfter = 0;  // coins landed on the pad the guide shows
 };
 
 struct SimResult {
