@@ -290,6 +290,17 @@ bool Autoplayer::ForGuide(World& world, PlayerController& player, GameObject& go
                 return true;
             }
         }
+        // Hands with another kind that a machine wants: hand that in first.
+        bool otherKind = false;
+        for (const auto& unit : player.List_FruitItem)
+            if (unit && unit->fruitID != YieldOf(*crop).fruit && Taken(world, *unit)) otherKind = true;
+        if (otherKind) {
+            Action work;
+            if (Earn(world, player, work, 0)) {
+                out = work;
+                return true;
+            }
+        }
         if (Ripe(*crop) > 0 && !player.GetMaxFruit() && !WouldBury(world, player, *crop)) {
             out.kind = Kind::Visit;
             out.what = "harvesting " + Describe(goal);

@@ -106,7 +106,14 @@ public:
         auto& data = UserDataManager::Instance();
         const long long coins = data.GetCoin();
         if (coins < 0) negative_ = true;
-        // The pad the guide shows, to know its price when it opens.
+        while (padsPaid_ < data.GetUnlockedCount()) {
+            ++padsPaid_;
+            pads_.push_back({{"count", padsPaid_}, {"area", currentPadArea_}, {"name", currentPadName_},
+                             {"price", currentPadPrice_}, {"seconds", Round2(now)}});
+            if (padsPaid_ == 1) milestones_["firstPad"] = Round2(now);
+        }
+        // The pad the guide shows, to know its price when it opens (the frame after, the guide
+        // shows the next one).
         if (const PlayerController* p = FindPlayerOf(world)) {
             const FaceTarget* arrow = p->Arrow.get();
             if (engine::Transform* t = arrow ? arrow->target.get() : nullptr) {
@@ -130,12 +137,6 @@ public:
             if (guideIndex_ == kSectionTwoStep) milestones_["section2"] = Round2(now);
             if (guideIndex_ == kSectionThreeStep) milestones_["section3"] = Round2(now);
             if (guideLength_ > 0 && guideIndex_ == guideLength_) milestones_["lastGuideStep"] = Round2(now);
-        }
-        while (padsPaid_ < data.GetUnlockedCount()) {
-            ++padsPaid_;
-            pads_.push_back({{"count", padsPaid_}, {"area", currentPadArea_}, {"name", currentPadName_},
-                             {"price", currentPadPrice_}, {"seconds", Round2(now)}});
-            if (padsPaid_ == 1) milestones_["firstPad"] = Round2(now);
         }
         for (int i = 0; i < 3; ++i) {
             while (levels_[i] < data.GetLevel(i)) {
