@@ -197,6 +197,7 @@ void Autoplayer::Reset() {
     triedCoins_.clear();
     carriedProducts_ = 0;
     padStillSince_ = -1;
+    bootSince_ = -1;
 }
 
 void Autoplayer::Release(World& world) {
@@ -213,10 +214,13 @@ void Autoplayer::Frame(World& world, double now) {
     if (stuck()) return;
     PlayerController* player = FindPlayer(world);
     if (!player) {
-        stick_.Release(world);
-        doing_ = "waiting for the character";
+        // Booting: the consent panel, the loading bar.
+        if (!HandlePanels(world, now)) doing_ = "waiting for the game to load";
+        if (bootSince_ < 0) bootSince_ = now;
+        if (now - bootSince_ > 60) GiveUp("the game scene did not come up within a minute of booting");
         return;
     }
+    bootSince_ = -1;
     Watch(world, *player, now);
     if (stuck()) {
         stick_.Release(world);
@@ -810,6 +814,16 @@ bool Autoplayer::HandlePanels(World& world, double now) {
     // Panels are looked for four times a second; a tap takes two frames.
     if (now < nextTap_) return false;
     nextTap_ = now + 0.25;
+    // The first start asks for the policy consent.
+    for (engine::Component* logo : ComponentsNamed(world, "LogoUIManager")) {
+        const engine::Json fields = FieldsOf(*logo);
+        if (GameObject* panel = ObjectField(world, fields, "Panel_Policy"); panel && panel->activeInHierarchy()) {
+            if (Tap(world, ObjectField(world, fields, "Btn_Accept"))) {
+                doing_ = "accepting the policy";
+                return true;
+            }
+        }
+    }
     // Offline earnings: collect them.
     for (engine::Component* panel : ComponentsNamed(world, "Panel_Offline")) {
         if (Tap(world, ObjectField(world, FieldsOf(*panel), "Btn_Get"))) {
