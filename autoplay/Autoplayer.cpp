@@ -586,7 +586,12 @@ void Autoplayer::Execute(World& world, PlayerController& player, double now) {
         }
         if (!nearest) return done();
         if (WalkTo(world, player, nearest->transform().position(), now)) triedCoins_.insert(nearest->gameObject().instanceId());
-        if (now - action_.started > 30) done();
+        if (now - action_.started > 30) {
+            // Coins it cannot get to are not chased again.
+            for (const auto& ref : pile->goldReferences)
+                if (ref) triedCoins_.insert(ref->gameObject().instanceId());
+            done();
+        }
         return;
     }
     case Kind::Visit:
