@@ -3,12 +3,22 @@
 // with "Move" and "Carry" set, so every frame poses them) with a stack of four carried units
 // under them; the rest are boxes, spheres, cylinders and coin planes on the ground. Reports the
 // cost of building the lists and the share of the 16.67 ms frame budget it takes.
+//
+// BM_GameSceneFullDrawList does the same for the game scene with its models at full load: every
+// section and room, 200 customers, 20 workers and 2000 coins, after the crowd has walked a while.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <random>
 
+#include <filesystem>
+
+#include "desktop/loop/Crowd.h"
 #include "desktop/scene/DrawList.h"
+#include "engine/app/Application.h"
+#include "engine/content/SceneLoader.h"
+#include "game/core/GameStartup.h"
+#include "game/data/UserDataManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/World.h"
 
@@ -71,5 +81,42 @@ void BM_BuildDrawList(benchmark::State& state) {
     state.counters["budget_pct"] = 100.0 * spent.count() / static_cast<double>(state.iterations()) / kFrameBudget;
 }
 BENCHMARK(BM_BuildDrawList)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneFullDrawList(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-desktop-frame";
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir);
+    UserDataManager::ResetForTests();
+    {
+        engine::World world;
+        BootGame(world);
+        engine::LoadScene(world, "Game");
+        if (!desktop::AddCrowd(world)) {
+            state.SkipWithError("the game scene has no customer route");
+            return;
+        }
+        for (int i = 0; i < 120; ++i) world.Step(1.0f / 60);
+        desktop::DrawListBuilder builder;
+        desktop::DrawList list;
+        float seconds = 2;
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            builder.Build(world, seconds, list);
+            benchmark::DoNotOptimize(list.modelParts.data());
+            seconds += 1.0f / 60;
+        }
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        size_t batches = 0;
+        for (const auto& part : list.modelParts) batches += part.empty() ? 0 : 1;
+        for (const auto& mesh : list.opaque) batches += mesh.empty() ? 0 : 1;
+        state.counters["objects"] = static_cast<double>(world.ObjectCount());
+        state.counters["instances"] = static_cast<double>(list.InstanceCount());
+        state.counters["draw_calls"] = static_cast<double>(batches);
+        state.counters["budget_pct"] = 100.0 * spent.count() / static_cast<double>(state.iterations()) / kFrameBudget;
+    }
+    UserDataManager::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameSceneFullDrawList)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "desktop/play/PlaySession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
 #include "desktop/platform/Window.h"
+#include "desktop/loop/Crowd.h"
 #include "desktop/render/Screenshot.h"
+#include "desktop/scene/FeedbackGeometry.h"
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
@@ -15,6 +19,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/LogoUIManager.h"
@@ -31,6 +36,11 @@ double WallSeconds() {
 // While paused the window still redraws now and then (it may have been uncovered).
 constexpr int kPausedRedrawMs = 100;
 constexpr float kLookLabelSize = 22;
+constexpr float kRingSize = 34;
+constexpr float kFaceSize = 36;
+constexpr float kFlyingCoinSize = 30;
+constexpr engine::Color kCoinFace{1.0f, 0.8f, 0.2f, 1};
+constexpr engine::Color kCoinRim{0.88f, 0.66f, 0.0f, 1};
 constexpr float kOverlayTextSize = 18;
 constexpr float kOverlayMargin = 10;
 constexpr engine::Color kOverlayColor{1.0f, 1.0f, 0.6f, 1.0f};
@@ -134,6 +144,7 @@ void PlaySession::Resized() {
 }
 
 void PlaySession::StepOnce() {
+    if (options_.crowd && !crowdAdded_) crowdAdded_ = AddCrowd(world_);
     if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
     world_.Step(engine::kFixedStep);
     ads_.Update(world_);
@@ -145,18 +156,79 @@ void PlaySession::StepOnce() {
 void PlaySession::Render() {
     const int width = window_.pixelWidth(), height = window_.pixelHeight();
     sound_->Update(world_);
-    engine::Camera* camera = camera_.Ensure(world_);
-    builder_.Build(world_, engine::Time::time(), drawList_);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    camera_.Frame(world_, aspect);
+    engine::Camera* camera = camera_.Ensure(world_);
+    builder_.SetViewRotation(camera->transform().rotation());
     const Camera3D view{ViewMatrix(*camera), ProjectionMatrix(*camera, aspect), camera->transform().position()};
+    builder_.SetViewFrustum(view.projection * view.view);
+    builder_.Build(world_, engine::Time::time(), drawList_);
     renderer_->Render(drawList_, view, width, height);
     // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
-    for (const WorldLabel& label : drawList_.labels)
-        text_->DrawWorldLabel(*label.text, label.position, *camera, kLookLabelSize);
+    DrawWorldFeedback(*camera, height);
     ui_->DrawWorldTexts(world_, *camera);
     if (overlay_) DrawOverlay();
     ui_->Draw(world_);
     if (automated_ && options_.screenshot && frames_ >= *options_.frames) WriteScreenshot(*options_.screenshot, width, height);
+}
+
+void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
+    // Sizes follow the screen's shorter side, so a portrait screen does not blow them up.
+    const int shorter = std::min(window_.pixelWidth(), height);
+    const float scale = shorter > 0 ? static_cast<float>(shorter) / 720.0f : 1.0f;
+    const float labelSize = kLookLabelSize * scale;
+    engine::Vector2 avoidMin{1, 1}, avoidMax{0, 0};
+    if (drawList_.hasCharacter) {
+        const engine::Vector3 feet = camera.WorldToScreenPoint(drawList_.characterFeet);
+        const engine::Vector3 top = camera.WorldToScreenPoint(drawList_.characterTop);
+        const float halfWidth = std::fabs(top.y - feet.y) * 0.3f;
+        avoidMin = {std::min(feet.x, top.x) - halfWidth, std::min(feet.y, top.y)};
+        avoidMax = {std::max(feet.x, top.x) + halfWidth, std::max(feet.y, top.y)};
+    }
+    for (const WorldLabel& label : drawList_.labels) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(label.position);
+        if (at.z <= 0) continue;
+        const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
+        const engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
+        text_->DrawText(label.text, place.x, place.y, labelSize, {1, 1, 1, 1}, true, TextAnchor::MiddleCenter);
+    }
+    auto queue = [&](const std::vector<ShapePiece>& pieces) {
+        for (const ShapePiece& piece : pieces) text_->quads().AddShape(piece.corners, piece.local, piece.shape, piece.color);
+    };
+    for (const WaitRingMark& ring : drawList_.rings) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(ring.position);
+        if (at.z > 0) queue(WaitRing({at.x, at.y}, kRingSize * scale, ring.waited));
+    }
+    DrawCoinFlights(camera, scale);
+    for (const MoodMark& mood : drawList_.moods) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(mood.position);
+        if (at.z > 0) queue(MoodFace({at.x, at.y}, kFaceSize * scale, mood.happy));
+    }
+}
+
+// Collected coins fly from the character to the HUD's coin icon (the top of the screen without one).
+void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
+    engine::Vector2 to{static_cast<float>(window_.pixelWidth()) / 2, static_cast<float>(window_.pixelHeight()) - 20};
+    if (engine::GameObject* icon = world_.Find("coinIcon"); icon && icon->activeInHierarchy())
+        if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
+            const engine::Rect r = rect->screenRect();
+            to = {r.x + r.width / 2, r.y + r.height / 2};
+        }
+    engine::Vector2 from = to;
+    if (drawList_.hasCharacter) {
+        const engine::Vector3 at = camera.WorldToScreenPoint(drawList_.characterTop);
+        from = {at.x, at.y};
+    }
+    const float now = engine::Time::time();
+    coinFlights_.Update(UserDataManager::Instance().GetCoin(), now, from, to);
+    for (const CoinFlights::Coin& coin : coinFlights_.Coins(now)) {
+        const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
+        const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
+                           engine::Vector2{coin.at.x + r, coin.at.y + r}, engine::Vector2{coin.at.x + r, coin.at.y - r}};
+        const Quad local{engine::Vector2{-r, -r}, engine::Vector2{-r, r}, engine::Vector2{r, r}, engine::Vector2{r, -r}};
+        text_->quads().AddShape(corners, local, {{r, r}, r, 0}, kCoinFace);
+        text_->quads().AddShape(corners, local, {{r, r}, r, r * 0.22f}, kCoinRim);
+    }
 }
 
 void PlaySession::DrawOverlay() {

@@ -22,6 +22,7 @@
 #include "desktop/platform/SdlInput.h"
 #include "desktop/render/SceneRenderer.h"
 #include "desktop/scene/CameraSetup.h"
+#include "desktop/scene/CoinFlights.h"
 #include "desktop/scene/DrawList.h"
 #include "desktop/text/TextRenderer.h"
 #include "desktop/ui/UiPainter.h"
@@ -50,6 +51,9 @@ private:
     void StepOnce();
     void Render();
     void DrawOverlay();
+    // World labels (kept clear of the character), customers' wait rings and mood faces.
+    void DrawWorldFeedback(const engine::Camera& camera, int height);
+    void DrawCoinFlights(const engine::Camera& camera, float scale);
     void Finish();
 
     const PlayOptions& options_;
@@ -57,6 +61,8 @@ private:
     engine::World world_;
     std::optional<engine::InputScript> script_;
     CameraSetup camera_;
+    bool crowdAdded_ = false;
+    CoinFlights coinFlights_;
     DrawListBuilder builder_;
     DrawList drawList_;
     std::unique_ptr<SceneRenderer> renderer_;

@@ -69,33 +69,52 @@ SceneRenderer::SceneRenderer() {
     glGenBuffers(1, &instances_);
     for (int k = 0; k < kMeshKinds; ++k) {
         const MeshData data = BuildMesh(static_cast<MeshKind>(k));
-        MeshBuffers& mesh = meshes_[static_cast<size_t>(k)];
-        glGenVertexArrays(1, &mesh.vao);
-        glGenBuffers(1, &mesh.vertices);
-        glGenBuffers(1, &mesh.indices);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-        for (GLuint location = 2; location <= 9; ++location) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
+        SetUpMesh(meshes_[static_cast<size_t>(k)], data.vertices.data(), data.vertices.size() * sizeof(MeshVertex),
+                  data.indices.data(), data.indices.size() * sizeof(uint16_t), GL_UNSIGNED_SHORT,
+                  static_cast<GLsizei>(data.indices.size()));
+    }
+}
+
+void SceneRenderer::SetUpMesh(MeshBuffers& mesh, const void* vertices, size_t vertexBytes, const void* indices,
+                              size_t indexBytes, GLenum indexType, GLsizei indexCount) {
+    static_assert(sizeof(MeshVertex) == sizeof(ModelVertex), "models and primitives share one vertex layout");
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vertices);
+    glGenBuffers(1, &mesh.indices);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices, GL_STATIC_DRAW);
+    mesh.indexCount = indexCount;
+    mesh.indexType = indexType;
+    for (GLuint location = 2; location <= 9; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
     }
     glBindVertexArray(0);
 }
 
+void SceneRenderer::UploadParts(const ModelLibrary& models) {
+    while (parts_.size() < models.PartCount()) {
+        const ModelMesh& part = models.Part(parts_.size());
+        MeshBuffers& mesh = parts_.emplace_back();
+        SetUpMesh(mesh, part.vertices.data(), part.vertices.size() * sizeof(ModelVertex), part.indices.data(),
+                  part.indices.size() * sizeof(uint32_t), GL_UNSIGNED_INT, static_cast<GLsizei>(part.indices.size()));
+    }
+}
+
 SceneRenderer::~SceneRenderer() {
     for (MeshBuffers& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
+    }
+    for (MeshBuffers& mesh : parts_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertices);
         glDeleteBuffers(1, &mesh.indices);
@@ -111,11 +130,18 @@ void SceneRenderer::Render(const DrawList& list, const Camera3D& camera, int wid
     for (int k = 0; k < kMeshKinds; ++k) {
         const auto& instances = list.opaque[static_cast<size_t>(k)];
         if (instances.empty()) continue;
-        opaque_.push_back({static_cast<MeshKind>(k), staging_.size(), instances.size()});
+        opaque_.push_back({&meshes_[static_cast<size_t>(k)], IsClosed(static_cast<MeshKind>(k)), staging_.size(), instances.size()});
+        staging_.insert(staging_.end(), instances.begin(), instances.end());
+    }
+    if (list.models) UploadParts(*list.models);
+    for (size_t p = 0; p < list.modelParts.size() && p < parts_.size(); ++p) {
+        const auto& instances = list.modelParts[p];
+        if (instances.empty()) continue;
+        opaque_.push_back({&parts_[p], true, staging_.size(), instances.size()});
         staging_.insert(staging_.end(), instances.begin(), instances.end());
     }
     if (!list.blobs.empty()) {
-        blobs_.push_back({MeshKind::Blob, staging_.size(), list.blobs.size()});
+        blobs_.push_back({&meshes_[static_cast<size_t>(MeshKind::Blob)], false, staging_.size(), list.blobs.size()});
         staging_.insert(staging_.end(), list.blobs.begin(), list.blobs.end());
     }
     for (int k = 0; k < kMeshKinds; ++k) {
@@ -126,7 +152,7 @@ void SceneRenderer::Render(const DrawList& list, const Camera3D& camera, int wid
             sortScratch_.emplace_back((instance.model.translation() - camera.eye).sqrMagnitude(), &instance);
         // Far first, so nearer glass blends over what lies behind it.
         std::sort(sortScratch_.begin(), sortScratch_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        translucent_.push_back({static_cast<MeshKind>(k), staging_.size(), instances.size()});
+        translucent_.push_back({&meshes_[static_cast<size_t>(k)], IsClosed(static_cast<MeshKind>(k)), staging_.size(), instances.size()});
         for (const auto& entry : sortScratch_) staging_.push_back(*entry.second);
     }
 
@@ -177,8 +203,8 @@ void SceneRenderer::Upload() {
 }
 
 void SceneRenderer::Draw(const Batch& batch) {
-    const MeshBuffers& mesh = meshes_[static_cast<size_t>(batch.kind)];
-    if (IsClosed(batch.kind)) glEnable(GL_CULL_FACE);
+    const MeshBuffers& mesh = *batch.mesh;
+    if (batch.cull) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -188,7 +214,7 @@ void SceneRenderer::Draw(const Batch& batch) {
     for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 4 * sizeof(float)));
     for (GLuint r = 0; r < 3; ++r) glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + r * 3 * sizeof(float)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, static_cast<GLsizei>(batch.count));
 }
 
 }  // namespace desktop

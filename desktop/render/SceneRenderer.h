@@ -1,5 +1,6 @@
 #pragma once
-// Draws a frame's draw lists with OpenGL 3.3 core: one instanced call per primitive mesh, lit by
+// Draws a frame's draw lists with OpenGL 3.3 core: one instanced call per primitive mesh and per
+// model part (the meshes of models are uploaded the first time a list holds them), lit by
 // one directional light over a sky/ground ambient, then the blob shadows and the translucent
 // looks (back to front within each mesh) blended over them. Needs a current GL context for its
 // whole life; it owns its buffers and shader.
@@ -34,18 +35,25 @@ private:
     struct MeshBuffers {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_SHORT;
     };
     struct Batch {
-        MeshKind kind;
+        const MeshBuffers* mesh;
+        bool cull;
         size_t first, count;
     };
 
     void Upload();
     void Draw(const Batch& batch);
+    // Buffers for every model part the list's library has loaded so far.
+    void UploadParts(const ModelLibrary& models);
+    static void SetUpMesh(MeshBuffers& mesh, const void* vertices, size_t vertexBytes, const void* indices,
+                          size_t indexBytes, GLenum indexType, GLsizei indexCount);
 
     std::unique_ptr<GlProgram> program_;
     GLint viewProjection_ = -1, blobMode_ = -1;
     std::array<MeshBuffers, kMeshKinds> meshes_{};
+    std::vector<MeshBuffers> parts_;
     GLuint instances_ = 0;
     size_t instanceCapacity_ = 0;
     std::vector<Instance> staging_;

@@ -29,6 +29,23 @@ engine::Camera* CameraSetup::Ensure(engine::World& world) {
     return camera;
 }
 
+void CameraSetup::Frame(engine::World& world, float aspect) {
+    engine::Camera* camera = Ensure(world);
+    engine::FollowCamera* rig = camera->gameObject().GetComponent<engine::FollowCamera>();
+    if (!rig) return;
+    if (framed_.get() != rig) {
+        framed_ = rig;
+        baseOffset_ = rig->offset;
+    }
+    rig->offset = FramedOffset(baseOffset_, aspect);
+}
+
+engine::Vector3 FramedOffset(engine::Vector3 base, float aspect) {
+    if (!(aspect > 0) || aspect >= kLandscapeAspect) return base;
+    // With the vertical field of view fixed, the width seen at the target grows with the distance.
+    return base * (kLandscapeAspect / aspect);
+}
+
 Matrix4 ViewMatrix(const engine::Camera& camera) {
     const engine::Transform& t = camera.transform();
     return Matrix4::View(t.position(), t.rotation());

@@ -27,9 +27,20 @@ public:
     // The rig this class added, if any (null when the scene brought its own).
     engine::FollowCamera* addedRig() const { return added_.get(); }
 
+    // Keeps the world width of the landscape view on a narrower screen: the follow rig's offset
+    // (as the scene or this class set it) is stretched by how much narrower the screen is than
+    // 16:9, so the camera moves back along its line of sight and the character stays centred.
+    void Frame(engine::World& world, float aspect);
+
 private:
     engine::Ref<engine::FollowCamera> added_;
+    engine::Ref<engine::FollowCamera> framed_;
+    engine::Vector3 baseOffset_;
 };
+
+inline constexpr float kLandscapeAspect = 16.0f / 9.0f;
+// The follow offset that shows, at `aspect`, the world width `base` shows at 16:9.
+engine::Vector3 FramedOffset(engine::Vector3 base, float aspect);
 
 // View and projection of a camera for a viewport of that aspect (width / height).
 Matrix4 ViewMatrix(const engine::Camera& camera);

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "desktop/scene/Pose.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/app/Resources.h"
+#include "engine/ui/Image.h"
+#include "game/characters/CharacterMovement.h"
+#include "game/world/ProductionItem.h"
+#include "game/world/ShelvesItem.h"
+#include "game/world/FruitItem.h"
 
 namespace desktop {
 
@@ -19,6 +27,21 @@ constexpr float kBlobSpread = 1.25f;
 constexpr float kBlobDarkness = 0.35f;
 constexpr float kBlobFadeHeight = 4.0f;
 constexpr Rgba kMissingColor{1, 0, 1, 1};
+constexpr float kSmallestBlob = 0.5f;
+constexpr float kBubbleAboveHead = 1.35f;  // over the wait ring
+constexpr float kBubbleScale = 1.6f;
+constexpr float kMoodSeconds = 2.5f;        // a new mood shows this long
+constexpr float kBubbleProductScale = 0.9f;
+constexpr float kCharacterTop = 1.7f;
+
+bool WantsFromShelf(NpcStatus status) {
+    return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore || status == NpcStatus::ArrivedStore ||
+           status == NpcStatus::ResetLine;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 // Smaller planes sit a little higher, so the smaller of two coplanar planes wins the depth test.
 float PlaneLift(float width, float depth) {
@@ -37,55 +60,213 @@ Matrix4 MeshPlacement(MeshKind kind, engine::Vector3 size) {
 
 Instance MakeInstance(const Matrix4& model, const Rgba& color) { return {model, NormalMatrix(model), color}; }
 
+// A machine works while some output slot is reserved for a product still being made.
+bool IsWorking(const ProductionItem& machine) {
+    for (size_t i = 0; i < machine.List_PosUsed.size(); ++i)
+        if (machine.List_PosUsed[i] && (i >= machine.List_ProductItem.size() || !machine.List_ProductItem[i])) return true;
+    return false;
+}
+
+template <class Holder>
+std::string CountText(const Holder& holder, size_t capacity) {
+    size_t held = 0;
+    for (const auto& item : holder.List_ProductItem)
+        if (item) ++held;
+    if (capacity == 0) return "";
+    if (held >= capacity) return "MAX";
+    return std::to_string(held) + "/" + std::to_string(capacity);
+}
+
 }  // namespace
+
+DrawListBuilder::DrawListBuilder() : DrawListBuilder(std::make_unique<ModelLibrary>()) {}
+DrawListBuilder::DrawListBuilder(std::unique_ptr<ModelLibrary> models) : models_(std::move(models)) {}
+DrawListBuilder::~DrawListBuilder() = default;
+
 
 void DrawList::Clear() {
     for (auto& list : opaque) list.clear();
     for (auto& list : translucent) list.clear();
     blobs.clear();
+    for (auto& list : modelParts) list.clear();
     labels.clear();
+    rings.clear();
+    moods.clear();
+    hasCharacter = false;
 }
 
 size_t DrawList::InstanceCount() const {
     size_t n = blobs.size();
+    for (const auto& list : modelParts) n += list.size();
     for (const auto& list : opaque) n += list.size();
     for (const auto& list : translucent) n += list.size();
     return n;
 }
 
-void DrawListBuilder::Build(const engine::World& world, float seconds, DrawList& out) {
-    out.Clear();
-    seconds_ = seconds;
-    const Matrix4 identity;
-    for (const engine::GameObject* root : world.Roots()) Visit(*root, identity, out);
+void DrawListBuilder::SetViewFrustum(const Matrix4& vp) {
+    // Each plane from the rows of the matrix: w ± x, w ± y, w ± z >= 0 inside.
+    auto row = [&](int r) { return std::array<float, 4>{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+    const auto w = row(3);
+    int n = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto a = row(axis);
+        for (float sign : {1.0f, -1.0f}) {
+            std::array<float, 4> plane{};
+            for (int k = 0; k < 4; ++k) plane[static_cast<size_t>(k)] = w[static_cast<size_t>(k)] + sign * a[static_cast<size_t>(k)];
+            const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            if (length > 0)
+                for (float& v : plane) v /= length;
+            planes_[static_cast<size_t>(n++)] = plane;
+        }
+    }
+    culling_ = true;
 }
 
-void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& parent, DrawList& out) {
+bool DrawListBuilder::Visible(engine::Vector3 c, float radius) const {
+    if (!culling_) return true;
+    for (const auto& p : planes_)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+    return true;
+}
+
+void DrawListBuilder::Build(const engine::World& world, float seconds, DrawList& out) {
+    out.Clear();
+    out.models = models_.get();
+    seconds_ = seconds;
+    const Matrix4 identity;
+    Motion still;
+    still.seconds = seconds;
+    ++builds_;
+    for (const engine::GameObject* root : world.Roots()) Visit(*root, identity, still, out);
+    // Forget customers that are gone.
+    std::erase_if(moodsSeen_, [&](const auto& entry) { return entry.second.build != builds_; });
+}
+
+void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& parent, const Motion& inherited, DrawList& out) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     const engine::Transform& t = object.transform();
     Matrix4 world = parent * Matrix4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    Motion motion = inherited;
+    motion.working = false;
+    motion.spinning = true;  // a "Spin" node of a model with nothing else to say turns (coins)
+    motion.growth = 1;
     if (const engine::Animator* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled()) {
-        const Pose pose = PoseOf(*animator, seconds_, object.look.mesh.empty() ? 0 : object.look.size.y);
+        const float height = !object.look.model.empty() ? 1.6f : object.look.mesh.empty() ? 0 : object.look.size.y;
+        const Pose pose = PoseOf(*animator, seconds_, height);
         if (!pose.IsRest()) world = world * pose.matrix();
+        motion = MotionOf(*animator, seconds_);
+    }
+    if (const ProductionItem* machine = object.GetComponent<ProductionItem>()) {
+        motion.working = IsWorking(*machine);
+        motion.spinning = false;
+    }
+    // Units on a plot grow from nothing to full size; the model shows the stage reached.
+    if (object.GetComponent<FruitItem>()) motion.growth = t.localScale().x;
+    if (object.GetComponent<CharacterMovement>()) AddCustomerMarks(object, world, out);
+    if (!out.hasCharacter && object.CompareTag("Player")) {
+        out.hasCharacter = true;
+        out.characterFeet = world.translation();
+        out.characterTop = world.TransformPoint({0, kCharacterTop, 0});
     }
     if (!object.look.empty()) {
         // Widgets are laid out in screen pixels; the widget painter draws them.
         if (object.GetComponent<engine::RectTransform>()) return;
-        AddLook(object, world, out);
+        AddLook(object, world, motion, out);
     }
-    for (const engine::GameObject* child : object.children()) Visit(*child, world, out);
+    for (const engine::GameObject* child : object.children()) Visit(*child, world, motion, out);
 }
 
-void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& world, DrawList& out) {
-    const engine::Look& look = object.look;
-    if (!look.label.empty()) {
-        const float top = look.mesh.empty() ? 0 : look.size.y;
-        out.labels.push_back({world.TransformPoint({0, top + kLabelGap, 0}), &look.label});
+void DrawListBuilder::AddCustomerMarks(const engine::GameObject& object, const Matrix4& world, DrawList& out) {
+    const CharacterMovement& customer = *object.GetComponent<CharacterMovement>();
+    if (const engine::Transform* bar = customer.Transf_Slider.get(); bar && bar->gameObject().activeInHierarchy())
+        out.rings.push_back({bar->position(), customer.maskScale.y});
+    // The face shows for a moment when the mood changes (the game leaves it up far longer).
+    const engine::Image* face = customer.Sp_Expression.get();
+    const bool shown = face && face->gameObject().activeInHierarchy();
+    MoodSeen& seen = moodsSeen_[object.instanceId()];
+    seen.build = builds_;
+    if (!shown) {
+        seen.sprite.clear();
+    } else {
+        if (seen.sprite != face->sprite) {
+            seen.sprite = face->sprite;
+            seen.since = seconds_;
+        }
+        if (seconds_ - seen.since < kMoodSeconds)
+            out.moods.push_back({face->transform().position(), !Contains(customer.List_ExpressionAngrySp, face->sprite)});
     }
-    if (look.mesh.empty()) return;
+    if (const ShelvesItem* shelf = customer.targetPosData.ShelvesItem.get(); shelf && WantsFromShelf(customer.npcStatus))
+        AddWantBubble(object, world, shelf->ProductID, out);
+}
+
+// The product a customer came for, in a white bubble over its head that faces the camera.
+void DrawListBuilder::AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId, DrawList& out) {
+    const std::string& product = ProductModel(productId);
+    const LoadedModel* bubble = models_->Find("Bubble");
+    const LoadedModel* item = product.empty() ? nullptr : models_->Find(product);
+    if (!bubble || !item) return;
+    (void)customer;
+    const engine::Vector3 above = world.TransformPoint({0, kCharacterTop + kBubbleAboveHead, 0});
+    const Matrix4 facing = Matrix4::Translation(above) * Matrix4::Rotation(viewRotation_) *
+                           Matrix4::Scale({kBubbleScale, kBubbleScale, kBubbleScale});
+    auto place = [&](const LoadedModel& loaded, const Matrix4& at) {
+        if (out.modelParts.size() < models_->PartCount()) out.modelParts.resize(models_->PartCount());
+        for (size_t m = 0; m < loaded.model.meshes.size(); ++m) {
+            const ModelMesh& mesh = loaded.model.meshes[m];
+            Matrix4 node = loaded.restLocal[static_cast<size_t>(mesh.node)];
+            for (int p = loaded.model.nodes[static_cast<size_t>(mesh.node)].parent; p >= 0; p = loaded.model.nodes[static_cast<size_t>(p)].parent)
+                node = loaded.restLocal[static_cast<size_t>(p)] * node;
+            out.modelParts[static_cast<size_t>(loaded.firstPart) + m].push_back(MakeInstance(at * node, mesh.color));
+        }
+    };
+    place(*bubble, facing);
+    // The product stands in the bubble, centred, turned a little so its shape reads.
+    const engine::Vector3 lo = item->model.boundsMin, hi = item->model.boundsMax;
+    const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 0.01f});
+    const float scale = kBubbleProductScale * 0.5f / extent;
+    const Matrix4 inside = facing * Matrix4::Translation({0, 0, -0.12f}) * Matrix4::Rotation(engine::Quaternion::Euler(-20, 200, 0)) *
+                           Matrix4::Scale({scale, scale, scale}) * Matrix4::Translation({-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -(lo.z + hi.z) / 2});
+    place(*item, inside);
+}
+
+// Products are templates named Product_<id>; their look names the model.
+const std::string& DrawListBuilder::ProductModel(int productId) {
+    auto found = productModels_.find(productId);
+    if (found != productModels_.end()) return found->second;
+    std::string& model = productModels_[productId];
+    try {
+        const nlohmann::json json = nlohmann::json::parse(engine::Resources::LoadText("Templates/Product_" + std::to_string(productId)));
+        if (json.contains("look") && json["look"].contains("model") && json["look"]["model"].is_string()) model = json["look"]["model"];
+    } catch (const std::exception& e) {
+        engine::Log::Error("desktop: no product model for product " + std::to_string(productId) + ": " + e.what());
+    }
+    return model;
+}
+
+std::string DrawListBuilder::LabelText(const engine::GameObject& object) const {
+    const std::string& label = object.look.label;
+    std::string count;
+    if (const ProductionItem* machine = object.GetComponent<ProductionItem>())
+        count = CountText(*machine, machine->Trans_ProductFinalPos.size());
+    else if (const ShelvesItem* shelf = object.GetComponent<ShelvesItem>())
+        count = CountText(*shelf, shelf->ProductPos.size());
+    if (count.empty()) return label;
+    return label.empty() ? count : label + " " + count;
+}
+
+void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out) {
+    const engine::Look& look = object.look;
+    const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
+    if (!look.label.empty()) {
+        float top = look.mesh.empty() ? 0 : look.size.y;
+        if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;
+        out.labels.push_back({world.TransformPoint({0, top + kLabelGap, 0}), LabelText(object)});
+    }
+    if (modelDrawn) return;
+    if (look.mesh.empty() && look.model.empty()) return;
 
     bool known = true;
-    const MeshKind kind = MeshKindFromName(look.mesh, &known);
+    const MeshKind kind = look.mesh.empty() ? MeshKind::Box : MeshKindFromName(look.mesh, &known);
     if (!known && warnedMeshes_.insert(look.mesh).second)
         engine::Log::Warn("Render", "look of \"" + object.name() + "\": unknown mesh \"" + look.mesh + "\", drawn as a box");
     std::optional<Rgba> parsed = ParseLookColor(look.color);
@@ -95,18 +276,56 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
     if (color[3] <= 0) return;
 
     const Matrix4 model = world * MeshPlacement(kind, look.size);
+    const float reach = 0.87f * std::max({model.column(0).magnitude(), model.column(1).magnitude(), model.column(2).magnitude()});
+    if (!Visible(model.translation(), reach)) return;
     auto& lists = color[3] < 1 ? out.translucent : out.opaque;
     lists[static_cast<size_t>(kind)].push_back(MakeInstance(model, color));
-    if (!StandsOnOrigin(kind)) return;
+    if (StandsOnOrigin(kind)) AddBlob(model, world.translation().y, color[3], out);
+}
 
-    // The blob: under the mesh's centre, as wide as its footprint, fading with the height of its base.
-    const engine::Vector3 center = model.translation();
-    const float base = world.translation().y;
+bool DrawListBuilder::AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out) {
+    const LoadedModel* loaded = models_->Find(object.look.model);
+    if (!loaded) return false;
+    const Model& model = loaded->model;
+    const engine::Vector3 lo = model.boundsMin, hi = model.boundsMax;
+    const float scale = std::max({world.column(0).magnitude(), world.column(1).magnitude(), world.column(2).magnitude()});
+    const engine::Vector3 center = world.TransformPoint((lo + hi) * 0.5f);
+    if (!Visible(center, (hi - lo).magnitude() * 0.5f * scale)) return true;
+    const Rgba tint = ParseLookColor(object.look.color).value_or(Rgba{1, 1, 1, 1});
+    if (out.modelParts.size() < models_->PartCount()) out.modelParts.resize(models_->PartCount());
+    nodeScratch_.resize(model.nodes.size());
+    std::vector<bool>& hidden = hiddenScratch_;
+    hidden.assign(model.nodes.size(), false);
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+        const ModelNode& node = model.nodes[i];
+        const NodeOffset offset = OffsetOf(node.name, motion);
+        const Matrix4 local = offset.IsRest() ? loaded->restLocal[i] : loaded->restLocal[i] * offset.local;
+        const bool parentHidden = node.parent >= 0 && hidden[static_cast<size_t>(node.parent)];
+        hidden[i] = offset.hidden || parentHidden;
+        nodeScratch_[i] = (node.parent >= 0 ? nodeScratch_[static_cast<size_t>(node.parent)] : world) * local;
+    }
+    for (size_t m = 0; m < model.meshes.size(); ++m) {
+        const ModelMesh& mesh = model.meshes[m];
+        if (hidden[static_cast<size_t>(mesh.node)]) continue;
+        const Rgba color = mesh.tinted ? tint : mesh.color;
+        out.modelParts[static_cast<size_t>(loaded->firstPart) + m].push_back(MakeInstance(nodeScratch_[static_cast<size_t>(mesh.node)], color));
+    }
+    // The blob under the model's footprint at rest; none under small items.
+    if (std::max(hi.x - lo.x, hi.z - lo.z) * scale < kSmallestBlob) return true;
+    const Matrix4 footprint = world * Matrix4::Translation({(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2}) *
+                              Matrix4::Scale({hi.x - lo.x, 1, hi.z - lo.z});
+    if (lo.y > -0.05f) AddBlob(footprint, world.translation().y + lo.y, 1, out);
+    return true;
+}
+
+// The blob: under the footprint's centre, as wide as it is, fading with the height of its base.
+void DrawListBuilder::AddBlob(const Matrix4& footprint, float base, float alpha, DrawList& out) {
+    const engine::Vector3 center = footprint.translation();
     if (base < -0.01f) return;
-    const float strength = kBlobDarkness * color[3] * (1.0f - std::min(1.0f, base / kBlobFadeHeight));
+    const float strength = kBlobDarkness * alpha * (1.0f - std::min(1.0f, base / kBlobFadeHeight));
     if (strength <= 0.02f) return;
-    const float width = model.column(0).magnitude() * kBlobSpread;
-    const float depth = model.column(2).magnitude() * kBlobSpread;
+    const float width = footprint.column(0).magnitude() * kBlobSpread;
+    const float depth = footprint.column(2).magnitude() * kBlobSpread;
     const Matrix4 blob = Matrix4::Translation({center.x, kBlobLift, center.z}) * Matrix4::Scale({width, 1, depth});
     out.blobs.push_back(MakeInstance(blob, {0, 0, 0, strength}));
 }

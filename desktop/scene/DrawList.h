@@ -12,14 +12,27 @@
 // faces -z. Opaque instances and translucent ones (alpha below 1) are kept apart; objects under a
 // user-interface canvas are left to the widget painter. Meshes that stand on something cast a
 // round blob shadow on the ground (height 0), fainter the higher they float.
+//
+// A look that names a model is drawn as that model's meshes (at the object's own scale; the
+// look's size only sizes the fallback primitive), each mesh an instance of its model part, with
+// its named nodes posed by the object's motion (NodeMotion.h). A model that cannot be loaded is
+// drawn as the look's primitive (a box when it names none).
+//
+// Given the camera's view, looks whose bounding sphere lies wholly outside it are skipped (their
+// labels are still listed), so a large farm costs what is on screen. Small items (coins,
+// products) cast no blob shadow: at their size it would not show, and every blob is blended.
 #include <array>
+#include <map>
+#include <memory>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "desktop/model/ModelLibrary.h"
 #include "desktop/scene/LookColor.h"
 #include "desktop/scene/Matrix4.h"
+#include "desktop/scene/NodeMotion.h"
 #include "desktop/scene/Primitives.h"
 
 namespace engine {
@@ -39,14 +52,33 @@ struct Instance {
 
 struct WorldLabel {
     engine::Vector3 position;  // world point just above the look
-    const std::string* text;   // the look's label; valid until the world steps again
+    std::string text;
+};
+
+// What a customer shows over its head, at a world point: the wait ring while it waits, the mood
+// face when its mood changes.
+struct WaitRingMark {
+    engine::Vector3 position;
+    float waited;  // share of the patience used up
+};
+struct MoodMark {
+    engine::Vector3 position;
+    bool happy;
 };
 
 struct DrawList {
     std::array<std::vector<Instance>, kMeshKinds> opaque;
     std::array<std::vector<Instance>, kMeshKinds> translucent;
     std::vector<Instance> blobs;  // drawn with the Blob mesh
+    std::vector<std::vector<Instance>> modelParts;  // by part number of `models`
+    const ModelLibrary* models = nullptr;
     std::vector<WorldLabel> labels;
+    std::vector<WaitRingMark> rings;
+    std::vector<MoodMark> moods;
+    // The player's character from feet to the top of its head, when there is one: labels keep
+    // clear of it on screen.
+    bool hasCharacter = false;
+    engine::Vector3 characterFeet, characterTop;
 
     void Clear();
     size_t InstanceCount() const;
@@ -54,12 +86,48 @@ struct DrawList {
 
 class DrawListBuilder {
 public:
+    // Models are read from the content root's Models folder unless a library is given.
+    DrawListBuilder();
+    explicit DrawListBuilder(std::unique_ptr<ModelLibrary> models);
+    ~DrawListBuilder();
+
     // Fills `out` (cleared first) from the world's current state; `seconds` drives walk cycles.
     void Build(const engine::World& world, float seconds, DrawList& out);
+    ModelLibrary& models() { return *models_; }
+    // The camera's rotation, so the bubbles over customers' heads face it.
+    void SetViewRotation(engine::Quaternion rotation) { viewRotation_ = rotation; }
+    // Looks wholly outside this view (projection * view) are left out of the lists; without one,
+    // everything is listed.
+    void SetViewFrustum(const Matrix4& viewProjection);
 
 private:
-    void Visit(const engine::GameObject& object, const Matrix4& parent, DrawList& out);
-    void AddLook(const engine::GameObject& object, const Matrix4& world, DrawList& out);
+    void Visit(const engine::GameObject& object, const Matrix4& parent, const Motion& inherited, DrawList& out);
+    void AddLook(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out);
+    // False when the look's model is missing (the caller draws the fallback).
+    bool AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out);
+    void AddBlob(const Matrix4& footprint, float base, float alpha, DrawList& out);
+    std::string LabelText(const engine::GameObject& object) const;
+    void AddCustomerMarks(const engine::GameObject& object, const Matrix4& world, DrawList& out);
+    void AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId, DrawList& out);
+    const std::string& ProductModel(int productId);
+
+    bool Visible(engine::Vector3 center, float radius) const;
+
+    bool culling_ = false;
+    std::array<std::array<float, 4>, 6> planes_{};
+    engine::Quaternion viewRotation_ = engine::Quaternion::Euler(40, 45, 0);
+    std::map<int, std::string> productModels_;
+    struct MoodSeen {
+        std::string sprite;
+        float since = 0;
+        uint64_t build = 0;  // the last build that saw the customer
+    };
+    uint64_t builds_ = 0;
+    std::map<uint64_t, MoodSeen> moodsSeen_;
+
+    std::unique_ptr<ModelLibrary> models_;
+    std::vector<Matrix4> nodeScratch_;
+    std::vector<bool> hiddenScratch_;
 
     float seconds_ = 0;
     std::set<std::string> warnedMeshes_;

@@ -10,35 +10,39 @@ namespace desktop {
 namespace {
 
 constexpr float kTwoPi = 2 * engine::Mathf::PI;
-constexpr float kStepsPerSpeed = 0.6f;   // walk cycles per second per unit of playback speed
-constexpr float kBobHeight = 0.08f;
-constexpr float kSwayDegrees = 3.0f;
-constexpr float kCarryLeanDegrees = -7.0f;
+// A full gait cycle is two steps; at the player's walking speed (3.5) that is two steps a second.
+constexpr float kCyclesPerSpeed = 1.0f / 3.5f;
+constexpr float kBobHeight = 0.05f;
 constexpr float kSitShare = 1.0f / 3.0f;
 constexpr float kSitDropWithoutLook = 0.4f;
-constexpr float kNodDegrees = 12.0f;
 
-float Nod(float seconds) { return kNodDegrees * 0.5f * (1 - std::cos(seconds * kTwoPi * 0.8f)); }
+bool Walking(const engine::Animator& a) { return a.GetBool("Move") || a.GetBool("Walk"); }
+bool Sitting(const engine::Animator& a) { return a.GetBool("Sit") || a.GetBool("SitEat"); }
+
+float WalkPhase(const engine::Animator& animator, float seconds) {
+    const float speed = engine::Mathf::Clamp(animator.speed, 0.25f, 8.0f);
+    return seconds * kTwoPi * kCyclesPerSpeed * speed;
+}
 
 }  // namespace
 
-Matrix4 Pose::matrix() const {
-    return Matrix4::Translation({0, lift, 0}) * Matrix4::Rotation(engine::Quaternion::Euler(pitch, 0, roll));
-}
-
 Pose PoseOf(const engine::Animator& animator, float seconds, float height) {
     Pose pose;
-    if (animator.GetBool("Move") || animator.GetBool("Walk")) {
-        const float speed = engine::Mathf::Clamp(animator.speed, 0.25f, 8.0f);
-        const float phase = seconds * kTwoPi * kStepsPerSpeed * speed;
-        pose.lift = kBobHeight * std::fabs(std::sin(phase));
-        pose.roll = kSwayDegrees * std::sin(phase);
-    }
-    if (animator.GetBool("Carry")) pose.pitch += kCarryLeanDegrees;
-    const bool sitEat = animator.GetBool("SitEat");
-    if (animator.GetBool("Sit") || sitEat) pose.lift -= height > 0 ? height * kSitShare : kSitDropWithoutLook;
-    if (sitEat || animator.GetBool("Eat")) pose.pitch += Nod(seconds);
+    // The body rises at each step, twice per gait cycle.
+    if (Walking(animator)) pose.lift = kBobHeight * std::fabs(std::sin(WalkPhase(animator, seconds)));
+    if (Sitting(animator)) pose.lift -= height > 0 ? height * kSitShare : kSitDropWithoutLook;
     return pose;
+}
+
+Motion MotionOf(const engine::Animator& animator, float seconds) {
+    Motion motion;
+    motion.seconds = seconds;
+    motion.walking = Walking(animator);
+    if (motion.walking) motion.walkPhase = WalkPhase(animator, seconds);
+    motion.carrying = animator.GetBool("Carry");
+    motion.sitting = Sitting(animator);
+    motion.eating = animator.GetBool("Eat") || animator.GetBool("SitEat");
+    return motion;
 }
 
 }  // namespace desktop

@@ -1,12 +1,14 @@
 #pragma once
-// Poses: how an animation controller's parameters show on a primitive character. The pose is an
-// extra local transform on the object that carries the Animator, so everything under it (the
-// carry stack, its looks) moves along.
-//   "Move" or "Walk"   a walking bob with a slight sway, quicker with the controller's speed
-//   "Carry"            a lean back, as under a load held in front
-//   "Sit" or "SitEat"  lowered by a third of the look's height ("SitEat" also nods)
-//   "Eat"              a slow nod forward
+// Poses: how an animation controller's parameters show on a character. The pose of the object
+// itself only lifts or lowers it (a walking bob, sitting down), so the body and everything it
+// carries stay upright whatever the heading; limbs move through the model's named nodes
+// (NodeMotion.h), driven by the Motion this also derives.
+//   "Move" or "Walk"   a bob of about 0.05 units, two steps per second at full speed
+//   "Carry"            arms forward under the stack
+//   "Sit" or "SitEat"  lowered by a third of the look's height, legs forward ("SitEat" also eats)
+//   "Eat"              a slow nod of the head
 #include "desktop/scene/Matrix4.h"
+#include "desktop/scene/NodeMotion.h"
 
 namespace engine {
 class Animator;
@@ -15,14 +17,14 @@ class Animator;
 namespace desktop {
 
 struct Pose {
-    float lift = 0;   // world units along the object's up (negative: lowered)
-    float pitch = 0;  // degrees about the object's x axis (positive: forward)
-    float roll = 0;   // degrees about its z axis
-    bool IsRest() const { return lift == 0 && pitch == 0 && roll == 0; }
-    Matrix4 matrix() const;
+    float lift = 0;  // world units along the object's up (negative: lowered)
+    bool IsRest() const { return lift == 0; }
+    Matrix4 matrix() const { return Matrix4::Translation({0, lift, 0}); }
 };
 
 // `seconds` is the game time that drives cycles; `height` the look's height (0 without a look).
 Pose PoseOf(const engine::Animator& animator, float seconds, float height);
+// The motion of the animator's character for its model's nodes at that time.
+Motion MotionOf(const engine::Animator& animator, float seconds);
 
 }  // namespace desktop

@@ -16,11 +16,17 @@ std::optional<SystemLanguage>& LanguageOverride() {
     return language;
 }
 
+std::string& DataFolderName() {
+    static std::string name = "game";
+    return name;
+}
+
 std::filesystem::path DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "fieldshelf";
+    const std::string& name = DataFolderName();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "fieldshelf";
-    return std::filesystem::current_path() / "fieldshelf-data";
+        return std::filesystem::path(home) / ".local" / "share" / name;
+    return std::filesystem::current_path() / (name + "-data");
 }
 
 }  // namespace
@@ -57,6 +63,10 @@ const std::filesystem::path& Application::PersistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
+
+void Application::SetDataFolderName(std::string name) {
+    if (!name.empty()) DataFolderName() = std::move(name);
+}
 
 SystemLanguage Application::GetSystemLanguage() {
     if (LanguageOverride()) return *LanguageOverride();

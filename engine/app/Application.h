@@ -18,10 +18,14 @@ SystemLanguage LanguageFromLocale(const std::string& locale);
 
 class Application {
 public:
-    // The folder the save file lives in. Defaults to $XDG_DATA_HOME/fieldshelf, else
-    // ~/.local/share/fieldshelf; created when first asked for.
+    // The folder the save file lives in. Defaults to $XDG_DATA_HOME/<name>, else
+    // ~/.local/share/<name>, with the name the game gives (SetDataFolderName); created when
+    // first asked for.
     static const std::filesystem::path& PersistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);
+    // The game's folder name under the data home ("game" until set). Set before the first
+    // PersistentDataPath; a path set or computed already stays.
+    static void SetDataFolderName(std::string name);
 
     // From LC_ALL, LC_MESSAGES, LANG, the first one set; tests may fix it.
     static SystemLanguage GetSystemLanguage();

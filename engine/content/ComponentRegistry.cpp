@@ -1,14 +1,5 @@
 #include "engine/content/ComponentRegistry.h"
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/camera/Camera.h"
-#include "engine/camera/CameraRig.h"
-#include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
-
 namespace engine {
 namespace {
 
@@ -40,17 +31,6 @@ const ComponentRegistry::Entry* ComponentRegistry::FindByType(const std::type_in
     auto& tables = Registry();
     auto it = tables.nameOf.find(std::type_index(type));
     return it == tables.nameOf.end() ? nullptr : FindByName(it->second);
-}
-
-void RegisterEngineComponents() {
-    ComponentRegistry::Register<Text>("Text");
-    ComponentRegistry::Register<AudioSource>("AudioSource");
-    RegisterAnimComponents();
-    RegisterCameraComponents();
-    RegisterCameraRigComponents();
-    RegisterNavComponents();
-    RegisterPhysicsComponents();
-    RegisterUiComponents();
 }
 
 }  // namespace engine

@@ -35,7 +35,9 @@ private:
     static void Add(std::type_index type, Entry entry);
 };
 
-// Registers the engine's own component types (idempotent).
+// Registers the engine's own component types (idempotent). Declared here for callers that
+// already include the registry; defined beside the module list in engine/EngineComponents.cpp,
+// so the registry itself depends on no module.
 void RegisterEngineComponents();
 
 }  // namespace engine

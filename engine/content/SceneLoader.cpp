@@ -1,6 +1,7 @@
 #include "engine/content/SceneLoader.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -41,10 +42,13 @@ void ReadLook(const Json& json, Look& look, const std::string& where) {
     }
     if (json.contains("size")) FieldFromJson(json["size"], look.size, none, where + ".size");
     if (json.contains("label")) FieldFromJson(json["label"], look.label, none, where + ".label");
+    if (json.contains("model")) FieldFromJson(json["model"], look.model, none, where + ".model");
 }
 
 Json WriteLook(const Look& look) {
-    return Json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
+    Json json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
+    if (!look.model.empty()) json["model"] = look.model;
+    return json;
 }
 
 // Bounds of one load, so that hostile content gives an error instead of a stack overflow or
@@ -130,7 +134,13 @@ public:
             const Json& parent = Member(*p.json, "parent");
             if (parent.is_null()) continue;
             GameObject* target = refs_.Resolve(parent, p.where + ".parent");
-            if (target) p.object->transform().SetParent(&target->transform(), false);
+            if (!target) continue;
+            try {
+                p.object->transform().SetParent(&target->transform(), false);
+            } catch (const std::logic_error& e) {
+                // An object under itself or under one of its own children.
+                throw ContentError(p.where + ".parent: " + e.what());
+            }
         }
         for (const auto& p : pending_)
             if (Depth(*p.object) > kMaxNesting)
@@ -214,7 +224,7 @@ private:
         const std::string path = "Templates/" + name;
         try {
             return Json::parse(Resources::LoadText(path));
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
             throw ContentError(path + ": " + e.what());
         }
     }
@@ -255,18 +265,10 @@ struct Batch {
     ~Batch() noexcept(false) { world.EndBatch(); }
 };
 
-void EnsureRegistered() {
-    static bool done = [] {
-        RegisterEngineComponents();
-        return true;
-    }();
-    (void)done;
-}
-
 Json ParseResource(const std::string& path) {
     try {
         return Json::parse(Resources::LoadText(path));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
         throw ContentError(path + ": " + e.what());
     }
 }
@@ -317,7 +319,6 @@ Json ObjectJson(const GameObject& object, bool forCopy) {
 }  // namespace
 
 void LoadSceneJson(World& world, const Json& document, const std::string& source) {
-    EnsureRegistered();
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         throw ContentError(source + ": a scene is {\"objects\": [...]}");
     Batch batch(world);
@@ -337,7 +338,6 @@ void LoadScene(World& world, const std::string& name) {
 
 GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, std::optional<Vector3> position,
                         std::optional<Quaternion> rotation) {
-    EnsureRegistered();
     if (prefab.empty()) throw ContentError("Instantiate: no template named");
     const std::string path = "Templates/" + prefab.name;
     const Json document = ParseResource(path);
@@ -353,7 +353,6 @@ GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, 
 
 GameObject& Instantiate(World& world, GameObject& original, GameObject* parent, std::optional<Vector3> position,
                         std::optional<Quaternion> rotation) {
-    EnsureRegistered();
     const Json json = ObjectJson(original, true);
     Batch batch(world);
     LoadScope scope;

@@ -1,32 +1,44 @@
 #include "engine/physics/LayerMask.h"
 
 #include <array>
-#include <utility>
 
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<int, const char*>, 4> kLayers{{
-    {LayerMask::Default, "Default"},
-    {LayerMask::IgnoreRaycast, "Ignore Raycast"},
-    {LayerMask::UI, "UI"},
-    {LayerMask::MysticalScent, "MysticalScent"},
-}};
+std::array<std::string, 32>& Names() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> table;
+        table[LayerMask::Default] = "Default";
+        table[LayerMask::IgnoreRaycast] = "Ignore Raycast";
+        table[LayerMask::UI] = "UI";
+        return table;
+    }();
+    return names;
+}
+
+bool IsEngineLayer(int layer) {
+    return layer == LayerMask::Default || layer == LayerMask::IgnoreRaycast || layer == LayerMask::UI;
+}
 
 }  // namespace
 
+void LayerMask::SetLayerName(int layer, const std::string& name) {
+    if (layer < 0 || layer >= 32 || IsEngineLayer(layer)) return;
+    Names()[static_cast<size_t>(layer)] = name;
+}
+
 int LayerMask::NameToLayer(const std::string& name) {
-    for (const auto& [layer, layerName] : kLayers) {
-        if (name == layerName) return layer;
+    if (name.empty()) return -1;
+    const auto& names = Names();
+    for (size_t layer = 0; layer < names.size(); ++layer) {
+        if (names[layer] == name) return static_cast<int>(layer);
     }
     return -1;
 }
 
 std::string LayerMask::LayerToName(int layer) {
-    for (const auto& [index, layerName] : kLayers) {
-        if (index == layer) return layerName;
-    }
-    return "";
+    if (layer < 0 || layer >= 32) return "";
+    return Names()[static_cast<size_t>(layer)];
 }
 
 int LayerMask::GetMask(std::initializer_list<std::string> names) {

@@ -1,6 +1,6 @@
 #pragma once
-// Object layers and masks of layers. The table of named layers is fixed:
-//   0 "Default", 2 "Ignore Raycast", 5 "UI", 8 "MysticalScent".
+// Object layers and masks of layers. The engine names three layers: 0 "Default",
+// 2 "Ignore Raycast", 5 "UI"; the game names its own with SetLayerName before it loads content.
 // Layers are 0..31; a mask has bit n set for layer n.
 #include <initializer_list>
 #include <string>
@@ -13,8 +13,10 @@ struct LayerMask {
     static constexpr int Default = 0;
     static constexpr int IgnoreRaycast = 2;
     static constexpr int UI = 5;
-    static constexpr int MysticalScent = 8;
 
+    // Names layer 0..31 (out of range: ignored); an empty name unnames it. The engine's own
+    // three keep their names.
+    static void SetLayerName(int layer, const std::string& name);
     // The layer with that name, or -1 when the table has none.
     static int NameToLayer(const std::string& name);
     // The name of a layer, or "" for an unnamed or out-of-range layer.

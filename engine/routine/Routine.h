@@ -22,13 +22,17 @@ namespace engine {
 class RoutineTask;
 
 // Wait this many seconds of game time; 0 or less waits one frame.
+// (The constructors spell out what parenthesised aggregate initialisation does, for tools whose
+// compiler predates it.)
 struct WaitForSeconds {
+    WaitForSeconds(float s) : seconds(s) {}
     float seconds;
 };
 // Wait until the next frame.
 struct WaitFrame {};
 // Wait until the predicate holds; one that already holds goes on at once.
 struct WaitUntil {
+    WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
 };
 

@@ -49,6 +49,8 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 
 void World::OnComponentAdded(Component& component) {
     components_.push_back(&component);
+    for (auto& [type, entry] : typeIndex_)
+        if (entry.matches(&component)) entry.members.push_back(&component);
     if (!component.owner_->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(&component);
@@ -224,6 +226,7 @@ void World::FlushDestroyed() {
 void World::CompactComponents() {
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->removed_; });
+    for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     std::erase(objects_, nullptr);
     for (auto& object : objects_) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -128,6 +129,15 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;  // creation order; removed ones are null until compacted
+    // Lookups by type: per type asked for, its components in creation order, kept up to date as
+    // components come and go, so a lookup costs what it finds rather than a scan of the world.
+    struct TypeIndexEntry {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> members;
+    };
+    mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
+    template <class T>
+    const std::vector<Component*>& Indexed() const;
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentRemovals_;
@@ -140,12 +150,22 @@ private:
 };
 
 template <class T>
+const std::vector<Component*>& World::Indexed() const {
+    auto [it, added] = typeIndex_.try_emplace(std::type_index(typeid(T)));
+    TypeIndexEntry& entry = it->second;
+    if (added) {
+        entry.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+        for (Component* c : components_)
+            if (c && !c->removed_ && entry.matches(c)) entry.members.push_back(c);
+    }
+    return entry.members;
+}
+
+template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
-        if (!c || c->removed_) continue;
-        if (auto* typed = dynamic_cast<T*>(c)) {
-            if (includeInactive || c->gameObject().activeInHierarchy()) return typed;
-        }
+    for (Component* c : Indexed<T>()) {
+        if (c->removed_) continue;
+        if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
     }
     return nullptr;
 }
@@ -153,11 +173,9 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> result;
-    for (Component* c : components_) {
-        if (!c || c->removed_) continue;
-        if (auto* typed = dynamic_cast<T*>(c)) {
-            if (includeInactive || c->gameObject().activeInHierarchy()) result.push_back(typed);
-        }
+    for (Component* c : Indexed<T>()) {
+        if (c->removed_) continue;
+        if (includeInactive || c->gameObject().activeInHierarchy()) result.push_back(dynamic_cast<T*>(c));
     }
     return result;
 }

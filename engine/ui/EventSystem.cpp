@@ -105,8 +105,20 @@ GameObject* EventSystem::Raycast(Vector2 screenPoint) const {
 void EventSystem::Step(Phase phase) {
     if (phase != Phase::Input) return;
     input_.EnsureAdvanced();
+    const InputState& in = input_.state();
+    // Routing needs the widgets' current rectangles only when a pointer is down or held; the
+    // drawing side lays out for itself, so a frame with no pointer (every headless frame without
+    // taps) skips the layout.
+    const Rect safe = Screen::safeArea();
+    const bool screenChanged = Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_ ||
+                               safe.x != laidOutSafeArea_.x || safe.y != laidOutSafeArea_.y ||
+                               safe.width != laidOutSafeArea_.width || safe.height != laidOutSafeArea_.height;
+    if (!screenChanged && in.touches().empty() && pointers_.empty() && !in.GetMouseButtonDown(0)) return;
+    laidOutWidth_ = Screen::width();
+    laidOutHeight_ = Screen::height();
+    laidOutSafeArea_ = safe;
     SyncLayout();
-    if (!input_.state().touches().empty()) {
+    if (!in.touches().empty()) {
         ProcessTouches();
     } else {
         ProcessMouse();

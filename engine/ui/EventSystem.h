@@ -21,6 +21,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/app/Screen.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventHandlers.h"
@@ -70,6 +71,9 @@ private:
 
     void ProcessTouches();
     void ProcessMouse();
+    // The screen the layout was last made for: a new size or safe area is applied next frame.
+    int laidOutWidth_ = -1, laidOutHeight_ = -1;
+    Rect laidOutSafeArea_{};
     void Press(Pointer& p, Vector2 position);
     void Move(Pointer& p, Vector2 position);
     void Release(Pointer& p, Vector2 position);

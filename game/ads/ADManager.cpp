@@ -48,7 +48,8 @@ void ADManager::OnUpdate() {
 }
 
 void ADManager::OnDestroy() {
-    if (!bIsInit || _instance.get() != this) return;
+    // Only a started manager listens; the service outlives it and must not call into it.
+    if (!bIsInit) return;
     if (engine::AdService* service = Service())
         for (AdPlacement p : {AdPlacement::AppOpen, AdPlacement::Interstitial, AdPlacement::Rewarded, AdPlacement::Banner})
             service->SetListener(p, {});
@@ -92,19 +93,25 @@ void ADManager::LoadAllAd() {
 }
 
 engine::Routine ADManager::LoadSequence() {
-    engine::AdService& service = *Service();
+    // The service is looked up at every step: it may be replaced between frames.
     co_await engine::WaitFrame();
-    service.SetListener(AdPlacement::Interstitial, [this](const AdEvent& e) { Track(e); OnInterstitialEvent(e); });
-    Load(AdPlacement::Interstitial);
+    Subscribe(AdPlacement::Interstitial, &ADManager::OnInterstitialEvent);
     co_await engine::WaitFrame();
-    service.SetListener(AdPlacement::Rewarded, [this](const AdEvent& e) { Track(e); OnRewardedEvent(e); });
-    Load(AdPlacement::Rewarded);
+    Subscribe(AdPlacement::Rewarded, &ADManager::OnRewardedEvent);
     co_await engine::WaitFrame();
-    service.SetListener(AdPlacement::AppOpen, [this](const AdEvent& e) { Track(e); OnAppOpenEvent(e); });
-    Load(AdPlacement::AppOpen);
+    Subscribe(AdPlacement::AppOpen, &ADManager::OnAppOpenEvent);
     co_await engine::WaitFrame();
-    service.SetListener(AdPlacement::Banner, [this](const AdEvent& e) { Track(e); OnBannerEvent(e); });
-    Load(AdPlacement::Banner);
+    Subscribe(AdPlacement::Banner, &ADManager::OnBannerEvent);
+}
+
+void ADManager::Subscribe(AdPlacement placement, void (ADManager::*handler)(const AdEvent&)) {
+    engine::AdService* service = Service();
+    if (!service) return;
+    service->SetListener(placement, [this, handler](const AdEvent& e) {
+        Track(e);
+        (this->*handler)(e);
+    });
+    Load(placement);
 }
 
 void ADManager::Load(AdPlacement placement) {

@@ -67,6 +67,8 @@ private:
     engine::Routine ShowNextFrame(engine::AdPlacement placement, Callback GetReward);
     engine::Routine ReloadAfter(engine::AdPlacement placement, float seconds);
 
+    // Listens to the placement's events, then loads it.
+    void Subscribe(engine::AdPlacement placement, void (ADManager::*handler)(const engine::AdEvent&));
     void Load(engine::AdPlacement placement);
     void LoadFailed(engine::AdPlacement placement);
     const std::string& IdOf(engine::AdPlacement placement) const;

@@ -75,8 +75,11 @@ AdSettings Load() {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(engine::Resources::LoadText("settings"));
-    } catch (const nlohmann::json::exception& e) {
-        throw SettingsError(std::string("settings.json: ") + e.what());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The reader's own message quotes the text around the fault, which may be a secret.
+        throw SettingsError("settings.json is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception&) {
+        throw SettingsError("settings.json is not valid JSON");
     } catch (const engine::ResourceError& e) {
         throw SettingsError(e.what());
     }

@@ -10,7 +10,7 @@ using nlohmann::json;
 ConfigRowReader::ConfigRowReader(std::string path, const std::string& text) : path_(std::move(path)) {
     try {
         document_ = std::make_unique<json>(json::parse(text));
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {  // a syntax error, or a number beyond a double
         throw ConfigError("config row \"" + path_ + "\" is not valid JSON: " + error.what());
     }
     if (!document_->is_object()) {

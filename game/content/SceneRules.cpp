@@ -237,6 +237,25 @@ void CheckSceneRules(const SceneRulesInput& in,
                 problem(index.Where(in.file, id), "no plot of " + section + " grows product " + std::to_string(product) + ", so its workers never stock this shelf");
     }
 
+    // Rooms: customers find a shelf or desk only through the room registry, one room each.
+    for (const auto& id : index.order) {
+        const Json* rooms = index.Component(id, "GameSceneManager");
+        if (!rooms) continue;
+        std::map<std::string, int> inRooms;
+        for (auto it = rooms->begin(); it != rooms->end(); ++it)
+            if (it.key() != "type")
+                for (const auto& member : Ids(*rooms, it.key().c_str())) ++inRooms[member];
+        for (const auto& item : index.order) {
+            if (!index.Has(item, {"ShelvesItem", "CashDeskItem"})) continue;
+            const int count = inRooms.count(item) ? inRooms[item] : 0;
+            if (count != 1)
+                problem(index.Where(in.file, item), count == 0 ? "is in no room list, so no customer comes to it"
+                                                             : "is in " + std::to_string(count) + " room lists");
+            if (const Json* desk = index.Component(item, "CashDeskItem"); desk && Id(*desk, "EmployItem").empty())
+                problem(index.Where(in.file, item), "has no EmployItem, so no cashier can be hired for it");
+        }
+    }
+
     // Openers: a pad (its facility or an ancestor of it) or the start-up opener, exactly one each.
     std::map<std::string, int> openers;
     for (const auto& id : pads) {

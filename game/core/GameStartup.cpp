@@ -2,15 +2,18 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/ads/ADManager.h"
+#include "game/ads/AdSettings.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/LocalizationManager.h"
 #include "game/config/LocalizedText.h"
+#include "game/core/EngineSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/characters/CharacterComponents.h"
@@ -24,6 +27,7 @@
 #include "game/world/WorldComponents.h"
 
 void RegisterGameComponents() {
+    EngineSettings::Apply();  // layer names before any content names them
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<GameManager>("GameManager");
     engine::ComponentRegistry::Register<ConfigManager>("ConfigManager");
@@ -44,6 +48,7 @@ void RegisterGameComponents() {
 void BootGame(engine::World& world, const std::string& gameScene) {
     RegisterGameComponents();
     engine::Random::InitState(GameSettings::Get().seed);
+    AdSettings::Get();  // a wrong advert account stops the start here, not frames later
     // The boot scene holds the sound sources and the text manager; both stay under the
     // persistent root for the whole run. Its interface loads the record and starts them.
     engine::LoadScene(world, "Boot");

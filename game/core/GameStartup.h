@@ -14,7 +14,8 @@ class World;
 // load a scene themselves right away (tests) end the boot scene before it loads anything.
 void BootGame(engine::World& world, const std::string& gameScene = "");
 
-// Registers every component type the game's scenes and templates may name.
+// Registers every component type the game's scenes and templates may name (and hands the engine
+// the game's settings first, EngineSettings::Apply).
 void RegisterGameComponents();
 
 // Tells every object the app pauses or resumes; pausing returns once the newest record is on disk.

@@ -11,6 +11,7 @@ public:
 
     // The instance if one was made, without making one.
     static T* InstanceIfMade() { return _instance; }
+    static bool InstanceExists() { return _instance != nullptr; }
 
     // Drops the instance so the next access builds a fresh one. The game never calls it; tests
     // use it to start from a clean state.

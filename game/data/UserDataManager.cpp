@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -86,7 +87,13 @@ UserDataManager::UserDataManager()
 UserDataManager::~UserDataManager() = default;
 
 UserData& UserDataManager::Load() {
-    WaitForSaves();
+    // The writer must be idle before the cipher is replaced. A save that failed before this load
+    // (one made before any cipher was set up) changes nothing on disk; what is there is read now.
+    try {
+        WaitForSaves();
+    } catch (const std::exception& e) {
+        DebugTool::LogError(DebugType::UserData, std::string("a save before loading failed: ") + e.what());
+    }
     InitDesEncrypt(GlobalConfig::DesKey());
     std::optional<UserData> loaded;
     try {
@@ -126,7 +133,8 @@ std::vector<long> KeptNumbers(const std::filesystem::path& folder) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(kKeptPrefix, 0) != 0) continue;
         const std::string digits = name.substr(std::strlen(kKeptPrefix));
-        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) continue;
+        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+            continue;
         numbers.push_back(std::stol(digits));
     }
     std::sort(numbers.begin(), numbers.end());
@@ -145,6 +153,13 @@ void UserDataManager::KeepUnreadable(const std::string& reason) const {
         kept = (folder / (kKeptPrefix + std::to_string(next))).string();
         // Never over an existing copy, even one that appeared since the folder was listed.
         if (::renameat2(AT_FDCWD, dataFilePath.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) break;
+        if (errno == EINVAL) {
+            // A file system without that rename: a second name (refused if taken), then drop the first.
+            if (::link(dataFilePath.c_str(), kept.c_str()) == 0) {
+                ::unlink(dataFilePath.c_str());
+                break;
+            }
+        }
         if (errno == EEXIST) continue;
         throw DataStore::SaveFileError(dataFilePath + " cannot be read (" + reason + ") nor kept aside as " + kept + " (" +
                                        std::strerror(errno) + "); nothing was changed");

@@ -7,6 +7,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/JsonLinesSink.h"
 #include "engine/app/Application.h"
+#include "game/ads/AnalyticsEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -33,6 +34,19 @@ TEST(Analytics, DefaultSinkAppendsOneJsonLinePerEventInTheDataFolder) {
     EXPECT_EQ(first["fields"]["2"], 5);
     EXPECT_EQ(first["time"].get<std::string>().size(), 24u);  // 2026-12-25T04:10:00.000Z
     EXPECT_EQ(nlohmann::json::parse(lines[1])["fields"]["placement"], "rewarded");
+    engine::Analytics::SetSink(nullptr);
+}
+
+TEST(Analytics, EmployEventNamesTheRowAndCarriesItsLevel) {
+    testing_support::TempDir dir;
+    engine::Application::SetPersistentDataPath(dir.path());
+    engine::Analytics::SetSink(nullptr);
+    LogEmployEvent(3, 5);
+    const auto lines = Lines(dir.path() / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    const auto event = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(event["event"], "Employ");
+    EXPECT_EQ(event["fields"], nlohmann::json({{"3", 5}}));
     engine::Analytics::SetSink(nullptr);
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/ads/AdService.h"
 #include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -87,7 +89,13 @@ TEST_F(BootScene, RefusingClosesTheGameAndTheNextStartAsksAgain) {
 
 TEST_F(BootScene, AcceptingSavesTheConsentAndTheGameSceneWaitsForTheBar) {
     Start();
-    logo->Btn_Accept->Click();
+    // A tap on "Agree" where a player sees it on a 1280x720 screen.
+    engine::Screen::SetSize(1280, 720);
+    auto& input = engine::InputSystem::Of(*world);
+    input.TouchBegin(0, {790, 200});
+    world->Step(kStep);
+    input.TouchEnd(0, {790, 200});
+    world->Step(kStep);
     EXPECT_FALSE(PanelShown());
     EXPECT_TRUE(SavedConsent());
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -46,6 +48,7 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
     Outcome headless = Fieldshelf("headless --accept-policy --seconds 1 " + dataDir());
     ASSERT_EQ(headless.status, 0) << headless.out;
     EXPECT_NE(headless.out.find("60 frames"), std::string::npos) << headless.out;
+    EXPECT_NE(headless.out.find("progress: 0 coins, guide step 0, 0 pads paid"), std::string::npos) << headless.out;
 
     Outcome dump = Fieldshelf("save dump " + dataDir());
     ASSERT_EQ(dump.status, 0) << dump.out;
@@ -133,6 +136,26 @@ TEST(ContentCheckTest, ShippedContentHoldsTogetherAndMistakesAreNamed) {
         EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
 }
 
+// The README shows the help text; this keeps it from drifting from what the program prints.
+TEST_F(CommandLineTest, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
+    const Outcome help = Fieldshelf("--help");
+    ASSERT_EQ(help.status, 0) << help.out;
+    std::string indented;
+    size_t start = 0;
+    while (start < help.out.size()) {
+        size_t end = help.out.find('\n', start);
+        if (end == std::string::npos) end = help.out.size();
+        const std::string line = help.out.substr(start, end - start);
+        indented += (line.empty() ? "" : "    " + line) + "\n";
+        start = end + 1;
+    }
+    std::ifstream file(std::filesystem::path(FIELDSHELF_CONTENT_DIR).parent_path() / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    EXPECT_NE(readme.find(indented), std::string::npos)
+        << "README.md's command line section should show, indented by four spaces:\n" << indented;
+}
+
 }  // namespace
 
 namespace {
@@ -175,6 +198,8 @@ TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
     auto& crops = areas["List_CropItem"];
     crops.erase(std::find(crops.begin(), crops.end(), "plotWheatB"));
     ComponentOf(objects, "roles", "RoleManager")["minSpawnInterval"] = "soon";
+    auto& roomDesks = ComponentOf(objects, "rooms", "GameSceneManager")["List_CashDeskItemRoomTwo"];
+    roomDesks.erase(std::find(roomDesks.begin(), roomDesks.end(), "desk3"));
     std::ofstream(scenePath) << scene.dump();
     auto order = nlohmann::json::parse(std::ifstream(content / "Configs" / "ConfUnlockData" / "ConfUnlockData1.json"));
     order["UnlockAreas"].erase(order["UnlockAreas"].end() - 1);
@@ -197,6 +222,7 @@ TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
              "(plotWheatB): is in no section list",
              "Scenes/Boot: missing",
              "minSpawnInterval",
+             "(desk3): is in no room list",
          })
         EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
 

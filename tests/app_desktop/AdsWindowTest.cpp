@@ -76,7 +76,7 @@ struct AdsWindowTest : ::testing::Test {
 };
 
 TEST_F(AdsWindowTest, FirstStartAcceptsTheConsentByAClickAndReachesTheGameScene) {
-    // A person's click on "Agree" (at 800, 520 from the top left of the 1280x720 window), then
+    // A person's click on "Agree" (at 790, 520 from the top left of the 1280x720 window), then
     // the run is ended as a window manager would end it.
     const auto script = dir.path() / "click.sh", dump = dir.path() / "dump.json";
     std::ofstream(script) << "export SDL_AUDIODRIVER=dummy\n"
@@ -85,7 +85,7 @@ TEST_F(AdsWindowTest, FirstStartAcceptsTheConsentByAClickAndReachesTheGameScene)
                           << "game=$!\n"
                           << "wid=$(timeout 20 xdotool search --sync --name 'Field to Shelf' | head -1)\n"
                           << "sleep 1\n"
-                          << "xdotool mousemove --window \"$wid\" 800 520 click --window \"$wid\" 1\n"
+                          << "xdotool mousemove --window \"$wid\" 790 520 click --window \"$wid\" 1\n"
                           << "sleep 3\n"
                           << "kill -TERM $game\n"
                           << "wait $game\n";

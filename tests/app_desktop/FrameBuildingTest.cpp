@@ -101,7 +101,7 @@ TEST(DrawListTest, PosesFollowTheAnimatorAndMoveWhatIsCarried) {
     animator.SetBool("Move", false);
 
     animator.SetBool("Carry", true);
-    EXPECT_LT(unitAt(0.4f).z, rest.z - 0.05f) << "carrying leans back, taking the stack along";
+    ExpectNear(unitAt(0.4f), rest);  // the stack stays upright over the feet: carrying moves the arms only
     animator.SetBool("Carry", false);
 
     animator.SetBool("Sit", true);

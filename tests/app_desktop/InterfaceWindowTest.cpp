@@ -137,4 +137,33 @@ TEST_F(InterfaceWindowTest, ARestartFiveHoursLaterOffersTheEarningsAndCollectsTh
     EXPECT_GE(record["_lastLoginTime"].get<int64_t>(), seen + 36000);
 }
 
+TEST_F(InterfaceWindowTest, AWorkerBoughtInTheStaffOfficeAppearsAndGoesToWork) {
+    // A player who has opened the first eight areas, the staff office among them.
+    engine::Application::SetPersistentDataPath(dir.path());
+    UserDataManager::ResetForTests();
+    UserDataManager& data = UserDataManager::Instance();
+    data.Load();
+    data.SetFirstLogin(false);
+    for (int i = 0; i < 8; ++i) data.AddUnlockedCount();
+    data.SetLastLoginTime(TimeTool::GetCurrTimeDis());
+    UserDataManager::ResetForTests();
+
+    // Walk from the start onto the office's hire pad, then take the introduction's offer.
+    const std::string walk =
+        "1.0 key down DownArrow\n1.0 key down LeftArrow\n1.57 key up LeftArrow\n4.0 key up DownArrow\n";
+    const nlohmann::json world = Play(walk + Click(4.5, 837, 114), 320);
+    ASSERT_TRUE(world.is_object());
+    const nlohmann::json* worker = FindObject(world["objects"], "Employee0");
+    ASSERT_NE(worker, nullptr) << "the hired worker is in the world";
+    const nlohmann::json* job = nullptr;
+    for (const auto& component : (*worker)["components"])
+        if (component.value("type", "") == "Npc_Employee") job = &component;
+    ASSERT_NE(job, nullptr);
+    EXPECT_NE((*job)["employeeStatu"], 0) << "it has taken a job: " << *job;
+    EXPECT_FALSE(Active(world, "Panel_Employ")) << "the purchase closed the panel";
+    const nlohmann::json record = Record();
+    EXPECT_EQ(record["_levelList"][0], 1);
+    EXPECT_EQ(record["_diamondGuide"], true);
+}
+
 }  // namespace

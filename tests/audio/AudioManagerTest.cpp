@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/UserDataManager.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestSupport.h"
 
 using engine::AudioSource;
@@ -23,11 +24,10 @@ const std::vector<std::string> kMusic = {"Music_Bg", "Music_Fish"};
 
 // A boot-scene-like audio manager: one child source per effect and per track, the tracks
 // looping and playing on their own, and a fresh player record in a scratch data folder.
-class AudioTest : public testing::Test {
+class AudioTest : public testing_support::GameTest {
 protected:
+    AudioTest() : GameTest(testing_support::Record::NotLoaded) {}
     void SetUp() override {
-        engine::Application::SetPersistentDataPath(dataDir.path());
-        UserDataManager::ResetForTests();
         {
             testing_support::LogCapture quiet;  // a first start logs that there is no save yet
             UserDataManager::Instance().Load();
@@ -39,8 +39,6 @@ protected:
         for (const auto& name : kEffects) manager->List_Effect.push_back(AddSource(object, name, false));
         for (const auto& name : kMusic) manager->List_Music.push_back(AddSource(object, name, true));
     }
-    void TearDown() override { UserDataManager::ResetForTests(); }
-
     AudioSource* AddSource(engine::GameObject& parent, const std::string& clip, bool music) {
         auto& object = world.CreateObject(clip, &parent);
         auto& source = object.AddComponent<AudioSource>();
@@ -82,8 +80,6 @@ protected:
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
     }
 
-    testing_support::TempDir dataDir;
-    engine::World world;
     AudioManager* manager = nullptr;
 };
 

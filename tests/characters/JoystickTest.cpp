@@ -4,6 +4,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/core/EngineSettings.h"
 
 namespace characters_test {
 namespace {
@@ -274,9 +275,9 @@ TEST_F(Joysticks, StickIgnoresPressesOverAWorldBall) {
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographic = true;
-    for (const Case& c : {Case{"a world ball", engine::LayerMask::MysticalScent, "WorldBall", false},
+    for (const Case& c : {Case{"a world ball", EngineSettings::kMysticalScentLayer, "WorldBall", false},
                           Case{"another layer", engine::LayerMask::Default, "WorldBall", true},
-                          Case{"another tag", engine::LayerMask::MysticalScent, "Untagged", true}}) {
+                          Case{"another tag", EngineSettings::kMysticalScentLayer, "Untagged", true}}) {
         SCOPED_TRACE(c.name);
         GameObject& ball = Node("Ball");  // under the screen's centre
         ball.SetTag(c.tag);

@@ -145,7 +145,8 @@ TEST_F(ConfigTest, MissingUnreadableAndNonObjectRowsNameTheRow) {
     WriteRow("ConfProductData", 1, R"({"ID": 1, "Price": )");
     WriteRow("ConfProductData", 2, R"([{"ID": 2, "Price": 10}])");
     WriteRow("ConfProductData", 3, "");
-    for (int id : {1, 2, 3}) {
+    WriteRow("ConfProductData", 4, R"({"ID": 4, "Price": 400e314})");  // beyond a double
+    for (int id : {1, 2, 3, 4}) {
         const std::string message = ErrorOf<ConfProductData>(id);
         EXPECT_NE(message.find("Configs/ConfProductData/ConfProductData" + std::to_string(id)), std::string::npos)
             << id << " -> " << message;

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "engine/app/Resources.h"
+#include "game/ads/AdSettings.h"
 #include "game/core/GameSettings.h"
 #include "support/TestSupport.h"
 
@@ -88,5 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MissingSeed", std::string(R"({"desKey": ")") + kSecret + R"(", "maxCoin": 1, "maxDiamond": 1})", nullptr,
              nullptr, "seed in settings.json is missing"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Every reader of settings.json keeps the pass phrase out of its syntax errors.
+TEST(SettingsReaders, ASyntaxErrorNeverQuotesTheText) {
+    testing_support::TempDir content;
+    const auto previous = engine::Resources::ContentRoot();
+    engine::Resources::SetContentRoot(content.path());
+    std::ofstream(content.path() / "settings.json") << R"({"desKey": ")" << kSecret << R"(" "maxCoin": 1})";
+    const std::pair<const char*, std::function<void()>> readers[] = {{"game settings", [] { GameSettings::Reload(); }},
+                                                                     {"advert settings", [] { AdSettings::Reload(); }}};
+    for (const auto& [name, reload] : readers) {
+        SCOPED_TRACE(name);
+        try {
+            reload();
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(std::string(e.what()).find("Secret"), std::string::npos) << e.what();
+        }
+    }
+    engine::Resources::SetContentRoot(previous);
+    GameSettings::Reload();
+    AdSettings::Reload();
+}
 
 }  // namespace

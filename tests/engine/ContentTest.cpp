@@ -173,6 +173,8 @@ TEST_F(ContentTest, ContentMistakesNameTheObjectAndField) {
         {R"({"objects": [{"id": "d", "name": "X"}, {"id": "d", "name": "Y"}]})", "used twice"},
         {R"({"objects": [{"name": "X", "components": [{"type": "Holder", "offset": [1, 2]}]}]})", "offset"},
         {R"({"things": []})", "objects"},
+        {R"({"objects": [{"id": "a", "name": "A", "parent": "a"}]})", "object \"A\".parent: cannot parent"},
+        {R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})", ".parent"},
     };
     for (const auto& c : cases) {
         World w;
@@ -217,6 +219,7 @@ TEST_F(ContentTest, HostileContentIsRefusedWithAnErrorNotACrashOrAHang) {
     write("Scenes/Deep.json", NestedScene(100000));
     write("Scenes/Chained.json", ChainedScene(2000));
     write("Scenes/FitsTheBound.json", NestedScene(64));
+    write("Scenes/HugeNumber.json", R"({"objects": [{"name": "A", "position": [7e937, 0, 0]}]})");
     write("Templates/Echo.json", R"({"name": "Echo", "children": [{"template": "Echo"}]})");
     write("Templates/Twice.json", R"({"name": "T", "children": [{"template": "Half"}, {"template": "Half"}]})");
     write("Scenes/Echo.json", R"({"objects": [{"template": "Echo"}]})");
@@ -242,6 +245,7 @@ TEST_F(ContentTest, HostileContentIsRefusedWithAnErrorNotACrashOrAHang) {
         {"Doubling", "more than 100000 objects"},
         {"Pipe", "is not a regular file"},
         {"Huge", "is larger than"},
+        {"HugeNumber", "Scenes/HugeNumber: [json.exception.out_of_range.406] number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -10,6 +10,10 @@ using namespace physics_test;
 
 namespace {
 
+// A layer the game would name; these tests name it themselves.
+constexpr int kScentLayer = 8;
+[[maybe_unused]] const bool kScentNamed = (LayerMask::SetLayerName(kScentLayer, "Scent"), true);
+
 class RaycastTest : public PhysicsWorldTest {
 protected:
     GameObject& Box(const std::string& name, Vector3 position, Vector3 size = {1, 1, 1}, int layer = 0) {
@@ -22,17 +26,22 @@ protected:
 };
 
 TEST(LayerMaskTest, NamesAndMasksFollowTheLayerTable) {
+    LayerMask::SetLayerName(LayerMask::UI, "Taken");  // the engine's own names stay
+    LayerMask::SetLayerName(32, "Outside");
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
     EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
-    EXPECT_EQ(LayerMask::NameToLayer("MysticalScent"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("Scent"), 8);
     EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
-    EXPECT_EQ(LayerMask::LayerToName(8), "MysticalScent");
+    EXPECT_EQ(LayerMask::NameToLayer("Taken"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer("Outside"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1) << "unnamed layers are not found by an empty name";
+    EXPECT_EQ(LayerMask::LayerToName(8), "Scent");
     EXPECT_EQ(LayerMask::LayerToName(31), "");
-    EXPECT_EQ(LayerMask::GetMask("MysticalScent"), 1 << 8);
+    EXPECT_EQ(LayerMask::GetMask("Scent"), 1 << 8);
     EXPECT_EQ(LayerMask::GetMask("Default", "UI", "Nope"), (1 << 0) | (1 << 5));
     EXPECT_FALSE(LayerMask::Contains(Physics::DefaultRaycastLayers, LayerMask::IgnoreRaycast));
-    EXPECT_TRUE(LayerMask::Contains(Physics::DefaultRaycastLayers, LayerMask::MysticalScent));
+    EXPECT_TRUE(LayerMask::Contains(Physics::DefaultRaycastLayers, kScentLayer));
     EXPECT_FALSE(LayerMask::Contains(Physics::AllLayers, 32));
 }
 
@@ -40,7 +49,7 @@ TEST_F(RaycastTest, HitsTheNearestColliderOnTheMaskedLayers) {
     Box("Far", {0, 0, 10});
     Box("Near", {0, 0, 5});
     Box("Hidden", {0, 0, 3}, {1, 1, 1}, LayerMask::IgnoreRaycast);
-    GameObject& scent = Box("Scent", {0, 0, 7}, {1, 1, 1}, LayerMask::MysticalScent);
+    GameObject& scent = Box("Scent", {0, 0, 7}, {1, 1, 1}, kScentLayer);
     GameObject& plot = world.CreateObject("Plot");
     plot.transform().SetPosition({0, 0, 4});
     auto& ball = plot.AddComponent<SphereCollider>();
@@ -59,7 +68,7 @@ TEST_F(RaycastTest, HitsTheNearestColliderOnTheMaskedLayers) {
     EXPECT_EQ(hit.gameObject()->name(), "Near");
     EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
 
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, 100, LayerMask::GetMask("MysticalScent"), hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, 100, LayerMask::GetMask("Scent"), hit));
     EXPECT_EQ(hit.gameObject(), &scent);
     EXPECT_NEAR(hit.distance, 6.5f, 1e-5f);
 
@@ -91,14 +100,14 @@ TEST_F(RaycastTest, MissesWhatIsBehindTooFarDisabledOrAroundTheOrigin) {
 }
 
 TEST_F(RaycastTest, TwoDimensionalRaysSeeTheFootprintOnTheChosenLayer) {
-    const int scent = LayerMask::GetMask("MysticalScent");
+    const int scent = LayerMask::GetMask("Scent");
     GameObject& ball = world.CreateObject("Ball");
     ball.SetTag("WorldBall");
-    ball.SetLayer(LayerMask::NameToLayer("MysticalScent"));
+    ball.SetLayer(LayerMask::NameToLayer("Scent"));
     ball.transform().SetPosition({4, 1, 50});  // z does not matter
     ball.AddComponent<SphereCollider>().radius = 1;
     Box("Crate", {2, 1, 0}, {1, 1, 1});  // nearer, but on the default layer
-    GameObject& diamond = Box("Diamond", {0, 6, 0}, {2, 2, 2}, LayerMask::MysticalScent);
+    GameObject& diamond = Box("Diamond", {0, 6, 0}, {2, 2, 2}, kScentLayer);
     diamond.transform().SetEulerAngles({0, 0, 45});  // a diamond seen along z
 
     RaycastHit2D hit = Physics2D::Raycast({0, 1}, Vector2::right, Mathf::Infinity, scent);

@@ -32,6 +32,11 @@ protected:
     // The record the save file holds once every save handed to the writer is on disk.
     UserData FileRecord() const {
         Manager().WaitForSaves();
+        return FileRecordNow();
+    }
+
+    // The record the save file holds at this moment.
+    UserData FileRecordNow() const {
         auto graph = Tovrel::GameEngine::Libs::DataStore::FileIOHelper::Instance().ReadFile(File().string());
         if (!graph) throw std::runtime_error("the save file is empty");
         return UserDataGraph::FromGraph(*graph);

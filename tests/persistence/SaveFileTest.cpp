@@ -1,13 +1,16 @@
 // Loading and saving the encrypted save file: first start, round trip, old and damaged files,
 // the crash-safe write, and the pass phrase setting.
 #include <cstdlib>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "ManagerFixture.h"
 #include "RecordSamples.h"
 #include "engine/crypto/TripleDesCbc.h"
 #include "engine/nrbf/Writer.h"
 #include "game/core/GameSettings.h"
+#include "game/core/GameStartup.h"
 #include "game/core/GlobalConfig.h"
 #include "game/data/DesEncryption.h"
 #include "game/data/SafeFile.h"
@@ -203,6 +206,25 @@ TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThr
         EXPECT_TRUE(log.lines.empty()) << "the failure was reported by WaitForSaves already";
         EXPECT_EQ(FileRecord().coin(), Manager().GetCoin());
     }
+}
+
+TEST_F(ManagerTest, SavesDoNotHoldUpTheCallerAndPauseAndQuitWaitForTheNewest) {
+    Manager().Load();
+    Manager().WaitForSaves();
+    // A slow disk: every rename takes a while.
+    DataStore::InjectWriteFault([](DataStore::WriteStep step) {
+        if (step == DataStore::WriteStep::Rename) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return 0;
+    });
+    for (int i = 0; i < 50; ++i) Manager().AddCoin(10);
+    EXPECT_LT(FileRecordNow().coin(), 500) << "the caller did not wait for the disk";
+    engine::World world;
+    PauseGame(world, true);
+    EXPECT_EQ(FileRecordNow().coin(), 500) << "pausing waits for the newest record";
+    Manager().AddCoin(10);
+    QuitGame(world);
+    EXPECT_EQ(FileRecordNow().coin(), 510) << "quitting too";
+    DataStore::InjectWriteFault(nullptr);
 }
 
 // Sets the pass phrase setting for one test and restores the shipped one afterwards.

@@ -2,7 +2,9 @@
 // the guide's welcome coins (a pile of 100 coins of 10) pay for the first pad, and that pad opens the mill.
 #include "SliceWorld.h"
 
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/characters/RoleManager.h"
 #include "game/characters/CashDeskItem.h"
 #include "game/characters/GameSceneManager.h"
 #include "game/progression/AreaManager.h"
@@ -71,6 +73,36 @@ TEST_F(GameScene, ANewRecordOpensOnlyTheFirstPlotAndTheFirstPadOpensTheMill) {
     EXPECT_EQ(UserDataManager::Instance().GetGuideIndex(), 2);
     EXPECT_EQ(OpenItems(), (std::vector<std::string>{"Plot_Wheat", "Machine_Mill"}));
     EXPECT_EQ(TakingPads(), std::vector<int>{}) << "the next step is the harvest";
+}
+
+// With every area open, a walker reaches each guide goal from the start, and a customer each
+// queue place from its route: nothing the guide or a customer needs sits inside a wall.
+TEST_F(GameScene, EveryGoalAndQueuePlaceCanBeWalkedToOnceTheFarmIsOpen) {
+    Frames(1);
+    AreaManager& areas = AreaManager::Instance();
+    for (const auto& pad : areas.List_UnlockAreas) pad->Unlock(false);
+    Frames(1);
+    engine::NavMeshSystem& nav = engine::NavMeshSystem::Of(world);
+    auto reachable = [&](engine::Vector3 from, engine::GameObject& goal) {
+        const auto path = nav.CalculatePath(from, goal.transform().position());
+        EXPECT_EQ(path.status, engine::NavMeshPathStatus::Complete) << goal.name() << " cannot be walked to";
+    };
+    const engine::Vector3 start = PlayerPosition();
+    for (const auto& target : areas.List_GuideTrans) reachable(start, *target);
+    RoleManager& roles = RoleManager::Instance();
+    const engine::Vector3 street = roles.waypoints.front()->position();
+    for (const auto* route : {&roles.waypoints, &roles.waypointOnes, &roles.waypointTwos, &roles.waypointThrees})
+        for (const auto& point : *route) reachable(street, point->gameObject());
+    for (const auto* list : {&areas.List_ShelvesItem, &areas.List_ShelvesItemTwo, &areas.List_ShelvesItemThree})
+        for (const auto& shelf : *list) {
+            for (const auto& place : shelf->LineupPos) reachable(street, place->gameObject());
+            reachable(start, shelf->Transf_SendProductPos->gameObject());
+        }
+    GameSceneManager& rooms = GameSceneManager::Instance();
+    for (const auto* list : {&rooms.List_CashDeskItem, &rooms.List_CashDeskItemRoomOne, &rooms.List_CashDeskItemRoomTwo,
+                             &rooms.List_CashDeskItemRoomThree})
+        for (const auto& desk : *list)
+            for (const auto& place : desk->LineupPos) reachable(street, place->gameObject());
 }
 
 }  // namespace

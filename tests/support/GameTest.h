@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "engine/ads/AdService.h"
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
 #include "engine/app/Resources.h"
@@ -27,6 +29,7 @@ namespace testing_support {
 // Every process-wide setting and manager back to where a fresh run starts. (Scene managers live
 // on objects of a world and go with it.)
 inline void ResetGameGlobals() {
+    engine::AdServices::Remove();
     UserDataManager::ResetForTests();
     MessageDispatcher::Release();
     engine::Resources::ResetContentRoot();
@@ -52,7 +55,12 @@ protected:
         RegisterGameComponents();
         if (record == Record::Loaded) UserDataManager::Instance().Load();
     }
-    ~GameTest() override { ResetGameGlobals(); }
+    // The world goes first, while the record it saves to as it ends (the HUD's last-seen time)
+    // still exists.
+    ~GameTest() override {
+        ownedWorld_.reset();
+        ResetGameGlobals();
+    }
 
     // Writes a content file (path relative to the content folder, with its extension) into the
     // scratch content folder and reads content from there from now on.
@@ -78,7 +86,12 @@ protected:
     TempDir dataDir;
     TempDir contentDir;
     const std::filesystem::path shippedContent = engine::Resources::ContentRoot();
-    engine::World world;
+
+private:
+    std::unique_ptr<engine::World> ownedWorld_ = std::make_unique<engine::World>();
+
+protected:
+    engine::World& world = *ownedWorld_;
 };
 
 }  // namespace testing_support

@@ -5,6 +5,8 @@
 #include <any>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/ui/CropSelectPad.h"
 #include "game/config/LocalizationManager.h"
 #include "game/ui/CropCreateItem.h"
 #include "game/world/CropItem.h"
@@ -61,6 +63,28 @@ TEST_F(CropPanelTest, TooFewCoinsOrNoPlotChargeNothing) {
     ui->ShowCropUI(std::any(42));
     Tap("cropConfirm");
     EXPECT_EQ(Data().GetCoin(), 20) << "without a plot nothing is planted, so nothing is paid";
+}
+
+TEST_F(CropPanelTest, TheControlBesidePlotsOpensThePanelForItsPlotWhileThePlayerStandsOnIt) {
+    engine::GameObject& pad = world.CreateObject("CropSelectPad");
+    pad.transform().SetPosition({40, 0, 40});
+    auto& trigger = pad.AddComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {2, 1, 2};
+    pad.AddComponent<CropSelectPad>().crop = plot;
+    engine::GameObject* player = world.Find("Player");
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition({40, 0, 40});
+    Seconds(0.2f);
+    ASSERT_TRUE(Shown("Panel_Crop"));
+    Data().AddCoin(10);
+    Tap("cropRow1");
+    Tap("cropConfirm");
+    EXPECT_EQ(Data().GetCoin(), 0) << "paid for the pad's plot";
+    ui->ShowCropUI(std::any(plot));
+    player->transform().SetPosition({0, 0, 0});
+    Seconds(0.2f);
+    EXPECT_FALSE(Shown("Panel_Crop")) << "stepping off closes it";
 }
 
 class SettingsPanelTest : public UiWorld {

@@ -110,6 +110,11 @@ TEST_F(CurrencyPanelsTest, WithAdvertsTheCoinOfferWaitsForTheReward) {
     EXPECT_TRUE(log.Contains("Developer show video...."));
     EXPECT_EQ(Data().GetCoin(), 0) << "no advert could be shown, so no reward";
     EXPECT_EQ(Data().GetWatchADCoinCount(), 0);
+    StartAdverts();
+    Tap("coinAD");
+    Seconds(7);
+    EXPECT_EQ(Data().GetCoin(), 400);
+    EXPECT_EQ(Data().GetWatchADCoinCount(), 1);
 }
 
 }  // namespace

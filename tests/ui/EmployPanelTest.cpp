@@ -2,6 +2,7 @@
 // the top level, and the introduction's gift and purchase (in the market, where workers appear).
 #include <gtest/gtest.h>
 
+#include "engine/analytics/Analytics.h"
 #include "game/characters/Npc_Employee.h"
 #include "game/config/ConfLevelData.h"
 #include "game/config/ConfigManager.h"
@@ -101,8 +102,19 @@ TEST_F(EmployPanelTest, BuyingWithCoinsClearsTheAdvertProgress) {
     EXPECT_EQ(Data().GetLevelWatchADCount(0), 0);
 }
 
+struct EventLog : engine::AnalyticsSink {
+    explicit EventLog(std::vector<std::string>& lines) : lines(lines) {}
+    void Record(int64_t, std::string_view event, const std::vector<engine::AnalyticsField>& fields) override {
+        std::string line(event);
+        for (const auto& field : fields) line += " " + field.name + "=" + std::to_string(std::get<int64_t>(field.value));
+        lines.push_back(line);
+    }
+    std::vector<std::string>& lines;
+};
+
 TEST_F(EmployPanelTest, TheSixthLevelCompletesTheRow) {
-    testing_support::LogCapture log;
+    std::vector<std::string> events;
+    engine::Analytics::SetSink(std::make_unique<EventLog>(events));
     Open();
     const ConfLevelData row = Row(3);
     for (int level = 0; level < 6; ++level) {
@@ -113,8 +125,10 @@ TEST_F(EmployPanelTest, TheSixthLevelCompletesTheRow) {
     EXPECT_EQ(TextOf("employRow3CoinText"), std::to_string(row.CoinCost[5])) << "level-5 prices stay";
     for (const char* button : {"employRow3Coin", "employRow3Diamond", "employRow3AD"})
         EXPECT_FALSE(Interactable(button)) << button;
-    EXPECT_TRUE(log.Contains("[UI]: analytics Employ {\"3\": 5}"));
-    EXPECT_TRUE(log.Contains("[UI]: analytics Employ {\"3\": 1}"));
+    engine::Analytics::SetSink(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"Employ 3=1", "Employ 3=2", "Employ 3=3", "Employ 3=4", "Employ 3=5",
+                                                "Employ 3=5"}))
+        << "one event per purchase, the last at the level shown";
 }
 
 TEST_F(EmployPanelTest, WithAdvertsAWatchIsCreditedOnlyByTheReward) {
@@ -124,6 +138,11 @@ TEST_F(EmployPanelTest, WithAdvertsAWatchIsCreditedOnlyByTheReward) {
     Seconds(1);
     EXPECT_TRUE(log.Contains("Developer show video...."));
     EXPECT_EQ(Data().GetLevelWatchADCount(0), 0);
+    StartAdverts();
+    Tap("employRow1AD");
+    Seconds(7);
+    EXPECT_EQ(Data().GetLevelWatchADCount(0), 1) << "one advert watched to its end credits one";
+    EXPECT_EQ(TextOf("employRow1ADText"), "(1/" + std::to_string(Row(1).ADCount[0]) + ")");
 }
 
 TEST_F(EmployPanelTest, TheIntroductionGivesItsCoinsOnceAndItsPurchaseHiresAWorker) {

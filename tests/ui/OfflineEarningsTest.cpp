@@ -97,6 +97,13 @@ TEST_F(OfflineStartTest, DoubledCollectionWaitsForTheAdvertsReward) {
     // Without an advert to show there is no reward: nothing is granted and the panel stays.
     EXPECT_EQ(Data().GetCoin(), 0);
     EXPECT_TRUE(Shown("Panel_Offline"));
+    StartAdverts();
+    Tap("offlineADGet");
+    Seconds(1);
+    EXPECT_EQ(Data().GetCoin(), 0) << "the advert is still playing";
+    Seconds(6);
+    EXPECT_EQ(Data().GetCoin(), 480);
+    EXPECT_FALSE(Shown("Panel_Offline"));
 }
 
 TEST_F(OfflineStartTest, ALastSeenTimeInTheFutureShowsNoPanel) {

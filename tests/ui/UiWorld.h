@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/ads/LocalAdService.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/SceneLoader.h"
@@ -15,10 +17,12 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/ADManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 // 2026-03-10 in a zone two hours east of UTC; tests place the local time of day themselves.
@@ -27,14 +31,15 @@ inline int64_t LocalMs(int day, int hour, int minute = 0) {
 }
 inline constexpr int32_t kZoneSeconds = 7200;
 
-class UiWorld : public ::testing::Test {
+class UiWorld : public testing_support::GameTest {
 protected:
+    UiWorld() : GameTest(testing_support::Record::NotLoaded) {}
+
     // Boots with the clock at the given local time; `prepare` sets up the record before the
     // scene (and so the HUD) starts.
     void Boot(int64_t localNowMs, const std::function<void(UserDataManager&)>& prepare = {},
               const std::string& scene = "Game") {
         engine::Clock::SetFixed(localNowMs - int64_t{kZoneSeconds} * 1000, kZoneSeconds);
-        engine::Application::SetPersistentDataPath(dir.path());
         UserDataManager::ResetForTests();
         BootGame(world);
         if (prepare) prepare(UserDataManager::Instance());
@@ -43,9 +48,11 @@ protected:
         world.Step(1.0f / 60);
         ui = &UIManager::Instance();
     }
-    void TearDown() override {
-        UserDataManager::ResetForTests();
-        engine::Clock::UseSystem();
+    // Starts the adverts over a local service that fills every request and is watched to the end.
+    void StartAdverts() {
+        engine::AdServices::Install(std::make_unique<engine::LocalAdService>(engine::LocalAdConfig{}));
+        ADManager::Instance().InitAdSdk();
+        Seconds(2);  // the rewarded advert loads
     }
 
     void Seconds(float s) { testing_support::StepFor(world, s, 1.0f / 60); }
@@ -81,8 +88,7 @@ protected:
         return found == effects.end() || !found->second ? -1 : found->second->playCount();
     }
 
-    testing_support::TempDir dir;
-    engine::World world;
+    testing_support::TempDir& dir = dataDir;
     UIManager* ui = nullptr;
 
 private:

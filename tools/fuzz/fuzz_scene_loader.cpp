@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Json document;
     try {
         document = engine::Json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
-    } catch (const engine::Json::parse_error&) {
+    } catch (const engine::Json::exception&) {  // not JSON, or a number beyond a double
         return 0;
     }
     engine::World world;

@@ -70,8 +70,18 @@ def node(oid, name, pos, **extra):
     return o
 
 
-def look(mesh, color, size, label=""):
-    return {"mesh": mesh, "color": color, "size": r(size), "label": label}
+def look(mesh, color, size, label="", model=""):
+    """The primitive (also the fallback) and, when given, the model drawn instead."""
+    out = {"mesh": mesh, "color": color, "size": r(size), "label": label}
+    if model:
+        out["model"] = model
+    return out
+
+
+# The model of each machine, by the machine's name without spaces.
+MACHINE_MODELS = {"Mill": "Mill", "Popper": "Popper", "Grill": "Grill", "Dairy": "Dairy", "Cakeoven": "CakeOven",
+                  "Pieoven": "PieOven", "Fryer": "Fryer", "Jampot": "JamPot", "Juicer": "Juicer",
+                  "Ketchuppress": "KetchupPress"}
 
 
 def trigger(center, size):
@@ -81,7 +91,7 @@ def trigger(center, size):
 def arrow(oid):
     """A guide marker floating above its item; shown only while the item is the guide's goal."""
     return node(oid + "Arrow", "GuideArrow", [0, 3.2, 0], active=False,
-                look=look("box", ARROW, [0.5, 0.8, 0.5]))
+                look=look("box", ARROW, [0.5, 0.8, 0.5], model="Arrow"))
 
 
 class Scene:
@@ -115,7 +125,7 @@ class Scene:
             z = (i // cols - (spots // cols - 1) / 2) * 1.0 if spots >= cols else 0
             kids.append(node(f"{oid}Spot{i}", f"Spot{i}", [x, 0.2, z]))
         kids.append(arrow(oid))
-        self.put(node(oid, "Plot_" + name, pos, look=look("box", SOIL, [3.6, 0.15, 2.8], name),
+        self.put(node(oid, "Plot_" + name, pos, look=look("box", SOIL, [3.6, 0.15, 2.8], name, "Plot"),
                       components=[trigger([0, 0.5, 0], [3.6, 1.0, 2.8]),
                                   {"type": "CropItem", "guideArrow": oid + "Arrow", "ID": crop,
                                    "List_FruitItems": FRUITS,
@@ -132,12 +142,14 @@ class Scene:
         kids = [node(oid + "In", "Intake", [0, 1.7, 0]),
                 node(oid + "Out", "Outlet", [1.0, 0.6, 0]),
                 node(oid + "Way", "Slide", [1.3, 0.6, 0.0]),
-                node(oid + "Stand", "WorkerStand", [2.0, 0, 0])]
+                # Workers stand at one end of the trigger, the player's character in its middle.
+                node(oid + "Stand", "WorkerStand", [2.0, 0, 0.9])]
         for i in range(3):
             kids.append(node(f"{oid}Slot{i}", f"OutputSlot{i}", [1.3, 0.6, -0.9 + 0.9 * i]))
         kids.append(arrow(oid))
         self.put(node(oid, "Machine_" + mname.replace(" ", ""), pos,
-                      look=look("box", "#9aa5b1", [2.0, 1.6, 1.8], f"{mname} ({product})"),
+                      look=look("box", "#9aa5b1", [2.0, 1.6, 1.8], f"{mname} ({product})",
+                                MACHINE_MODELS.get(mname.replace(" ", ""), "")),
                       components=[trigger([2.0, 1, 0], [1.8, 2, 2.6]),
                                   {"type": "ProductionItem", "guideArrow": oid + "Arrow",
                                    "Trans_FruitPos": oid + "In", "Trans_ProductPos": oid + "Out",
@@ -159,7 +171,7 @@ class Scene:
                      node(f"{sid}Walk1", "Walk1", [1.4, 0, -0.8]),
                      node(f"{sid}Walk2", "Walk2", [0, 0, 0.9]), arrow(sid)]
             pens.append(node(sid, f"ChickenRun{k}", [0, 0, -1.6 + 3.2 * k],
-                             look=look("box", "#d8c79a", [4, 0.1, 2.6], "Chickens"),
+                             look=look("box", "#d8c79a", [4, 0.1, 2.6], "Chickens", "Pen"),
                              components=[trigger([0, 0.5, 0], [4, 1, 2.6]),
                                          {"type": "ChickenSectionItem", "guideArrow": sid + "Arrow",
                                           "ID": 9, "List_FruitItems": FRUITS,
@@ -184,7 +196,7 @@ class Scene:
         milk = oid + "Milk"
         trough = oid + "Trough"
         kids = [
-            node(trough, "Trough", [0, 0, 2.2], look=look("box", "#8a6a3c", [1.6, 0.4, 0.8], "Trough"),
+            node(trough, "Trough", [0, 0, 2.2], look=look("box", "#8a6a3c", [1.6, 0.4, 0.8], "Trough", "Trough"),
                  components=[trigger([0, 0.5, 0.6], [2.0, 1.0, 1.4]),
                              {"type": "GrassItem", "guideArrow": trough + "Arrow",
                               "Tranf_GrassPos": trough + "Grass"}],
@@ -197,7 +209,7 @@ class Scene:
                  children=[node(milk + "Spot0", "MilkSpot0", [0, 0.3, -0.5]),
                            node(milk + "Spot1", "MilkSpot1", [0, 0.3, 0.5]), arrow(milk)]),
         ]
-        self.put(node(oid, "Cow", pos, active=False, look=look("box", "#6b4f3a", [1.0, 1.2, 2.0], "Cow"),
+        self.put(node(oid, "Cow", pos, active=False, look=look("box", "#6b4f3a", [1.0, 1.2, 2.0], "Cow", "Cow"),
                       components=[{"type": "Animator", "speed": 1},
                                   {"type": "CattleItem", "EatTime": 10, "currMilkItem": milk}],
                       children=kids))
@@ -217,7 +229,7 @@ class Scene:
         else:
             line = [[-1.6, 0, 0], [-2.6, 0, 0], [-3.6, 0, 0]]
         kids += [node(f"{oid}Line{i}", f"{'Seat' if seats else 'Line'}{i}", p) for i, p in enumerate(line)]
-        kids.append(node(oid + "Stand", "WorkerStand", [1.3, 0, 0]))
+        kids.append(node(oid + "Stand", "WorkerStand", [1.3, 0, -0.7]))
         kids.append(arrow(oid))
         pile = oid + "Pile"
         kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0]),
@@ -226,7 +238,8 @@ class Scene:
                                       "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5,
                                       "height": 1.8}]))
         self.put(node(oid, ("Table_" if seats else "Shelf_") + product.replace(" ", ""), pos,
-                      look=look("box", WOOD, [1.0 if not seats else 1.6, 1.0, 2.0], product),
+                      look=look("box", WOOD, [1.0 if not seats else 1.6, 1.0, 2.0], product,
+                                "TableLong" if seats else "ShelfLong"),
                       components=[trigger([1.3, 1, 0], [1.4, 2, 2.2]),
                                   {"type": "ShelvesItem", "guideArrow": oid + "Arrow",
                                    "ProductID": crop,
@@ -252,7 +265,7 @@ class Scene:
                                       "goldPrefab": "Coin", "centerPosition": [0, 0.05, 0],
                                       "length": 0.6, "width": 0.5, "height": 1.5}],
                          children=[node(oid + "PileArrow", "GuideArrow", [0, 2.5, 0], active=False,
-                                        look=look("box", ARROW, [0.5, 0.8, 0.5]))]))
+                                        look=look("box", ARROW, [0.5, 0.8, 0.5], model="Arrow"))]))
         kids.append(node(employ, "CashierHirePad", [-2.2, 0, 1.4], active=False,
                          look=look("plane", PAD, [1.4, 0.02, 1.4], "Hire a cashier"),
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.4]),
@@ -265,7 +278,7 @@ class Scene:
                                         components=[{"type": "Text", "text": str(prices[0]),
                                                      "fontSize": 28, "color": "#ffffff", "outline": True}]),
                                    arrow(employ)]))
-        self.put(node(oid, "CashDesk", pos, look=look("box", WOOD_DARK, [1.6, 1.0, 1.0], "Cash desk"),
+        self.put(node(oid, "CashDesk", pos, look=look("box", WOOD_DARK, [1.6, 1.0, 1.0], "Cash desk", "CashDesk"),
                       components=[trigger([0, 1, 1.2], [2.4, 2, 1.4]),
                                   {"type": "CashDeskItem", "guideArrow": oid + "Arrow",
                                    "LineupPos": [f"{oid}Line{i}" for i in range(4)],
@@ -331,10 +344,10 @@ class Scene:
             # A locked pad hides only its first facility; the second starts hidden here.
             next(o for o in self.objects if o.get("id") == fac_one)["active"] = False
         self.put(node(oid, "UnlockPad_" + "".join(w[:1].upper() + w[1:] for w in what.split()), pos,
-                      look=look("plane", PAD, [1.6, 0.02, 1.6], what),
+                      look=look("plane", PAD, [1.6, 0.02, 1.6], what, "Pad"),
                       components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]), {"type": "Animator", "speed": 1},
                                   comp],
-                      children=[node(oid + "Lock", "Lock", [0, 0.5, 0], look=look("box", LOCK, [0.4, 0.5, 0.2])),
+                      children=[node(oid + "Lock", "Lock", [0, 0.5, 0], look=look("box", LOCK, [0.4, 0.5, 0.2], model="Padlock")),
                                 node(oid + "Line", "Ring", [0, 0.02, 0], look=look("plane", PAD_RING, [1.8, 0.01, 1.8])),
                                 node(oid + "Price", "Price", [0, 0.1, 0],
                                      components=[{"type": "Text", "text": str(price), "fontSize": 32,
@@ -369,8 +382,8 @@ def build():
         x0, z0 = s.room_origin[rid]
         return [x0 + dx, 0, z0 + dz]
 
-    cashier_prices = [[300, 800, 1500, 3000], [600, 1500, 3000, 5000],
-                      [1000, 2500, 4500, 7000], [1500, 3500, 6000, 9000]]
+    cashier_prices = [[300, 600, 1000, 1500], [500, 1000, 1500, 2000],
+                      [800, 1500, 2200, 3000], [1000, 2000, 3000, 4000]]
     cashier_wait = [2.0, 2.0, 1.5, 1.0, 0.6]
 
     # ---- section 1: wheat, chickens; the main shop -------------------------------------------
@@ -396,14 +409,14 @@ def build():
                               components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]),
                                           {"type": "HREmployItem", "EmployItemId": 1}])]))
     office_guide = "officeGuide"
-    s.put(node(office_guide, "OfficeWelcome", [-3.5, 0, -17], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2]),
+    s.put(node(office_guide, "OfficeWelcome", [-3.5, 0, -17], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
                             "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
                children=[arrow(office_guide)]))
     gift = "gift"
-    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2]),
+    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": gift + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": gift + "Arrow", "goldPrefab": "Coin",
@@ -420,18 +433,19 @@ def build():
     s.step(s.pad("Cash desk", in_room(1, 2.0, 7.0), 300, desk1), "desk")
     s.step(desk1, "serve")
     s.step(pile1, "coins")
-    s.step(s.pad("Wheat fields", [-7.5, 0, -13.5], 300, wheatB, wheatC), "field")
-    s.step(s.pad("Chicken pen", [-10.5, 0, -5], 300, hens), "area")
+    s.step(hire1, "cashier")
+    s.step(s.pad("Wheat fields", [-7.5, 0, -13.5], 150, wheatB, wheatC), "field")
+    # A machine opens before the harvest it takes, so nothing is ever carried with nowhere to go.
+    s.step(s.pad("Chicken pen", [-10.5, 0, -5], 200, hens), "area")
+    s.step(s.pad("Grill", [2.5, 0, -6.5], 300, grill), "machine")
     s.step(hens + "0", "chicken")
-    s.step(s.pad("Grill", [2.5, 0, -6.5], 400, grill), "machine")
     s.step(grill, "to_machine")
-    s.step(s.pad("Roast chicken shelf", in_room(1, 7.0, 5.0), 500, roast), "shelf")
+    s.step(s.pad("Roast chicken shelf", in_room(1, 7.0, 5.0), 300, roast), "shelf")
     s.step(grill, "collect")
     s.step(roast, "stock")
     s.step(desk1, "serve")
     s.step(pile1, "coins")
-    s.step(hire1, "cashier")
-    s.step(s.pad("Staff office", [-2.5, 0, -15.5], 600, office), "office")
+    s.step(s.pad("Staff office", [-2.5, 0, -15.5], 400, office), "office")
     s.step(office_guide, "workers")
     s.step(mill, "collect")
     s.step(bread, "stock")
@@ -455,29 +469,29 @@ def build():
     room2 = ("room2", "door2")
 
     assert len(s.guide) == 27, len(s.guide)
-    s.step(s.pad("Corn fields", [-7.5, 0, -1.5], 800, cornA, cornB), "field")
+    s.step(s.pad("Corn fields", [-7.5, 0, -1.5], 500, cornA, cornB), "field")
+    s.step(s.pad("Popper", [2.5, 0, -1.0], 600, popper), "machine")
     s.step(cornA, "harvest")
-    s.step(s.pad("Popper", [2.5, 0, -1.0], 1000, popper), "machine")
     s.step(popper, "to_machine")
-    s.step(s.pad("Popcorn shelf", [5.5, 0, 0.5], 1200, popcorn, show=room2), "shelf")
+    s.step(s.pad("Popcorn shelf", [5.5, 0, 0.5], 700, popcorn, show=room2), "shelf")
     s.step(popper, "collect")
     s.step(popcorn, "stock")
-    s.step(s.pad("Cash desk 2", in_room(2, 2.0, 7.0), 1400, desk2), "desk")
-    s.step(desk2, "serve")
-    s.step(s.pad("Tomato fields", [-12.5, 0, 0], 1600, tomA, tomB), "field")
+    s.step(s.pad("Cash desk 2", in_room(2, 2.0, 7.0), 800, desk2), "desk")
+    s.step(hire2, "cashier")  # a desk without a cashier loses every customer
+    s.step(s.pad("Tomato fields", [-12.5, 0, 0], 900, tomA, tomB), "field")
+    s.step(s.pad("Ketchup press", [2.5, 0, 3.8], 1000, press), "machine")
     s.step(tomA, "harvest")
-    s.step(s.pad("Ketchup press", [2.5, 0, 3.8], 1800, press), "machine")
     s.step(press, "to_machine")
-    s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 2000, ketchup), "shelf")
+    s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 1100, ketchup), "shelf")
     s.step(ketchup, "stock")
-    s.step(s.pad("Grass field", [-19, 0, 7.5], 2000, grass), "field")
+    s.step(s.pad("Grass field", [-19, 0, 7.5], 1200, grass), "field")
+    s.step(s.pad("Cow", [-12, 0, 9], 1300, milk, show=(cow,)), "area")
+    s.step(s.pad("Dairy", [2.5, 0, 8.5], 1400, dairy), "machine")
     s.step(grass, "grass")
-    s.step(s.pad("Cow", [-12, 0, 9], 2500, milk, show=(cow,)), "area")
     s.step(trough, "feed")
     s.step(milk, "milk")
-    s.step(s.pad("Dairy", [2.5, 0, 8.5], 2800, dairy), "machine")
     s.step(dairy, "to_machine")
-    s.step(s.pad("Cheese shelf", in_room(2, 7.0, 8.5), 3000, cheese), "shelf")
+    s.step(s.pad("Cheese shelf", in_room(2, 7.0, 8.5), 1500, cheese), "shelf")
 
     # ---- section 3: apple, potato, strawberry, carrot, lemon; rooms 3 and 4 ------------------
     assert len(s.guide) == 50, len(s.guide)
@@ -502,29 +516,29 @@ def build():
     def crop_index(crop):
         return [4, 5, 6, 7, 8].index(crop)
 
-    pad3(4, 3200, 3500)
+    pad3(4, 1600, 1700)
     s.step(plots3[4], "harvest")
     s.step(machines3[4], "to_machine")
-    s.step(s.pad("Pie shelf", [5.5, 0, 14.5], 3800, pie, show=("room3", "door3")), "shelf")
+    s.step(s.pad("Pie shelf", [5.5, 0, 14.5], 1800, pie, show=("room3", "door3")), "shelf")
     s.step(machines3[4], "collect")
     s.step(pie, "stock")
-    s.step(s.pad("Cash desk 3", in_room(3, 2.0, 7.0), 4000, desk3), "desk")
+    s.step(s.pad("Cash desk 3", in_room(3, 2.0, 7.0), 2000, desk3), "desk")
     s.step(desk3, "serve")
-    s.step(hire2, "cashier")
-    pad3(5, 4200, 4500)
-    s.step(s.pad("Fries shelf", in_room(3, 7.0, 5.0), 4800, fries), "shelf")
-    s.step(fries, "stock")
-    pad3(6, 5000, 5500)
-    s.step(s.pad("Jam shelf", in_room(3, 7.0, 8.5), 6000, jam), "shelf")
     s.step(hire3, "cashier")
-    pad3(7, 6500, 7000)
-    s.step(s.pad("Cake table", [5.5, 0, 28.5], 7500, cake, show=("room4", "door4")), "shelf")
-    s.step(s.pad("Cash desk 4", in_room(4, 2.0, 7.0), 8000, desk4), "desk")
-    s.step(desk4, "serve")
-    pad3(8, 8500, 9000)
-    s.step(s.pad("Lemonade table", in_room(4, 6.0, 6.0), 10000, lemonade), "shelf")
-    s.step(lemonade, "stock")
+    pad3(5, 2100, 2200)
+    s.step(s.pad("Fries shelf", in_room(3, 7.0, 5.0), 2300, fries), "shelf")
+    s.step(fries, "stock")
+    pad3(6, 2400, 2500)
+    s.step(s.pad("Jam shelf", in_room(3, 7.0, 8.5), 2600, jam), "shelf")
+    s.step(jam, "stock")
+    pad3(7, 2700, 2800)
+    s.step(s.pad("Cake table", [5.5, 0, 28.5], 3000, cake, show=("room4", "door4")), "shelf")
+    s.step(s.pad("Cash desk 4", in_room(4, 2.0, 7.0), 3200, desk4), "desk")
     s.step(hire4, "cashier")
+    pad3(8, 3400, 3600)
+    s.step(s.pad("Lemonade table", in_room(4, 6.0, 6.0), 4000, lemonade), "shelf")
+    s.step(lemonade, "stock")
+    s.step(desk4, "serve")
     s.step(pile4, "coins")
 
     # ---- customers, staff and managers -------------------------------------------------------

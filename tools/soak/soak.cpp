@@ -4,7 +4,7 @@
 // run may not exceed the highest of the first quarter by more than half (plus a small margin).
 //
 //   soak [--hours H] [--scene NAME] [--workers N]   (default 24 h of game time, Game, 3 workers)
-// CTest runs a short form (a few minutes of game time).
+// CTest runs a short form (two minutes of game time).
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/app/Log.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/characters/CharacterMovement.h"
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
     }
     if (!(hours > 0) || hours > 24 * 365) return std::fprintf(stderr, "soak: --hours must be above 0 and at most a year\n"), 2;
 
+    // The game's log lines are counted, not printed: a day of game time writes millions.
+    long logLines = 0, logErrors = 0;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view) {
+        ++logLines;
+        logErrors += level == engine::LogLevel::Error;
+    });
     testing_support::TempDir data;
     engine::Application::SetPersistentDataPath(data.path());
     UserDataManager::Instance().Load();
@@ -74,8 +81,8 @@ int main(int argc, char** argv) {
                            world.FindObjectsOfType<Npc_Employee>().size(), ResidentKiB(),
                            UserDataManager::Instance().GetCoin()});
         const Sample& s = samples.back();
-        std::printf("%7.2f h  objects %6zu  customers %4zu  workers %2zu  memory %7ld KiB  coins %lld\n", s.hours, s.objects,
-                    s.customers, s.workers, s.kib, static_cast<long long>(s.coins));
+        std::printf("%7.2f h  objects %6zu  customers %4zu  workers %2zu  memory %7ld KiB  coins %lld  log lines %ld\n",
+                    s.hours, s.objects, s.customers, s.workers, s.kib, static_cast<long long>(s.coins), logLines);
         std::fflush(stdout);
     };
     sample(0);
@@ -100,8 +107,8 @@ int main(int argc, char** argv) {
     const bool objectsHold = lateObjects <= earlyObjects * 3 / 2 + 50;
     const bool memoryHolds = lateMemory <= earlyMemory * 3 / 2 + 16 * 1024;
     std::printf("soak: %.2f h of game time in %.0f s; objects at most %ld early, %ld late; memory at most %ld KiB early, "
-                "%ld KiB late; %s\n",
-                hours, wall, earlyObjects, lateObjects, earlyMemory, lateMemory,
+                "%ld KiB late; %ld log lines, %ld errors; %s\n",
+                hours, wall, earlyObjects, lateObjects, earlyMemory, lateMemory, logLines, logErrors,
                 objectsHold && memoryHolds ? "bounded" : "GROWING");
     return objectsHold && memoryHolds ? 0 : 1;
 }

@@ -157,7 +157,7 @@ def hud():
              for i in range(3)]
     notices = node("noticeStrip", "Panel_Notice", stretch(),
                    [{"type": "Panel_Notice", "List_Notice": ["notice%d" % i for i in range(3)]}], slots)
-    return [coin_box, diamond_box] + buttons + [guide, notices]
+    return [coin_box, diamond_box] + buttons + [guide], notices
 
 
 # ---------------------------------------------------------------- panels
@@ -359,6 +359,7 @@ def language_panel():
 
 
 def game_ui():
+    widgets, notices = hud()
     panels = [employ_panel(), coin_panel(), offline_panel(), store_panel(), rate_panel(), crop_panel(), setting_panel(),
               language_panel()]
     manager = {"type": "UIManager", "Text_Coin": "coinText", "Text_Diamond": "diamondText", "Text_Guide": "guideText",
@@ -374,7 +375,9 @@ def game_ui():
             {"type": "Canvas", "sortingOrder": 10, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
             manager,
         ],
-        "children": hud() + panels + [node("updateManager", "UpdateManager", stretch(), [{"type": "UpdateManager"}])],
+        # Notices come last so that they show over an open dialog (a refused purchase says why);
+        # they take no taps.
+        "children": widgets + panels + [notices, node("updateManager", "UpdateManager", stretch(), [{"type": "UpdateManager"}])],
     }
 
 

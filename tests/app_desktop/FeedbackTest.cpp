@@ -1,0 +1,149 @@
+// What characters show over their heads and how the camera frames a narrow screen, checked as
+// geometry without a window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "desktop/scene/CameraSetup.h"
+#include "desktop/scene/CoinFlights.h"
+#include "desktop/scene/FeedbackGeometry.h"
+#include "engine/app/Screen.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// Degrees clockwise from the top of a point around the centre.
+float Bearing(Vector2 center, Vector2 p) {
+    float degrees = std::atan2(p.x - center.x, p.y - center.y) * engine::Mathf::Rad2Deg;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// The arc pieces of a ring (all but the dark background), and the degrees they sweep.
+float ArcDegrees(const std::vector<desktop::ShapePiece>& pieces, Vector2 center, float radius) {
+    float total = 0;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        const desktop::Quad& q = pieces[i].corners;
+        EXPECT_EQ(q[0], center) << "each piece is a wedge from the centre";
+        float a0 = Bearing(center, q[1]), a1 = Bearing(center, q[2]);
+        if (a1 < a0) a1 += 360;
+        const float sweep = a1 - a0;
+        EXPECT_LE(sweep, 45.01f);
+        // The wedge's far edge must lie outside the ring, or the ring would show a flat cut.
+        const float reach = (q[1] - center).magnitude();
+        EXPECT_GE(reach * std::cos(sweep * 0.5f * engine::Mathf::Deg2Rad), radius);
+        total += sweep;
+    }
+    return total;
+}
+
+TEST(WaitRingTest, TheArcShowsTheTimeLeftFromTheTopAndTurnsRed) {
+    const Vector2 center{200, 100};
+    struct Case {
+        float waited;
+        float arc;
+    };
+    for (const Case c : {Case{0, 360}, Case{0.25f, 270}, Case{0.75f, 90}, Case{1, 0}, Case{2, 0}, Case{NAN, 360}}) {
+        const auto pieces = desktop::WaitRing(center, 40, c.waited);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_GT(pieces[0].shape.ring, 0) << "the background is a ring, not a disc";
+        EXPECT_NEAR(ArcDegrees(pieces, center, 20), c.arc, 0.1f) << "waited " << c.waited;
+    }
+    // With a quarter left, the arc is the quarter just before the top (it shrinks clockwise).
+    const auto quarter = desktop::WaitRing(center, 40, 0.75f);
+    EXPECT_NEAR(Bearing(center, quarter[1].corners[1]), 270, 0.1f);
+    const engine::Color plenty = desktop::TimeLeftColor(1), little = desktop::TimeLeftColor(0.05f);
+    EXPECT_GT(plenty.g, plenty.r);
+    EXPECT_GT(little.r, little.g);
+}
+
+TEST(MoodFaceTest, PleasedSmilesAngryFrownsInABubblePointingAtTheHead) {
+    const Vector2 center{100, 300};
+    const auto happy = desktop::MoodFace(center, 36, true);
+    const auto angry = desktop::MoodFace(center, 36, false);
+    ASSERT_EQ(happy.size(), angry.size());
+    // The tail is first: its tip reaches below the round bubble, towards the head.
+    const float bubbleRadius = happy[1].shape.radius;
+    EXPECT_LT(happy[0].corners[2].y, center.y - bubbleRadius);
+    // The face colour differs; the mouth (last) is a ring cut to its lower half for a smile,
+    // to the upper half for a frown.
+    const auto& happyFace = happy[2];
+    const auto& angryFace = angry[2];
+    EXPECT_NE(happyFace.color.r + happyFace.color.g, angryFace.color.r + angryFace.color.g);
+    const desktop::ShapePiece& smile = happy.back();
+    const desktop::ShapePiece& frown = angry.back();
+    EXPECT_GT(smile.shape.ring, 0);
+    EXPECT_LT(smile.local[1].y, 0) << "the smile keeps only what is below its centre";
+    EXPECT_GT(frown.local[0].y, 0) << "the frown keeps only what is above its centre";
+}
+
+TEST(LabelPlacementTest, ALabelOverTheCharacterIsLiftedAboveItOthersStay) {
+    const Vector2 size{80, 20}, feet{600, 300}, head{680, 420};
+    EXPECT_EQ(desktop::LabelClearOf({100, 100}, size, feet, head), (Vector2{100, 100}));
+    const Vector2 moved = desktop::LabelClearOf({640, 400}, size, feet, head);
+    EXPECT_EQ(moved.x, 640);
+    EXPECT_GE(moved.y - size.y / 2, head.y);
+}
+
+TEST(FramingTest, ANarrowScreenMovesTheCameraBackToShowTheSameWorldWidth) {
+    const Vector3 base{-8, 11, -8};
+    for (float aspect : {16.0f / 9.0f, 2.2f}) EXPECT_EQ(desktop::FramedOffset(base, aspect), base) << aspect;
+    for (float aspect : {9.0f / 16.0f, 1.0f, 4.0f / 3.0f}) {
+        const Vector3 framed = desktop::FramedOffset(base, aspect);
+        EXPECT_NEAR(framed.magnitude() * aspect, base.magnitude() * 16.0f / 9.0f, 1e-3f) << aspect;
+        EXPECT_NEAR(Vector3::Dot(framed.normalized(), base.normalized()), 1, 1e-5f) << "along the same line of sight";
+    }
+
+    // On a portrait screen the rig follows the player from further back, and the player stays
+    // at the centre of the view.
+    engine::World world;
+    engine::GameObject& player = world.CreateObject("Player");
+    player.transform().SetPosition({5, 0, 3});
+    desktop::CameraSetup setup;
+    setup.Ensure(world);
+    setup.Frame(world, 9.0f / 16.0f);
+    setup.Frame(world, 9.0f / 16.0f);  // again: stretched once, from the offset the rig had
+    ASSERT_NE(setup.addedRig(), nullptr);
+    setup.addedRig()->smoothTime = 0;
+    EXPECT_NEAR(setup.addedRig()->offset.magnitude(), base.magnitude() * 16.0f / 9.0f * 16.0f / 9.0f, 1e-3f);
+    engine::Screen::SetSize(720, 1280);
+    world.Step(1.0f / 60);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 onScreen = camera->WorldToScreenPoint(player.transform().position());
+    EXPECT_NEAR(onScreen.x, 360, 2);
+    EXPECT_NEAR(onScreen.y, 640, 2);
+    engine::Screen::SetSize(1280, 720);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoinFlightsTest, RisesSendCoinsAlongAnArcToTheCounterSpendingSendsNone) {
+    desktop::CoinFlights flights;
+    const Vector2 from{640, 360}, to{60, 680};
+    flights.Update(100, 0, from, to);  // the first balance seen is where it starts
+    EXPECT_TRUE(flights.Coins(0).empty());
+    flights.Update(90, 0.1f, from, to);  // spent
+    EXPECT_TRUE(flights.Coins(0.1f).empty());
+    flights.Update(100, 0.2f, from, to);
+    const auto leaving = flights.Coins(0.2f);
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_EQ(leaving[0].at, from);
+    const float half = 0.2f + desktop::CoinFlights::kFlightSeconds / 2;
+    const Vector2 middle = flights.Coins(half)[0].at;
+    EXPECT_GT(middle.y, (from.y + to.y) / 2) << "the path bows up";
+    EXPECT_LT(std::fabs(flights.Coins(0.2f + desktop::CoinFlights::kFlightSeconds)[0].at.x - to.x), 0.01f) << "lands on the counter";
+    flights.Update(100, 0.2f + desktop::CoinFlights::kFlightSeconds + 0.01f, from, to);
+    EXPECT_TRUE(flights.Coins(1).empty()) << "gone once landed";
+    for (int i = 0; i < 40; ++i) flights.Update(110 + 10 * i, 2, from, to);
+    EXPECT_EQ(flights.Coins(2).size(), desktop::CoinFlights::kMostInFlight) << "a burst does not flood the screen";
+}
+
+}  // namespace

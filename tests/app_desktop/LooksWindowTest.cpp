@@ -1,0 +1,153 @@
+// The game scene as a player sees it, in a real window under Xvfb: at the start, after walking
+// into the welcome coins, and with the full crowd. Each screenshot must show the farmer upright
+// at the centre (the blue shirt with the hat's red band straight above it); collecting coins must
+// change the HUD's coin counter, on screen and in the world.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+std::pair<int, std::string> Shell(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return {-1, out};
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    std::array<int, 3> at(int x, int y) const {
+        const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture Load(const std::filesystem::path& path) {
+    Picture picture;
+    int channels = 0;
+    picture.pixels.reset(stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3));
+    return picture;
+}
+
+struct Blob {
+    long count = 0;
+    double x = 0, y = 0;  // centroid, pixels from the top left
+};
+
+template <class Test>
+Blob Find(const Picture& p, int x0, int y0, int x1, int y1, Test test) {
+    Blob blob;
+    for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
+            const auto c = p.at(x, y);
+            if (!test(c[0], c[1], c[2])) continue;
+            ++blob.count;
+            blob.x += x;
+            blob.y += y;
+        }
+    if (blob.count) {
+        blob.x /= static_cast<double>(blob.count);
+        blob.y /= static_cast<double>(blob.count);
+    }
+    return blob;
+}
+
+// The farmer's shirt, found near the middle of the screen, with the hat's red band above it.
+void ExpectFarmerUprightAtTheCentre(const Picture& p, const std::string& what) {
+    const int cx = p.width / 2, cy = p.height / 2;
+    const Blob shirt = Find(p, cx - 160, cy - 160, cx + 160, cy + 160, [](int r, int g, int b) { return b > 120 && r < 110 && b > g + 50; });
+    ASSERT_GT(shirt.count, 150) << what << ": the farmer is in view";
+    EXPECT_NEAR(shirt.x, cx, p.width * 0.08) << what;
+    EXPECT_NEAR(shirt.y, cy, p.height * 0.15) << what;
+    const Blob band = Find(p, static_cast<int>(shirt.x) - 40, static_cast<int>(shirt.y) - 90, static_cast<int>(shirt.x) + 40,
+                           static_cast<int>(shirt.y), [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; });
+    ASSERT_GT(band.count, 10) << what << ": the hat is on the head";
+    EXPECT_LT(band.y, shirt.y - 20) << what << ": the head is above the body";
+    // Upright: the head is straight over the body; leaning 15 degrees would shift it sideways.
+    EXPECT_NEAR(band.x, shirt.x, 6) << what;
+}
+
+std::string CoinText(const nlohmann::json& objects) {
+    for (const auto& object : objects) {
+        if (object.value("name", "") == "coinText")
+            for (const auto& c : object["components"])
+                if (c.value("type", "") == "Text") return c.value("text", "");
+        if (object.contains("children")) {
+            const std::string found = CoinText(object["children"]);
+            if (!found.empty()) return found;
+        }
+    }
+    return "";
+}
+
+struct LooksWindowTest : ::testing::Test {
+    testing_support::TempDir dir;
+    void SetUp() override {
+        if (Shell("command -v xvfb-run").first != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    }
+    // Runs the game scene for `frames`, in its own data folder; returns the dump's objects.
+    nlohmann::json Run(const std::string& name, const std::string& args, long frames) {
+        const auto data = dir.path() / name;
+        const auto shot = dir.path() / (name + ".png"), dump = dir.path() / (name + ".json");
+        const auto [status, out] = Shell("xvfb-run -a env SDL_AUDIODRIVER=dummy " + std::string(FIELDSHELF_FIELDSHELF_EXE) +
+                                         " play --accept-policy --window 1280x720 --data-dir " + data.string() + " --frames " +
+                                         std::to_string(frames) + " --screenshot " + shot.string() + " --dump " + dump.string() + " " + args);
+        if (out.find("this build has no window") != std::string::npos) return nullptr;
+        EXPECT_EQ(status, 0) << out;
+        return nlohmann::json::parse(std::ifstream(dump), nullptr, false)["objects"];
+    }
+};
+
+TEST_F(LooksWindowTest, AtTheStartTheFarmerStandsUprightAtTheCentre) {
+    if (Run("start", "", 240).is_null()) GTEST_SKIP() << "this build has no window";
+    const Picture first = Load(dir.path() / "start.png");
+    ASSERT_TRUE(first.pixels) << stbi_failure_reason();
+    ExpectFarmerUprightAtTheCentre(first, "start");
+}
+
+TEST_F(LooksWindowTest, WalkingIntoTheWelcomeCoinsChangesTheCounterOnScreen) {
+    const nlohmann::json start = Run("start", "", 100);
+    if (start.is_null()) GTEST_SKIP() << "this build has no window";
+    // A step right puts the farmer on the welcome pile beside the start; its coins fly in.
+    std::ofstream(dir.path() / "walk.txt") << "2.0 key down RightArrow\n2.5 key up RightArrow\n";
+    const nlohmann::json after = Run("coins", "--input " + (dir.path() / "walk.txt").string(), 420);
+    const Picture first = Load(dir.path() / "start.png"), collected = Load(dir.path() / "coins.png");
+    ASSERT_TRUE(first.pixels && collected.pixels);
+    ExpectFarmerUprightAtTheCentre(collected, "after collecting");
+    const std::string before = CoinText(start), now = CoinText(after);
+    ASSERT_FALSE(now.empty()) << "the HUD has a coin counter";
+    EXPECT_NE(now, before) << "the counter changed";
+    // ...and it shows: the counter's corner of the screen differs between the two pictures.
+    long changed = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 60; x < 200; ++x)
+            if (first.at(x, y) != collected.at(x, y)) ++changed;
+    EXPECT_GT(changed, 50) << "the counter's digits were redrawn";
+}
+
+TEST_F(LooksWindowTest, WithTheFullCrowdTheFarmerStaysInViewAndUpright) {
+    if (Run("crowd", "--crowd", 180).is_null()) GTEST_SKIP() << "this build has no window";
+    const Picture crowd = Load(dir.path() / "crowd.png");
+    ASSERT_TRUE(crowd.pixels);
+    ExpectFarmerUprightAtTheCentre(crowd, "crowd");
+    const Blob coins = Find(crowd, 0, 0, crowd.width, crowd.height, [](int r, int g, int b) { return r > 200 && g > 150 && b < 90; });
+    EXPECT_GT(coins.count, crowd.width * crowd.height / 50) << "the crowd's coins are on screen";
+}
+
+}  // namespace
