@@ -186,6 +186,9 @@ void RectTransform::SyncTree(const Rect& parentRect) {
 
 void RectTransform::SyncChildren(GameObject& object, const Rect& rect) {
     for (GameObject* child : object.children()) {
+        // Hidden widgets (closed dialogs) are neither drawn nor hit; they are laid out by the
+        // first layout after they are shown, before anything draws or routes a pointer to them.
+        if (!child->activeSelf()) continue;
         if (RectTransform* rt = child->GetComponent<RectTransform>()) {
             rt->SyncTree(rect);
         } else {

@@ -13,6 +13,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Resources.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
