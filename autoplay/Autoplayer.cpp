@@ -887,10 +887,13 @@ void Autoplayer::Watch(World& world, const PlayerController& player, double now)
     auto& data = UserDataManager::Instance();
     long long mark = data.GetGuideIndex() * 1000003LL + data.GetUnlockedCount() * 10007LL;
     for (int i = 0; i < kLevelRows; ++i) mark += data.GetLevel(i) * 101LL;
-    // Coins landed on the pad the guide shows count too (a player paying in parts moves on).
+    // Coins landed on the pad the guide shows count too (a player paying in parts moves on),
+    // and so do coins earned towards the next goal.
     if (GameObject* goal = GuideGoal(player)) mark += PadOn(*goal).paid * 7;
-    // With the guide over, earning is the progress.
-    else mark += data.GetCoin() / 100;
+    const long long coins = data.GetCoin();
+    if (coins > lastCoins_) earned_ += coins - lastCoins_;
+    lastCoins_ = coins;
+    mark += earned_ / 100;
     if (mark != progressMark_) {
         progressMark_ = mark;
         progressAt_ = now;
