@@ -273,8 +273,10 @@ bool Autoplayer::ForGuide(World& world, PlayerController& player, GameObject& go
         out.what = "opening the staff office " + Describe(goal);
         return true;
     }
-    if (goal.GetComponent<GoldSpawner>() && Alive(goal.GetComponent<GoldSpawner>()->goldReferences) > 0 &&
-        !goal.GetComponent<GoldSpawner>()->bIsGuide) {
+    if (const GoldSpawner* pile = goal.GetComponent<GoldSpawner>(); pile && !pile->bIsGuide) {
+        // The arrow stays on the last pile once the guide is over: nothing to do there but
+        // pick up what lies on it.
+        if (Alive(pile->goldReferences) == 0) return false;
         out.kind = Kind::Coins;
         out.what = "collecting the coins of " + Describe(goal);
         return true;
