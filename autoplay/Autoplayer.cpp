@@ -197,6 +197,7 @@ void Autoplayer::Reset() {
     triedCoins_.clear();
     carriedProducts_ = 0;
     padStillSince_ = -1;
+    bootSince_ = -1;
 }
 
 void Autoplayer::Release(World& world) {
@@ -213,10 +214,13 @@ void Autoplayer::Frame(World& world, double now) {
     if (stuck()) return;
     PlayerController* player = FindPlayer(world);
     if (!player) {
-        stick_.Release(world);
-        doing_ = "waiting for the character";
+        // Booting: the consent panel, the loading bar.
+        if (!HandlePanels(world, now)) doing_ = "waiting for the game to load";
+        if (bootSince_ < 0) bootSince_ = now;
+        if (now - bootSince_ > 60) GiveUp("the game scene did not come up within a minute of booting");
         return;
     }
+    bootSince_ = -1;
     Watch(world, *player, now);
     if (stuck()) {
         stick_.Release(world);
@@ -286,6 +290,17 @@ bool Autoplayer::ForGuide(World& world, PlayerController& player, GameObject& go
         if (parked && (room > 3 || WouldBury(world, player, *crop)) && Ripe(*crop) > 0) {
             Action work;
             if (Earn(world, player, work, 0) && work.kind != Kind::Coins) {
+                out = work;
+                return true;
+            }
+        }
+        // Hands with another kind that a machine wants: hand that in first.
+        bool otherKind = false;
+        for (const auto& unit : player.List_FruitItem)
+            if (unit && unit->fruitID != YieldOf(*crop).fruit && Taken(world, *unit)) otherKind = true;
+        if (otherKind) {
+            Action work;
+            if (Earn(world, player, work, 0)) {
                 out = work;
                 return true;
             }
@@ -571,7 +586,12 @@ void Autoplayer::Execute(World& world, PlayerController& player, double now) {
         }
         if (!nearest) return done();
         if (WalkTo(world, player, nearest->transform().position(), now)) triedCoins_.insert(nearest->gameObject().instanceId());
-        if (now - action_.started > 30) done();
+        if (now - action_.started > 30) {
+            // Coins it cannot get to are not chased again.
+            for (const auto& ref : pile->goldReferences)
+                if (ref) triedCoins_.insert(ref->gameObject().instanceId());
+            done();
+        }
         return;
     }
     case Kind::Visit:
@@ -799,6 +819,16 @@ bool Autoplayer::HandlePanels(World& world, double now) {
     // Panels are looked for four times a second; a tap takes two frames.
     if (now < nextTap_) return false;
     nextTap_ = now + 0.25;
+    // The first start asks for the policy consent.
+    for (engine::Component* logo : ComponentsNamed(world, "LogoUIManager")) {
+        const engine::Json fields = FieldsOf(*logo);
+        if (GameObject* panel = ObjectField(world, fields, "Panel_Policy"); panel && panel->activeInHierarchy()) {
+            if (Tap(world, ObjectField(world, fields, "Btn_Accept"))) {
+                doing_ = "accepting the policy";
+                return true;
+            }
+        }
+    }
     // Offline earnings: collect them.
     for (engine::Component* panel : ComponentsNamed(world, "Panel_Offline")) {
         if (Tap(world, ObjectField(world, FieldsOf(*panel), "Btn_Get"))) {

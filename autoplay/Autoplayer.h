@@ -112,6 +112,7 @@ private:
     double progressAt_ = 0;
     long long padPaid_ = -1;
     double padStillSince_ = -1;
+    double bootSince_ = -1;
 
 };
 

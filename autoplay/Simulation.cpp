@@ -13,7 +13,6 @@
 #include "autoplay/Autoplayer.h"
 #include "autoplay/WorldReader.h"
 #include "engine/app/Application.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -106,7 +105,14 @@ public:
         auto& data = UserDataManager::Instance();
         const long long coins = data.GetCoin();
         if (coins < 0) negative_ = true;
-        // The pad the guide shows, to know its price when it opens.
+        while (padsPaid_ < data.GetUnlockedCount()) {
+            ++padsPaid_;
+            pads_.push_back({{"count", padsPaid_}, {"area", currentPadArea_}, {"name", currentPadName_},
+                             {"price", currentPadPrice_}, {"seconds", Round2(now)}});
+            if (padsPaid_ == 1) milestones_["firstPad"] = Round2(now);
+        }
+        // The pad the guide shows, to know its price when it opens (the frame after, the guide
+        // shows the next one).
         if (const PlayerController* p = FindPlayerOf(world)) {
             const FaceTarget* arrow = p->Arrow.get();
             if (engine::Transform* t = arrow ? arrow->target.get() : nullptr) {
@@ -131,12 +137,6 @@ public:
             if (guideIndex_ == kSectionThreeStep) milestones_["section3"] = Round2(now);
             if (guideLength_ > 0 && guideIndex_ == guideLength_) milestones_["lastGuideStep"] = Round2(now);
         }
-        while (padsPaid_ < data.GetUnlockedCount()) {
-            ++padsPaid_;
-            pads_.push_back({{"count", padsPaid_}, {"area", currentPadArea_}, {"name", currentPadName_},
-                             {"price", currentPadPrice_}, {"seconds", Round2(now)}});
-            if (padsPaid_ == 1) milestones_["firstPad"] = Round2(now);
-        }
         for (int i = 0; i < 3; ++i) {
             while (levels_[i] < data.GetLevel(i)) {
                 ++levels_[i];
@@ -149,7 +149,10 @@ public:
             if (roles->SpawnCharacterThreeCor && !milestones_.contains("routeThree")) milestones_["routeThree"] = Round2(now);
         }
         ObserveShelves(world);
-        if ((frame_++ % 30) == 0) ObserveCustomers(world);
+        if ((frame_++ % 30) == 0) {
+            ObserveCustomers(world);
+            guideLength_ = std::max(guideLength_, GuideLength(world));
+        }
         if (now >= nextSample_) {
             coins_.push_back(Json::array({Round2(now), coins}));
             customersOverTime_.push_back(Json::array({Round2(now), served_, lost_}));
@@ -277,10 +280,11 @@ struct Game {
 
 void Start(Game& game, const std::string& scene) {
     game.world = std::make_unique<engine::World>();
-    BootGame(*game.world);
+    // As a person starts the game: the boot scene, its consent panel on the first start, then
+    // the game scene behind the loading bar.
+    BootGame(*game.world, scene);
     // Hours of development log lines would cost more than the run.
     DebugTool::SetDebugStatu(false);
-    engine::LoadScene(*game.world, scene);
 }
 
 void Stop(Game& game) {
@@ -325,6 +329,8 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
         if (!trace) throw std::runtime_error("cannot write the trace to " + options.tracePath.string());
     }
     std::string lastDoing;
+    RestartCheck pending;
+    bool checkPending = false;
     for (long frame = 0; frame < frames; ++frame) {
         now = frame / 60.0;
         const bool scheduled = nextRestart < restarts.size() && now >= restarts[nextRestart];
@@ -339,13 +345,11 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
             Start(game, options.scene);
             player.Reset();
             recorder.Begin(*game.world);
-            auto& data = UserDataManager::Instance();
-            check.padsAfter = data.GetUnlockedCount();
-            check.guideAfter = data.GetGuideIndex();
-            check.coinsAfter = data.GetCoin();
-            check.openAfter = OpenPads(*game.world);
-            check.partAfter = GuidePadPart(*game.world);
-            if (scheduled) result.restarts.push_back(check);
+            // What the new start shows is read once the game scene is up.
+            if (scheduled) {
+                pending = check;
+                checkPending = true;
+            }
             sessionStart = now;
         }
         player.Frame(*game.world, now);
@@ -369,6 +373,16 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
         engine::Clock::Advance(due - clockMs);
         clockMs = due;
         recorder.Observe(*game.world, now + kStep, player);
+        if (checkPending && FindPlayer(*game.world)) {
+            auto& data = UserDataManager::Instance();
+            pending.padsAfter = data.GetUnlockedCount();
+            pending.guideAfter = data.GetGuideIndex();
+            pending.coinsAfter = data.GetCoin();
+            pending.openAfter = OpenPads(*game.world);
+            pending.partAfter = GuidePadPart(*game.world);
+            result.restarts.push_back(pending);
+            checkPending = false;
+        }
         if (player.stuck() || engine::Application::QuitRequested()) break;
         if (options.stopAtGuideStep >= 0 && recorder.guideIndex() >= options.stopAtGuideStep) break;
         if (options.stopWhenGuideEnds && recorder.guideLength() > 0 && recorder.guideIndex() >= recorder.guideLength()) break;

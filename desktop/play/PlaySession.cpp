@@ -39,6 +39,10 @@ constexpr float kLookLabelSize = 22;
 constexpr float kRingSize = 34;
 constexpr float kFaceSize = 36;
 constexpr float kFlyingCoinSize = 30;
+constexpr size_t kSettledFrame = 60;
+constexpr float kShakePixels = 5;
+constexpr float kShakeSpeed = 45;  // radians per second
+constexpr engine::Color kRefusedColor{0.9f, 0.22f, 0.21f, 1};
 constexpr engine::Color kCoinFace{1.0f, 0.8f, 0.2f, 1};
 constexpr engine::Color kCoinRim{0.88f, 0.66f, 0.0f, 1};
 constexpr float kOverlayTextSize = 18;
@@ -80,6 +84,8 @@ int PlaySession::Run() {
             stats_.Frame(WallSeconds(), WallSeconds() - frameStart);
             if (frames_ >= *options_.frames) break;
             window_.Swap();
+            // Swapping included: a software renderer draws most of the frame then.
+            frameMs_.push_back(static_cast<float>((WallSeconds() - frameStart) * 1000));
             continue;
         }
         if (paused_) {
@@ -189,8 +195,11 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         const engine::Vector3 at = camera.WorldToScreenPoint(label.position);
         if (at.z <= 0) continue;
         const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
-        const engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
-        text_->DrawText(label.text, place.x, place.y, labelSize, {1, 1, 1, 1}, true, TextAnchor::MiddleCenter);
+        engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
+        // A refused move: the item's label turns red and shakes.
+        if (label.refused) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
+        text_->DrawText(label.text, place.x, place.y, labelSize, label.refused ? kRefusedColor : engine::Color{1, 1, 1, 1}, true,
+                        TextAnchor::MiddleCenter);
     }
     auto queue = [&](const std::vector<ShapePiece>& pieces) {
         for (const ShapePiece& piece : pieces) text_->quads().AddShape(piece.corners, piece.local, piece.shape, piece.color);
@@ -251,6 +260,14 @@ void PlaySession::Finish() {
     std::printf("play: %ld frames, %.2f s of game time, %.2f s of wall time (%.1f frames per second)%s\n", frames_,
                 frames_ * static_cast<double>(engine::kFixedStep), wall, wall > 0 ? frames_ / wall : 0.0,
                 engine::Application::QuitRequested() ? ", stopped by a quit request" : "");
+    // Past the first second (boot, loading, first uploads), how long frames took to step, draw and show.
+    if (frameMs_.size() > 2 * kSettledFrame) {
+        std::vector<float> settled(frameMs_.begin() + kSettledFrame, frameMs_.end());
+        std::sort(settled.begin(), settled.end());
+        const auto at = [&](double share) { return settled[static_cast<size_t>(share * static_cast<double>(settled.size() - 1))]; };
+        std::printf("play: frame times after the first second: median %.1f ms, 95th percentile %.1f ms, worst %.1f ms\n", at(0.5),
+                    at(0.95), settled.back());
+    }
 }
 
 }  // namespace desktop

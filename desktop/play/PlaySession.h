@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "desktop/ads/AdPresenter.h"
 #include "desktop/loop/FramePacer.h"
@@ -73,6 +74,7 @@ private:
     AdPresenter ads_;
     FramePacer pacer_;
     FrameStats stats_;
+    std::vector<float> frameMs_;  // --frames runs: each frame's wall time
     bool automated_ = false;
     bool paused_ = false;
     bool minimised_ = false;

@@ -12,7 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/app/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/characters/CharacterMovement.h"
+#include "game/characters/PlayerController.h"
+#include "game/world/CropItem.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 #include "game/world/FruitItem.h"
@@ -137,7 +140,10 @@ void DrawListBuilder::Build(const engine::World& world, float seconds, DrawList&
     Motion still;
     still.seconds = seconds;
     ++builds_;
+    stations_.clear();
+    player_ = nullptr;
     for (const engine::GameObject* root : world.Roots()) Visit(*root, identity, still, out);
+    MarkRefusals(out);
     // Forget customers that are gone.
     std::erase_if(moodsSeen_, [&](const auto& entry) { return entry.second.build != builds_; });
 }
@@ -171,8 +177,13 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     if (!object.look.empty()) {
         // Widgets are laid out in screen pixels; the widget painter draws them.
         if (object.GetComponent<engine::RectTransform>()) return;
+        const size_t labels = out.labels.size();
         AddLook(object, world, motion, out);
+        const int label = out.labels.size() > labels ? static_cast<int>(labels) : -1;
+        if (object.GetComponent<ProductionItem>()) stations_.push_back({&object, true, label});
+        else if (object.GetComponent<CropItem>()) stations_.push_back({&object, false, label});
     }
+    if (const PlayerController* pc = object.GetComponent<PlayerController>(); pc && pc->isPlayer && !player_) player_ = &object;
     for (const engine::GameObject* child : object.children()) Visit(*child, world, motion, out);
 }
 
@@ -243,6 +254,40 @@ const std::string& DrawListBuilder::ProductModel(int productId) {
     return model;
 }
 
+void DrawListBuilder::MarkRefusals(DrawList& out) {
+    if (!player_) return;
+    const PlayerController& pc = *player_->GetComponent<PlayerController>();
+    const bool full = pc.GetMaxFruit();
+    if (full) {
+        // Over the top of the stack: the highest carry slot in use, else above the head.
+        engine::Vector3 top = player_->transform().TransformPoint({0, kCharacterTop + 0.3f, 0});
+        const size_t used = pc.List_FruitItem.size() + pc.List_ProductItem.size();
+        if (used > 0 && used <= pc.FruitPos.size())
+            if (const engine::Transform* slot = pc.FruitPos[used - 1].get()) top = slot->position() + engine::Vector3{0, 0.45f, 0};
+        out.labels.push_back({top, "MAX", false});
+    }
+    const engine::Vector3 at = player_->transform().position();
+    const FruitItem* topUnit = pc.List_FruitItem.empty() ? nullptr : pc.List_FruitItem.back().get();
+    for (const Station& station : stations_) {
+        if (station.label < 0) continue;
+        const engine::BoxCollider* box = nullptr;
+        for (const engine::BoxCollider* b : station.object->GetComponents<engine::BoxCollider>())
+            if (b->isTrigger && b->enabled()) box = b;
+        if (!box) continue;
+        const engine::Vector3 local = station.object->transform().InverseTransformPoint(at) - box->center;
+        const bool inside = std::fabs(local.x) <= box->size.x / 2 && std::fabs(local.z) <= box->size.z / 2;
+        if (!inside) continue;
+        bool refused = false;
+        if (station.machine) {
+            const ProductionItem& machine = *station.object->GetComponent<ProductionItem>();
+            refused = topUnit && topUnit->ProductionItemID != machine.ProductionItemID && machine.bIsUnlock;
+        } else {
+            refused = full && station.object->GetComponent<CropItem>()->enabled();
+        }
+        if (refused) out.labels[static_cast<size_t>(station.label)].refused = true;
+    }
+}
+
 std::string DrawListBuilder::LabelText(const engine::GameObject& object) const {
     const std::string& label = object.look.label;
     std::string count;
@@ -260,7 +305,7 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
     if (!look.label.empty()) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;
-        out.labels.push_back({world.TransformPoint({0, top + kLabelGap, 0}), LabelText(object)});
+        out.labels.push_back({world.TransformPoint({0, top + kLabelGap, 0}), LabelText(object), false});
     }
     if (modelDrawn) return;
     if (look.mesh.empty() && look.model.empty()) return;

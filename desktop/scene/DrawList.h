@@ -53,6 +53,7 @@ struct Instance {
 struct WorldLabel {
     engine::Vector3 position;  // world point just above the look
     std::string text;
+    bool refused = false;      // the item refuses what the player brings: drawn red, shaking
 };
 
 // What a customer shows over its head, at a world point: the wait ring while it waits, the mood
@@ -107,6 +108,16 @@ private:
     bool AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out);
     void AddBlob(const Matrix4& footprint, float base, float alpha, DrawList& out);
     std::string LabelText(const engine::GameObject& object) const;
+    // A machine the player stands at with units it does not take, or a plot the player stands in
+    // with a full stack, refuses the move: its label says so. A full stack says "MAX" over it.
+    void MarkRefusals(DrawList& out);
+    struct Station {
+        const engine::GameObject* object;
+        bool machine;  // else a plot
+        int label;     // index in the list's labels, -1 without one
+    };
+    std::vector<Station> stations_;
+    const engine::GameObject* player_ = nullptr;
     void AddCustomerMarks(const engine::GameObject& object, const Matrix4& world, DrawList& out);
     void AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId, DrawList& out);
     const std::string& ProductModel(int productId);

@@ -23,8 +23,12 @@ public:
     static void Warn(std::string_view line) { Write(LogLevel::Warn, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-    static void Info(std::string_view subsystem, std::string_view text) { Write(LogLevel::Info, Line(subsystem, text)); }
-    static void Warn(std::string_view subsystem, std::string_view text) { Write(LogLevel::Warn, Line(subsystem, text)); }
+    static void Info(std::string_view subsystem, std::string_view text) {
+        Write(LogLevel::Info, Line(subsystem, text));
+    }
+    static void Warn(std::string_view subsystem, std::string_view text) {
+        Write(LogLevel::Warn, Line(subsystem, text));
+    }
     static void Error(std::string_view subsystem, std::string_view text) {
         Write(LogLevel::Error, Line(subsystem, text));
     }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/EngineComponents.h"
 #include "engine/app/Log.h"
 #include "engine/app/Resources.h"
 #include "engine/content/ComponentRegistry.h"
@@ -256,6 +257,15 @@ private:
     std::vector<std::unique_ptr<Json>> entries_;  // kept alive: pending entries point into them
 };
 
+// Content may name the engine's own component types without the caller registering them.
+void EnsureRegistered() {
+    static bool done = [] {
+        RegisterEngineComponents();
+        return true;
+    }();
+    (void)done;
+}
+
 // Ends the loading batch even when a content error leaves the load half done. Ending it runs the
 // creation hooks, and an error one of them throws (a save that cannot be opened) must reach the
 // caller rather than end the program, hence the throwing destructor.
@@ -319,6 +329,7 @@ Json ObjectJson(const GameObject& object, bool forCopy) {
 }  // namespace
 
 void LoadSceneJson(World& world, const Json& document, const std::string& source) {
+    EnsureRegistered();
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         throw ContentError(source + ": a scene is {\"objects\": [...]}");
     Batch batch(world);
@@ -338,6 +349,7 @@ void LoadScene(World& world, const std::string& name) {
 
 GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, std::optional<Vector3> position,
                         std::optional<Quaternion> rotation) {
+    EnsureRegistered();
     if (prefab.empty()) throw ContentError("Instantiate: no template named");
     const std::string path = "Templates/" + prefab.name;
     const Json document = ParseResource(path);
@@ -353,6 +365,7 @@ GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, 
 
 GameObject& Instantiate(World& world, GameObject& original, GameObject* parent, std::optional<Vector3> position,
                         std::optional<Quaternion> rotation) {
+    EnsureRegistered();
     const Json json = ObjectJson(original, true);
     Batch batch(world);
     LoadScope scope;

@@ -220,7 +220,8 @@ void CharacterMovement::TakeProduct(ProductItem& product) {
     }, false);
 }
 
-void CharacterMovement::GetProductFinish(engine::Ref<ProductItem> product, engine::Ref<::ShelvesItem> shelf) {
+void CharacterMovement::GetProductFinish(const engine::Ref<ProductItem>& product,
+                                         const engine::Ref<::ShelvesItem>& shelf) {
     Log("GetProductFinish");
     if (ProductItem* p = product.get()) {
         if (::ShelvesItem* s = shelf.get()) s->RemoveProduct(*p);

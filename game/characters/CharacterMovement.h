@@ -114,7 +114,7 @@ private:
     template <class Line>
     void TakeMovedUpPos(engine::Ref<Line> PosData::*which, Line& line, int32_t posIndex, NpcStatus movedUp);
     void TakeProduct(ProductItem& product);
-    void GetProductFinish(engine::Ref<ProductItem> product, engine::Ref<::ShelvesItem> shelf);
+    void GetProductFinish(const engine::Ref<ProductItem>& product, const engine::Ref<::ShelvesItem>& shelf);
     engine::Routine EatFood();
     engine::Routine Cashing();
     int32_t ProductCoinCount() const;

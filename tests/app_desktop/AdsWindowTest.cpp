@@ -79,14 +79,19 @@ TEST_F(AdsWindowTest, FirstStartAcceptsTheConsentByAClickAndReachesTheGameScene)
     // A person's click on "Agree" (at 790, 520 from the top left of the 1280x720 window), then
     // the run is ended as a window manager would end it.
     const auto script = dir.path() / "click.sh", dump = dir.path() / "dump.json";
+    // The click is repeated until the save holds the consent (a slow machine may not show the
+    // panel yet), then the game gets a few seconds to reach its scene.
     std::ofstream(script) << "export SDL_AUDIODRIVER=dummy\n"
                           << Exe() << " play --scene Game --window 1280x720" << DataDir() << " --dump " << dump.string()
                           << " &\n"
                           << "game=$!\n"
                           << "wid=$(timeout 20 xdotool search --sync --name 'Field to Shelf' | head -1)\n"
-                          << "sleep 1\n"
-                          << "xdotool mousemove --window \"$wid\" 790 520 click --window \"$wid\" 1\n"
-                          << "sleep 3\n"
+                          << "for try in $(seq 1 40); do\n"
+                          << "  xdotool mousemove --window \"$wid\" 790 520 click --window \"$wid\" 1\n"
+                          << "  sleep 0.5\n"
+                          << "  " << Exe() << " save dump" << DataDir() << " 2>/dev/null | grep -q '\"_acceptPolicy\": true' && break\n"
+                          << "done\n"
+                          << "sleep 4\n"
                           << "kill -TERM $game\n"
                           << "wait $game\n";
     const Outcome run = Shell("xvfb-run -a -s '-screen 0 1280x800x24' bash " + script.string());

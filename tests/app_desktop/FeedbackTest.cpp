@@ -6,12 +6,18 @@
 
 #include "desktop/scene/CameraSetup.h"
 #include "desktop/scene/CoinFlights.h"
+#include "desktop/scene/DrawList.h"
 #include "desktop/scene/FeedbackGeometry.h"
 #include "engine/app/Screen.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
+#include "game/characters/PlayerController.h"
+#include "game/world/FruitItem.h"
+#include "game/world/ProductionItem.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -144,6 +150,68 @@ TEST(CoinFlightsTest, RisesSendCoinsAlongAnArcToTheCounterSpendingSendsNone) {
     EXPECT_TRUE(flights.Coins(1).empty()) << "gone once landed";
     for (int i = 0; i < 40; ++i) flights.Update(110 + 10 * i, 2, from, to);
     EXPECT_EQ(flights.Coins(2).size(), desktop::CoinFlights::kMostInFlight) << "a burst does not flood the screen";
+}
+
+}  // namespace
+
+namespace {
+
+// The player at a machine or a plot: a refusal shows on the item's label, a full stack says MAX.
+class RefusalTest : public testing_support::GameTest {
+protected:
+    engine::World world;
+    engine::GameObject& player = world.CreateObject("Player");
+    PlayerController& pc = player.AddComponent<PlayerController>();
+    engine::GameObject& machine = world.CreateObject("Machine_Mill");
+    ProductionItem& mill = machine.AddComponent<ProductionItem>();
+    engine::GameObject& unit = world.CreateObject("Fruit_Wheat");
+    FruitItem& wheat = unit.AddComponent<FruitItem>();
+
+    RefusalTest() {
+        pc.isPlayer = true;
+        pc.Int_MaxFruit = 4;
+        machine.look = {"box", "#9aa5b1", {2, 1.6f, 1.8f}, "Mill"};
+        machine.transform().SetPosition({10, 0, 0});
+        auto& trigger = machine.AddComponent<engine::BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.center = {2, 1, 0};
+        trigger.size = {1.8f, 2, 2.6f};
+        mill.ProductionItemID = 1;
+        mill.bIsUnlock = true;
+    }
+    const desktop::WorldLabel* Label(const desktop::DrawList& list, const std::string& text) {
+        for (const auto& label : list.labels)
+            if (label.text.rfind(text, 0) == 0) return &label;
+        return nullptr;
+    }
+};
+
+TEST_F(RefusalTest, TheMachineRefusesUnitsItDoesNotTakeOnlyWhileThePlayerStandsAtIt) {
+    desktop::DrawListBuilder builder;
+    desktop::DrawList list;
+    struct Case {
+        const char* what;
+        Vector3 at;
+        int unitFor;  // 0: empty-handed
+        bool refused;
+    };
+    for (const Case c : {Case{"wrong unit at the machine", {12, 0, 0.5f}, 2, true}, Case{"its own unit", {12, 0, 0.5f}, 1, false},
+                         Case{"empty-handed", {12, 0, 0.5f}, 0, false}, Case{"wrong unit, away from it", {0, 0, 0}, 2, false}}) {
+        player.transform().SetPosition(c.at);
+        pc.List_FruitItem.clear();
+        if (c.unitFor) {
+            wheat.ProductionItemID = c.unitFor;
+            pc.List_FruitItem.push_back(&wheat);
+        }
+        builder.Build(world, 0, list);
+        const desktop::WorldLabel* label = Label(list, "Mill");
+        ASSERT_NE(label, nullptr) << c.what;
+        EXPECT_EQ(label->refused, c.refused) << c.what;
+    }
+    EXPECT_EQ(Label(list, "MAX"), nullptr);
+    pc.currIndex = 4;  // the stack is full
+    builder.Build(world, 0, list);
+    EXPECT_NE(Label(list, "MAX"), nullptr) << "a full stack says so";
 }
 
 }  // namespace

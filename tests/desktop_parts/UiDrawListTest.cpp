@@ -224,21 +224,23 @@ TEST_F(UiDrawListTest, ScaledCanvasScalesLabelsAndButtonsTintTheirSubtree) {
 
     auto items = Build();
     ASSERT_EQ(items.size(), 2u);
-    const auto& label = std::get<UiLabel>(items[1].item);
+    const UiLabel label = std::get<UiLabel>(items[1].item);  // a copy: items is rebuilt below
     EXPECT_NEAR(label.pixelSize, 40, 1e-3f) << "twice the reference resolution, twice the size";
     EXPECT_NEAR(label.maxWidth, 200, 1e-3f);
     EXPECT_NEAR(label.center.x, 1280, 1e-3f);
     EXPECT_EQ(std::get<UiShape>(items[0].item).color, (engine::Color{0.5f, 1.0f, 0.5f, 1}));
 
+    const float restingY = label.center.y;
+    const float restingEdge = std::get<UiShape>(items[0].item).corners[0].y;
     engine::PointerEventData press;
     button.OnPointerDown(press);
     items = Build();
     const engine::Color pressed = std::get<UiShape>(items[0].item).color;
     EXPECT_LT(pressed.g, 0.9f);
     EXPECT_LT(std::get<UiLabel>(items[1].item).color.r, 0.9f) << "the caption darkens with its button";
-    EXPECT_NEAR(std::get<UiLabel>(items[1].item).center.y, label.center.y - 8, 1e-3f)
+    EXPECT_NEAR(std::get<UiLabel>(items[1].item).center.y, restingY - 8, 1e-3f)
         << "and sinks 4 canvas units (8 pixels here) while its own picture stays";
-    EXPECT_NEAR(std::get<UiShape>(items[0].item).corners[0].y, std::get<UiShape>(Build()[0].item).corners[0].y, 1e-3f);
+    EXPECT_NEAR(std::get<UiShape>(items[0].item).corners[0].y, restingEdge, 1e-3f);
 
     button.interactable = false;
     items = Build();

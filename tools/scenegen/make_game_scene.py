@@ -343,12 +343,16 @@ class Scene:
             comp["Go_FacOne"] = fac_one
             # A locked pad hides only its first facility; the second starts hidden here.
             next(o for o in self.objects if o.get("id") == fac_one)["active"] = False
+        # Everything visible sits under the outline, so a pad the guide has not reached is not
+        # seen at all: locking hides the outline, the lock and the price.
         self.put(node(oid, "UnlockPad_" + "".join(w[:1].upper() + w[1:] for w in what.split()), pos,
-                      look=look("plane", PAD, [1.6, 0.02, 1.6], what, "Pad"),
                       components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]), {"type": "Animator", "speed": 1},
                                   comp],
                       children=[node(oid + "Lock", "Lock", [0, 0.5, 0], look=look("box", LOCK, [0.4, 0.5, 0.2], model="Padlock")),
-                                node(oid + "Line", "Ring", [0, 0.02, 0], look=look("plane", PAD_RING, [1.8, 0.01, 1.8])),
+                                node(oid + "Line", "Pad", [0, 0.01, 0],
+                                     look=look("plane", PAD, [1.6, 0.02, 1.6], what, "Pad"),
+                                     children=[node(oid + "Ring", "Ring", [0, 0.01, 0],
+                                                    look=look("plane", PAD_RING, [1.8, 0.01, 1.8]))]),
                                 node(oid + "Price", "Price", [0, 0.1, 0],
                                      components=[{"type": "Text", "text": str(price), "fontSize": 32,
                                                   "color": "#ffffff", "outline": True}]),
@@ -409,7 +413,9 @@ def build():
                               components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]),
                                           {"type": "HREmployItem", "EmployItemId": 1}])]))
     office_guide = "officeGuide"
-    s.put(node(office_guide, "OfficeWelcome", [-3.5, 0, -17], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
+    # Part of the office, so it appears with it.
+    office_obj = next(o for o in s.objects if o.get("id") == office)
+    office_obj["children"].append(node(office_guide, "OfficeWelcome", [2.5, 0, 1], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
@@ -424,7 +430,7 @@ def build():
                children=[arrow(gift)]))
 
     s.step(gift, "coins")
-    s.step(s.pad("Mill", [2.5, 0, -11.5], 200, mill), "machine")
+    s.step(s.pad("Mill", [-0.5, 0, -11.5], 200, mill), "machine")
     s.step(wheatA, "harvest")
     s.step(mill, "to_machine")
     s.step(s.pad("Bread shelf", in_room(1, 7.0, 1.2), 200, bread), "shelf")
