@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FrameStats.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
@@ -53,16 +54,20 @@ int Headless(const CommandLine& line) {
     std::optional<engine::InputScript> script;
     if (auto path = line.Value("input")) script = engine::InputScript::Load(*path);
     engine::FrameLoopResult result;
+    std::optional<engine::FrameStats> stats;
+    if (line.Has("frame-stats")) stats.emplace();
     {
         engine::World world;
         LogoUIManager::SetAcceptPolicyForPlayer(line.Has("accept-policy"));
         BootGame(world, line.Value("scene").value_or("Game"));
+        if (stats) world.SetStageRecorder(&*stats);
         result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
         if (auto path = line.Value("dump")) {
             std::ofstream out(*path);
             out << engine::DumpWorld(world).dump(1) << "\n";
             if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
         }
+        world.SetStageRecorder(nullptr);
         QuitGame(world);
     }
     // Objects leaving with the world may still save (the last-seen time); the writer must be
@@ -73,6 +78,7 @@ int Headless(const CommandLine& line) {
     const UserDataManager& record = UserDataManager::Instance();
     std::printf("progress: %lld coins, guide step %d, %d pads paid\n", static_cast<long long>(record.GetCoin()),
                 record.GetGuideIndex(), record.GetUnlockedCount());
+    if (stats) stats->Print(stdout);
     return engine::Application::ExitCode();
 }
 
@@ -147,7 +153,8 @@ int RunCommand(const CommandLine& line) {
     if (auto dir = line.Folder("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
-        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "help"});
+        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "frame-stats",
+                          "help"});
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }

@@ -4,9 +4,13 @@
 // while its object is active and it has a follow target: the rig then follows that target with the
 // virtual camera's own offset. Among several active virtual cameras the highest priority wins
 // (the one created first on a tie). The rig moves in LateUpdate, after everything has walked.
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -24,6 +28,29 @@ public:
         v("offset", offset);
         v("priority", priority);
     }
+
+    VirtualCamera();
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class VirtualCameraSet;
+    uint64_t sequence_;  // creation order, the tie-break between equal priorities
+};
+
+// The virtual cameras enabled on active objects, in creation order: kept up to date by the
+// cameras themselves, so the rig chooses among them without searching the world every frame.
+class VirtualCameraSet : public WorldSystem {
+public:
+    static VirtualCameraSet& Of(World& world);
+    void Step(Phase) override {}
+    void Add(VirtualCamera& camera);
+    void Remove(VirtualCamera& camera);
+    const std::vector<VirtualCamera*>& cameras() const { return cameras_; }
+
+private:
+    std::vector<VirtualCamera*> cameras_;
 };
 
 class FollowCamera : public Component {
@@ -47,6 +74,7 @@ public:
 
 private:
     void Place(bool snap);
+    mutable VirtualCameraSet* cameras_ = nullptr;
 };
 
 void RegisterCameraRigComponents();

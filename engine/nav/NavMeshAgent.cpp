@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/math/Mathf.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/Transform.h"
 
@@ -195,9 +196,15 @@ void NavMeshAgent::Advance(float dt) {
 void NavMeshAgent::Turn(Vector3 direction, float dt) {
     const Vector3 flat{direction.x, 0.0f, direction.z};
     if (flat.IsZero() || !(angularSpeed > 0.0f)) return;
-    const Quaternion goal = Quaternion::LookRotation(flat);
-    const Quaternion turned = Quaternion::RotateTowards(transform().rotation(), goal, angularSpeed * dt);
-    transform().SetRotation(Quaternion::Euler(0.0f, turned.eulerAngles().y, 0.0f));
+    // Agents only turn about the vertical axis: the heading is one angle, stepped towards the goal.
+    const Vector3 facing = transform().rotation() * Vector3::forward;
+    const float heading = std::atan2(facing.x, facing.z) * Mathf::Rad2Deg;
+    const float goal = std::atan2(flat.x, flat.z) * Mathf::Rad2Deg;
+    const float maxStep = angularSpeed * dt;
+    const float delta = Mathf::DeltaAngle(heading, goal);
+    const float turned = std::fabs(delta) <= maxStep ? goal : heading + std::copysign(maxStep, delta);
+    const float half = turned * 0.5f * Mathf::Deg2Rad;
+    transform().SetRotation(Quaternion(0.0f, std::sin(half), 0.0f, std::cos(half)));
 }
 
 void NavMeshAgent::SetPlacedPosition(Vector3 p) {

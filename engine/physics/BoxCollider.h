@@ -18,6 +18,9 @@ public:
 
     // An oriented box: the object's rotation turns it, its scale stretches it along its axes.
     Shape WorldShape() const override;
+    std::array<float, 6> LocalShapeValues() const override {
+        return {center.x, center.y, center.z, size.x, size.y, size.z};
+    }
 };
 
 }  // namespace engine

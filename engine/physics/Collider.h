@@ -3,6 +3,7 @@
 // ray casts while it is enabled on an active object. Its shape follows the object's transform:
 // position, rotation and scale (a parent's non-uniform scale under rotation is taken as a scale
 // along the collider's own axes).
+#include <array>
 #include <cstdint>
 
 #include "engine/physics/Bounds.h"
@@ -24,6 +25,9 @@ public:
     Bounds bounds() const { return WorldShape().bounds(); }
     // The shape in world space, as of the object's current transform.
     virtual Shape WorldShape() const = 0;
+    // The shape's own values (centre, size or radius): a resting collider's cached world shape
+    // is kept while these and its transform stay the same.
+    virtual std::array<float, 6> LocalShapeValues() const = 0;
 
     // Registration order: a stable tie-break between colliders.
     uint64_t sequence() const { return sequence_; }

@@ -24,6 +24,7 @@ void PhysicsSystem::Register(Collider& collider) {
     if (collider.sequence_ == 0) collider.sequence_ = ++nextSequence_;
     collider.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&collider);
+    restingDirty_ = true;
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
@@ -33,13 +34,16 @@ void PhysicsSystem::Unregister(Collider& collider) {
     colliders_[slot]->slot_ = slot;
     colliders_.pop_back();
     collider.slot_ = -1;
+    restingDirty_ = true;
 }
 
 void PhysicsSystem::AddBody(Rigidbody& body) {
+    restingDirty_ = true;
     bodies_.emplace(&body.gameObject(), &body);
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody& body) {
+    restingDirty_ = true;
     auto it = bodies_.find(&body.gameObject());
     if (it == bodies_.end() || it->second != &body) return;
     bodies_.erase(it);
@@ -70,36 +74,80 @@ void PhysicsSystem::Step(Phase phase) {
 }
 
 void PhysicsSystem::Gather() {
-    proxies_.clear();
-    boxes_.clear();
-    moving_.clear();
+    if (restingDirty_ || !RestingStillValid()) RebuildResting();
+    // A collider that lost its body since the rebuild rests now: sort them again.
+    if (!GatherMoving()) {
+        RebuildResting();
+        GatherMoving();
+    }
+}
+
+bool PhysicsSystem::RestingStillValid() const {
+    for (const RestingCheck& check : restingChecks_) {
+        const Collider& c = *check.collider;
+        if (c.gameObject().IsDestroyed() || c.isTrigger != check.trigger ||
+            c.transform().poseVersion() != check.pose || c.LocalShapeValues() != check.values)
+            return false;
+    }
+    return true;
+}
+
+void PhysicsSystem::RebuildResting() {
+    restingDirty_ = false;
+    restingChecks_.clear();
+    resting_.clear();
+    restingBoxes_.clear();
+    movingColliders_.clear();
     for (Collider* c : colliders_) {
         GameObject& owner = c->gameObject();
-        if (owner.IsDestroyed()) continue;  // doomed objects have left already
+        if (owner.IsDestroyed()) continue;  // doomed objects have left already; it stays so
+        if (BodyOf(owner)) {
+            movingColliders_.push_back(c);
+            continue;
+        }
+        restingChecks_.push_back({c, c->transform().poseVersion(), c->LocalShapeValues(), c->isTrigger});
         const Shape shape = c->WorldShape();
         if (!shape.IsFinite()) continue;
-        Rigidbody* rigidbody = BodyOf(owner);
-        GameObject* body = rigidbody ? &rigidbody->gameObject() : &owner;
-        proxies_.push_back(
-            {c, body, body->instanceId(), owner.instanceId(), shape, c->isTrigger, rigidbody != nullptr});
-        boxes_.push_back(shape.bounds());
-        moving_.push_back(rigidbody != nullptr);  // pairs need a body on at least one side
+        resting_.push_back({c, &owner, owner.instanceId(), owner.instanceId(), shape, c->isTrigger, false});
+        restingBoxes_.push_back(shape.bounds());
     }
+    restingGrid_.Build(restingBoxes_, grid_.cellSize());
+}
+
+bool PhysicsSystem::GatherMoving() {
+    proxies_.clear();
+    boxes_.clear();
+    for (Collider* c : movingColliders_) {
+        GameObject& owner = c->gameObject();
+        if (owner.IsDestroyed()) continue;  // doomed objects have left already
+        Rigidbody* rigidbody = BodyOf(owner);
+        if (!rigidbody) return false;
+        const Shape shape = c->WorldShape();
+        if (!shape.IsFinite()) continue;
+        GameObject* body = &rigidbody->gameObject();
+        proxies_.push_back({c, body, body->instanceId(), owner.instanceId(), shape, c->isTrigger, true});
+        boxes_.push_back(shape.bounds());
+    }
+    moving_.assign(boxes_.size(), 1);
+    return true;
 }
 
 void PhysicsSystem::FindShapePairs() {
     newShapes_.clear();
-    grid_.ForEachPair(boxes_, moving_, [this](int i, int j) {
-        const Proxy& a = proxies_[i];
-        const Proxy& b = proxies_[j];
+    auto consider = [this](const Proxy& a, const Bounds& aBox, const Proxy& b, const Bounds& bBox) {
         if (a.bodyId == b.bodyId) return;
         if (!a.trigger && !b.trigger) return;
-        if (!boxes_[i].Intersects(boxes_[j]) || !Overlaps(a.shape, b.shape)) return;
+        if (!aBox.Intersects(bBox) || !Overlaps(a.shape, b.shape)) return;
         const Proxy& lo = a.bodyId < b.bodyId ? a : b;
         const Proxy& hi = a.bodyId < b.bodyId ? b : a;
         newShapes_.push_back({lo.bodyId, hi.bodyId, lo.ownerId, hi.ownerId, lo.collider->sequence_,
                               hi.collider->sequence_, lo.collider, hi.collider, lo.body, hi.body});
-    });
+    };
+    grid_.ForEachPair(boxes_, moving_, [&](int i, int j) { consider(proxies_[i], boxes_[i], proxies_[j], boxes_[j]); });
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        restingGrid_.ForEachNear(boxes_[i], [&](int r) { consider(proxies_[i], boxes_[i], resting_[r], restingBoxes_[r]); });
+    }
+    // Found in any order: sorting makes the events' order independent of how pairs were found.
     std::sort(newShapes_.begin(), newShapes_.end(), [](const ShapePair& a, const ShapePair& b) {
         return std::tie(a.lo, a.hi, a.loSeq, a.hiSeq) < std::tie(b.lo, b.hi, b.loSeq, b.hiSeq);
     });
@@ -226,6 +274,7 @@ void PhysicsSystem::Send(GameObject* receiver, Collider& other, bool enter) {
 }
 
 void PhysicsSystem::ForgetCollider(Collider& collider) {
+    restingDirty_ = true;
     const Collider* gone = &collider;
     DropShapes([gone](const ShapePair& s) { return s.loCollider == gone || s.hiCollider == gone; });
     // Of an object that stays, only this component goes, and its memory with it at the end of the

@@ -20,12 +20,16 @@
 //   through another collider of its object, or told only to its own object when it has none left.
 // What it assumes: objects are moved by setting their transforms; nothing here moves them.
 // Its data: the colliders enabled on active objects, and, from the last step, the overlapping
-// shape pairs and the object pairs in contact. The broadphase is a hashed uniform grid.
+// shape pairs and the object pairs in contact. The broadphase is a hashed uniform grid for the
+// colliders with a body, rebuilt every step, and a second one for those without, rebuilt only when
+// one of them changes (its transform or a parent's, its shape values, its trigger flag, its
+// registration, or any Rigidbody); those are checked each step without computing world shapes.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/StaticGrid.h"
 #include "engine/physics/UniformGrid.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
@@ -41,7 +45,10 @@ public:
     void OnObjectRemoved(GameObject& object) override;
 
     // Broadphase cell edge in world units (default 4): about the size of a typical volume.
-    void SetCellSize(float size) { grid_.SetCellSize(size); }
+    void SetCellSize(float size) {
+        grid_.SetCellSize(size);
+        restingDirty_ = true;
+    }
 
     // Colliders enabled on active objects, in registration order.
     const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -60,6 +67,8 @@ public:
     // Called by Rigidbody as it is created and destroyed.
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    // Called by Rigidbody as it is enabled or disabled.
+    void BodiesChanged() { restingDirty_ = true; }
 
 private:
     struct Proxy {
@@ -96,7 +105,17 @@ private:
         Ref<GameObject> lo, hi;
     };
 
+    // What a resting collider's cached shape was computed from.
+    struct RestingCheck {
+        Collider* collider;
+        uint64_t pose;
+        std::array<float, 6> values;
+        bool trigger;
+    };
     void Gather();
+    bool RestingStillValid() const;
+    void RebuildResting();
+    bool GatherMoving();
     void FindShapePairs();
     static Contact MakeContact(const ShapePair* begin, const ShapePair* end);
     std::vector<Event> Diff();
@@ -115,7 +134,13 @@ private:
     std::unordered_map<const GameObject*, Rigidbody*> bodies_;
     uint64_t nextSequence_ = 0;
     UniformGrid grid_;
-    std::vector<Proxy> proxies_;
+    StaticGrid restingGrid_;
+    bool restingDirty_ = true;
+    std::vector<RestingCheck> restingChecks_;
+    std::vector<Proxy> resting_;        // colliders without a body, with a finite shape
+    std::vector<Bounds> restingBoxes_;
+    std::vector<Collider*> movingColliders_;  // colliders with a body, as of the last rebuild
+    std::vector<Proxy> proxies_;        // this step's moving colliders
     std::vector<Bounds> boxes_;
     std::vector<char> moving_;
     std::vector<ShapePair> shapes_, newShapes_;

@@ -8,6 +8,15 @@ void Rigidbody::OnCreate() {
     PhysicsSystem::Of(gameObject().world()).AddBody(*this);
 }
 
+// Its colliders change between resting and moving.
+void Rigidbody::OnEnable() {
+    PhysicsSystem::Of(gameObject().world()).BodiesChanged();
+}
+
+void Rigidbody::OnDisable() {
+    if (PhysicsSystem* system = gameObject().world().GetSystem<PhysicsSystem>()) system->BodiesChanged();
+}
+
 void Rigidbody::OnDestroy() {
     if (PhysicsSystem* system = gameObject().world().GetSystem<PhysicsSystem>()) system->RemoveBody(*this);
 }

@@ -17,6 +17,8 @@ public:
     }
 
     void OnCreate() final;
+    void OnEnable() final;
+    void OnDisable() final;
     void OnDestroy() final;
 };
 

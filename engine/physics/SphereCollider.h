@@ -18,6 +18,7 @@ public:
 
     // Stays a sphere under any scale: the radius grows with the largest scale component.
     Shape WorldShape() const override;
+    std::array<float, 6> LocalShapeValues() const override { return {center.x, center.y, center.z, radius, 0, 0}; }
 };
 
 }  // namespace engine

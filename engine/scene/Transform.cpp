@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -16,6 +17,19 @@ Vector3 Divide(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
+uint64_t Transform::NextStamp() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t Transform::poseVersion() const {
+    uint64_t newest = changed_;
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
+        newest = std::max(newest, o->transform().changed_);
+    }
+    return newest;
+}
+
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();
     return p ? &p->transform() : nullptr;
@@ -29,6 +43,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -39,6 +54,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
     localRotation_ = p ? Quaternion::Inverse(p->rotation()) * world : world;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -79,6 +95,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (self.parent_) std::erase(self.parent_->children_, &self);
     self.parent_ = target;
     if (target) target->children_.push_back(&self);
+    Touch();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Every object has one,
 // as its first component. World values are computed through the parent chain on demand.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -12,13 +13,13 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; Touch(); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; Touch(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -46,10 +47,20 @@ public:
     Transform* Find(const std::string& name) const;
     bool IsChildOf(const Transform& other) const;
 
+    // Changes whenever this transform or one of its parents is set or re-parented: equal values
+    // mean the world pose is unchanged, so caches of world shapes can be kept.
+    uint64_t poseVersion() const;
+
 private:
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
+    // The stamp of the last change, from one counter for all transforms: the largest stamp along
+    // the parent chain grows whenever any of them changes.
+    uint64_t changed_ = NextStamp();
+
+    static uint64_t NextStamp();
+    void Touch() { changed_ = NextStamp(); }
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
+#include <typeinfo>
 
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -288,7 +290,36 @@ void World::RunStarts() {
 
 void World::StepSystems(Phase phase) {
     // Indexes, not iterators: a module may create its system while another one steps.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Step(phase);
+    if (!stageRecorder_) {
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Step(phase);
+        return;
+    }
+    static constexpr const char* kPhaseNames[] = {"input", "triggers", "navigation", "tweens"};
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        WorldSystem& system = *systems_[i];
+        const auto start = std::chrono::steady_clock::now();
+        system.Step(phase);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        stageRecorder_->Stage(kPhaseNames[static_cast<int>(phase)], &typeid(system), took.count());
+    }
+}
+
+void World::UpdateAll() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+        if (!c->owner_->activeInHierarchy()) continue;
+        c->OnUpdate();
+    }
+}
+
+void World::LateUpdateAll() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+        if (!c->owner_->activeInHierarchy()) continue;
+        c->OnLateUpdate();
+    }
 }
 
 void World::Step(float dt) {
@@ -297,26 +328,44 @@ void World::Step(float dt) {
     Time::time_ += scaled;
     Time::realtime_ += dt;
     ++Time::frameCount_;
-
+    if (stageRecorder_) {
+        TimedStep(dt);
+        return;
+    }
     StepSystems(Phase::Input);
     RunStarts();
     StepSystems(Phase::Triggers);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
-        c->OnUpdate();
-    }
+    UpdateAll();
     StepSystems(Phase::Navigation);
     routines_.ResumeDue();
     StepSystems(Phase::Tweens);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
-        c->OnLateUpdate();
-    }
+    LateUpdateAll();
     FlushDestroyed();
+}
+
+// The same frame as Step, each stage timed for the recorder.
+void World::TimedStep(float /*dt*/) {
+    StageRecorder& recorder = *stageRecorder_;
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    recorder.BeginFrame();
+    auto timed = [&](const char* stage, auto&& run) {
+        const auto start = Clock::now();
+        run();
+        const std::chrono::duration<double> took = Clock::now() - start;
+        recorder.Stage(stage, nullptr, took.count());
+    };
+    StepSystems(Phase::Input);
+    timed("starts", [&] { RunStarts(); });
+    StepSystems(Phase::Triggers);
+    timed("update", [&] { UpdateAll(); });
+    StepSystems(Phase::Navigation);
+    timed("routines", [&] { routines_.ResumeDue(); });
+    StepSystems(Phase::Tweens);
+    timed("late update", [&] { LateUpdateAll(); });
+    timed("destroy", [&] { FlushDestroyed(); });
+    const std::chrono::duration<double> frame = Clock::now() - frameStart;
+    recorder.EndFrame(frame.count());
 }
 
 void World::SendApplicationPause(bool paused) {

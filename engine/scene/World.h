@@ -24,6 +24,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/StageRecorder.h"
 
 namespace engine {
 
@@ -73,6 +74,8 @@ public:
 
     // Runs one frame of dt seconds of game time (scaled by Time::timeScale).
     void Step(float dt);
+    // Times every stage of each Step from now on (null: stops); the recorder must outlive that.
+    void SetStageRecorder(StageRecorder* recorder) { stageRecorder_ = recorder; }
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
@@ -119,6 +122,9 @@ private:
     void Remove(GameObject& object);
     void RunStarts();
     void StepSystems(Phase phase);
+    void TimedStep(float dt);
+    void UpdateAll();
+    void LateUpdateAll();
     void CompactComponents();
 
     static inline World* current_ = nullptr;
@@ -142,6 +148,7 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentRemovals_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    StageRecorder* stageRecorder_ = nullptr;
     RoutineScheduler routines_;
     uint64_t nextInstanceId_ = 1;
     int batchDepth_ = 0;

@@ -1,3 +1,6 @@
+#include <functional>
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include "PhysicsTestWorld.h"
@@ -398,5 +401,74 @@ TEST_F(TriggerTest, DestroyingOnlyAColliderEndsItsContactsAtTheNextStep) {
     EXPECT_EQ(PhysicsSystem::Of(world).contactCount(), 0u);
     (void)pad;
 }
+
+}  // namespace
+
+namespace {
+
+// A volume without a body changes in one way; its contact with a body must follow at the next
+// step, although resting volumes are not looked at again every step.
+struct RestingChange {
+    const char* name;
+    Vector3 walkerAt;  // the body starts here: outside the volume, or inside it
+    std::function<void(GameObject& holder, GameObject& pad, GameObject& walker)> change;
+    Lines heard;
+};
+
+std::ostream& operator<<(std::ostream& out, const RestingChange& c) { return out << c.name; }
+
+class RestingVolumeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<RestingChange> {};
+
+TEST_P(RestingVolumeTest, ItsContactsFollowAtTheNextStep) {
+    GameObject& holder = world.CreateObject("Holder");
+    GameObject& pad = Volume("Pad", {0, 0, 0});
+    pad.transform().SetParent(&holder.transform());
+    GameObject& walker = Body("Walker", GetParam().walkerAt);
+    world.Step(kStep);
+    Take();
+    GetParam().change(holder, pad, walker);
+    EXPECT_EQ(StepAndTake(), GetParam().heard);
+    EXPECT_EQ(StepAndTake(), Lines{}) << "said once";
+}
+
+const Lines kEnter{"Pad+Walker", "Walker+Pad"};
+const Lines kExit{"Pad-Walker", "Walker-Pad"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingVolumeTest,
+    ::testing::Values(
+        RestingChange{"MovedItself", {5, 0, 0},
+                      [](GameObject&, GameObject& pad, GameObject&) { pad.transform().SetPosition({5, 0, 0}); },
+                      kEnter},
+        RestingChange{"MovedWithItsParent", {5, 0, 0},
+                      [](GameObject& holder, GameObject&, GameObject&) { holder.transform().SetPosition({5, 0, 0}); },
+                      kEnter},
+        RestingChange{"ScaledWithItsParent", {5, 0, 0},
+                      [](GameObject& holder, GameObject&, GameObject&) { holder.transform().SetLocalScale({6, 1, 6}); },
+                      kEnter},
+        RestingChange{"ReParentedAway", {0, 0, 0},
+                      [](GameObject&, GameObject& pad, GameObject&) {
+                          GameObject& elsewhere = pad.world().CreateObject("Elsewhere");
+                          elsewhere.transform().SetPosition({-9, 0, 0});
+                          pad.transform().SetParent(&elsewhere.transform(), false);
+                      },
+                      kExit},
+        RestingChange{"Resized", {5, 0, 0},
+                      [](GameObject&, GameObject& pad, GameObject&) { pad.GetComponent<BoxCollider>()->size = {12, 2, 12}; },
+                      kEnter},
+        RestingChange{"NoLongerATrigger", {0, 0, 0},
+                      [](GameObject&, GameObject& pad, GameObject&) { pad.GetComponent<BoxCollider>()->isTrigger = false; },
+                      kExit},
+        RestingChange{"TheBodyIsDisabled", {0, 0, 0},
+                      [](GameObject&, GameObject&, GameObject& walker) { walker.GetComponent<Rigidbody>()->SetEnabled(false); },
+                      kExit},
+        RestingChange{"TheVolumeIsCarriedByTheBody", {5, 0, 0},
+                      [](GameObject&, GameObject& pad, GameObject& walker) {
+                          // Its own body now: the pad moves with the walker and never meets it.
+                          pad.transform().SetParent(&walker.transform(), false);
+                          walker.transform().SetPosition({0, 0, 0});
+                      },
+                      Lines{}}),
+    [](const ::testing::TestParamInfo<RestingChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
