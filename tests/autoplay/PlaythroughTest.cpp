@@ -20,8 +20,10 @@
 namespace {
 
 // No single guide step may take longer than this in game time: a goal that needs more is a
-// pacing stall (the first hour should be full of goals).
-constexpr double kLongestStep = 300;
+// pacing stall. The opening goals come within five minutes each; the late, dear pads within
+// twenty.
+constexpr double kLongestOpeningStep = 300;
+constexpr double kLongestStep = 1200;
 // The short form: the opening goals up to the first cash desk and its coins, with restarts in
 // the middle of them.
 constexpr int kShortSteps = 10;
@@ -61,7 +63,7 @@ TEST(Playthrough, FromANewRecordTheGuideLeadsToItsGoalsAndRestartsKeepWhatWasPai
     }
     EXPECT_TRUE(report["milestones"].contains("firstPad"));
     for (const auto& step : report["guideSteps"])
-        EXPECT_LE(step["took"].get<double>(), kLongestStep) << "guide step " << step["index"] << " (" << step.value("target", "") << ")";
+        EXPECT_LE(step["took"].get<double>(), FullGame() ? kLongestStep : kLongestOpeningStep) << "guide step " << step["index"] << " (" << step.value("target", "") << ")";
 
     // A restart restores exactly what was paid: the same pads open (the first ones of the unlock
     // order), the same part payment on the current pad, the same balance and guide step.
