@@ -273,8 +273,10 @@ bool Autoplayer::ForGuide(World& world, PlayerController& player, GameObject& go
         out.what = "opening the staff office " + Describe(goal);
         return true;
     }
-    if (goal.GetComponent<GoldSpawner>() && Alive(goal.GetComponent<GoldSpawner>()->goldReferences) > 0 &&
-        !goal.GetComponent<GoldSpawner>()->bIsGuide) {
+    if (const GoldSpawner* pile = goal.GetComponent<GoldSpawner>(); pile && !pile->bIsGuide) {
+        // The arrow stays on the last pile once the guide is over: nothing to do there but
+        // pick up what lies on it.
+        if (Alive(pile->goldReferences) == 0) return false;
         out.kind = Kind::Coins;
         out.what = "collecting the coins of " + Describe(goal);
         return true;
@@ -887,10 +889,13 @@ void Autoplayer::Watch(World& world, const PlayerController& player, double now)
     auto& data = UserDataManager::Instance();
     long long mark = data.GetGuideIndex() * 1000003LL + data.GetUnlockedCount() * 10007LL;
     for (int i = 0; i < kLevelRows; ++i) mark += data.GetLevel(i) * 101LL;
-    // Coins landed on the pad the guide shows count too (a player paying in parts moves on).
+    // Coins landed on the pad the guide shows count too (a player paying in parts moves on),
+    // and so do coins earned towards the next goal.
     if (GameObject* goal = GuideGoal(player)) mark += PadOn(*goal).paid * 7;
-    // With the guide over, earning is the progress.
-    else mark += data.GetCoin() / 100;
+    const long long coins = data.GetCoin();
+    if (coins > lastCoins_) earned_ += coins - lastCoins_;
+    lastCoins_ = coins;
+    mark += earned_ / 100;
     if (mark != progressMark_) {
         progressMark_ = mark;
         progressAt_ = now;

@@ -45,8 +45,8 @@ public:
     // Products it put on shelves itself.
     int64_t playerDeliveries() const { return playerDeliveries_; }
 
-    // Seconds of game time without progress (a guide step, a pad, a purchase, coins earned)
-    // after which it gives up.
+    // Seconds of game time without progress (a guide step, a pad, a purchase, a part payment,
+    // 100 coins earned) after which it gives up.
     double patience = 900;
     // Seconds on a pad that takes no coin while the balance has some, before it gives up.
     double padPatience = 6;
@@ -113,6 +113,7 @@ private:
     long long padPaid_ = -1;
     double padStillSince_ = -1;
     double bootSince_ = -1;
+    long long lastCoins_ = 0, earned_ = 0;
 
 };
 

@@ -75,16 +75,23 @@ static void BM_CoinPilePlaceAndCollect(benchmark::State& state) {
             return ms;
         };
 
+        // A phase that does not end within a minute of game time is broken content, not a result.
+        constexpr int kMostFrames = 3600;
         pile.SpawnGold(kCoins);
-        while (Resting(pile) < kCoins) {
+        int f = 0;
+        for (; Resting(pile) < kCoins && f < kMostFrames; ++f) {
             placeMs += frame();
             ++placeFrames;
         }
         const int64_t target = UserDataManager::Instance().GetCoin() + 10 * kCoins;
         player.transform().SetPosition({0, 2, 0});
-        while (UserDataManager::Instance().GetCoin() < target) {
+        for (f = 0; UserDataManager::Instance().GetCoin() < target && f < kMostFrames; ++f) {
             collectMs += frame();
             ++collectFrames;
+        }
+        if (f == kMostFrames) {
+            state.SkipWithError("the pile was never placed and collected");
+            break;
         }
     }
     const double n = static_cast<double>(state.iterations());

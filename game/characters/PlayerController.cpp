@@ -19,6 +19,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Log.h"
+#include "engine/content/InstantiateComponent.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
@@ -131,22 +132,11 @@ engine::Routine PlayerController::SendCoinSequence(int32_t int_needCoin, engine:
             co_return;
         }
         AudioManager::Instance().PlayEffect("Effect_CoinFly", false);
-        engine::GameObject* coin = nullptr;
-        try {
-            coin = &engine::Instantiate(gameObject().world(), coinPrefab, nullptr,
-                                        transform().position() + kCoinStartOffset,
-                                        engine::Quaternion::Euler(-90, 0, 0));
-        } catch (const std::exception& error) {
-            // Without a coin to fly nothing may be debited: the payment ends here.
-            engine::Log::Error(std::string("PlayerController: coinPrefab: ") + error.what());
-            co_return;
-        }
-        MoveCoin* moveCoin = coin->GetComponent<MoveCoin>();
-        if (!moveCoin) {
-            engine::Log::Error("PlayerController: coinPrefab \"" + coinPrefab.name + "\" has no MoveCoin");
-            gameObject().world().Destroy(*coin);
-            co_return;
-        }
+        MoveCoin* moveCoin = engine::InstantiateComponent<MoveCoin>(
+            gameObject().world(), coinPrefab, {gameObject().name(), "coinPrefab", "MoveCoin"}, nullptr,
+            transform().position() + kCoinStartOffset, engine::Quaternion::Euler(-90, 0, 0));
+        // Without a coin to fly nothing may be debited: the payment ends here.
+        if (!moveCoin) co_return;
         moveCoin->Move(targetPos, action);
         UserDataManager::Instance().SubCoin(kCoinValue);
         UIManager::Instance().RefreshCoinText();

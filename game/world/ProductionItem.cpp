@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/app/Log.h"
+#include "engine/content/InstantiateComponent.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
@@ -192,19 +193,10 @@ ProductItem* ProductionItem::CreateProduct(int32_t fruitID, int32_t& slot) {
         return nullptr;
     }
     const engine::Prefab& prefab = List_ProductPrefabs[static_cast<size_t>(fruitID - 1)];
-    engine::GameObject* copy = nullptr;
-    try {
-        copy = &engine::Instantiate(gameObject().world(), prefab, &outlet->gameObject());
-    } catch (const std::exception& error) {
-        engine::Log::Error(where + "List_ProductPrefabs[" + std::to_string(fruitID - 1) + "]: " + error.what());
-        return nullptr;
-    }
-    ProductItem* product = copy->GetComponent<ProductItem>();
-    if (!product) {
-        engine::Log::Error(where + "template \"" + prefab.name + "\" has no ProductItem");
-        gameObject().world().Destroy(*copy);
-        return nullptr;
-    }
+    const std::string field = "List_ProductPrefabs[" + std::to_string(fruitID - 1) + "]";
+    ProductItem* product = engine::InstantiateComponent<ProductItem>(
+        gameObject().world(), prefab, {gameObject().name(), field, "ProductItem"}, &outlet->gameObject());
+    if (!product) return nullptr;
     product->Init(fruitID);
     List_PosUsed[static_cast<size_t>(slot)] = true;
     return product;

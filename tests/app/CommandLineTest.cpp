@@ -10,26 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/RunBinary.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;  // standard output and standard error together
-};
+using testing_support::Outcome;
 
 Outcome Fieldshelf(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " FIELDSHELF_FIELDSHELF_EXE " " + args + " 2>&1";
-    Outcome run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return testing_support::Shell(env + " " FIELDSHELF_FIELDSHELF_EXE " " + args);
 }
 
 nlohmann::json JsonPart(const std::string& out) {

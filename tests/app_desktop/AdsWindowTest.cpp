@@ -11,26 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/RunBinary.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-Outcome Shell(const std::string& command) {
-    Outcome run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using testing_support::Outcome;
+using testing_support::Shell;
 
 nlohmann::json SavedRecord(const std::filesystem::path& dir) {
     const Outcome dump = Shell(std::string(FIELDSHELF_FIELDSHELF_EXE) + " save dump --data-dir " + dir.string() + " 2>/dev/null");

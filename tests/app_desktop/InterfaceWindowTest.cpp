@@ -13,35 +13,14 @@
 #include "engine/app/Application.h"
 #include "game/core/TimeTool.h"
 #include "game/data/UserDataManager.h"
+#include "support/RunBinary.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-Outcome Shell(const std::string& command) {
-    Outcome run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& name) {
-    for (const auto& object : objects) {
-        if (object.value("name", "") == name) return &object;
-        if (object.contains("children"))
-            if (const nlohmann::json* found = FindObject(object["children"], name)) return found;
-    }
-    return nullptr;
-}
+using testing_support::FindObject;
+using testing_support::Outcome;
+using testing_support::Shell;
 
 std::string TextOf(const nlohmann::json& world, const std::string& name) {
     const nlohmann::json* object = FindObject(world["objects"], name);

@@ -46,13 +46,11 @@ std::string TriangleGlb() {
            u32(static_cast<uint32_t>(bin.size())) + std::string("BIN\0", 4) + bin;
 }
 
+// A folder of its own per test: CTest runs the cases side by side.
 class ModelFolder : public ::testing::Test {
 protected:
-    fs::path folder = fs::path(FIELDSHELF_TEST_BINARY_DIR) / "model_test";
-    void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    testing_support::TempDir scratch;
+    fs::path folder = scratch.path();
     void Write(const std::string& name, const std::string& bytes) { std::ofstream(folder / name, std::ios::binary) << bytes; }
 };
 

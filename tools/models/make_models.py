@@ -106,16 +106,6 @@ class Part:
             bmesh.ops.rotate(self.bm, cent=Vector(), matrix=Matrix.Rotation(math.radians(90), 4, "X"), verts=new)
         self._place(new, center, color, rot)
 
-    def disc(self, radius, height, center, side, cap, segments=8):
-        """A flat cylinder whose rim and faces take different colours, as one piece."""
-        new = bmesh.ops.create_cone(self.bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius,
-                                    radius2=radius, depth=height)["verts"]
-        self._place(new, center, side)
-        cap_index = self._mat_index(cap)
-        for f in {f for v in new for f in v.link_faces}:
-            if abs(f.normal.z) > 0.9:
-                f.material_index = cap_index
-
     def ball(self, radius, center, color, scale=(1, 1, 1), detail=1):
         new = bmesh.ops.create_icosphere(self.bm, subdivisions=detail, radius=radius)["verts"]
         sx, sy, sz = scale
@@ -624,8 +614,9 @@ def trough(parts):
 
 def coin(parts):
     p = Part("Spin", (0, 0.04, 0))
-    # Thousands of coins may lie about: few faces.
-    p.disc(0.175, 0.08, (0, 0.04, 0), "coin_rim", "coin", segments=8)
+    # Thousands of coins may lie about: one part, few faces (a two-colour coin halved the frame
+    # rate of the full crowd on a software renderer).
+    p.cyl(0.175, 0.08, (0, 0.04, 0), "coin", segments=6)
     parts.append(p)
 
 
