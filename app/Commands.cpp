@@ -92,6 +92,7 @@ int Play(const CommandLine& line) {
     options.portrait = line.Has("portrait");
     options.acceptPolicy = line.Has("accept-policy");
     options.crowd = line.Has("crowd");
+    options.battery = line.Has("battery");
     if (line.Value("frames")) {
         const double frames = line.Number("frames", 1);
         if (frames < 1 || frames != static_cast<long>(frames)) throw UsageError("option --frames needs a whole number of 1 or more");
@@ -160,7 +161,7 @@ int RunCommand(const CommandLine& line) {
     }
     if (words[0] == "play") {
         line.RequireOnly({"data-dir", "scene", "input", "dump", "screenshot", "frames", "window", "portrait",
-                          "accept-policy", "crowd", "help"});
+                          "accept-policy", "crowd", "battery", "help"});
         if (words.size() != 1) throw UsageError("play takes no further words");
         return Play(line);
     }

@@ -80,7 +80,7 @@ void BM_BuildDrawList(benchmark::State& state) {
     // Percent of a 60 Hz frame spent building the lists.
     state.counters["budget_pct"] = 100.0 * spent.count() / static_cast<double>(state.iterations()) / kFrameBudget;
 }
-BENCHMARK(BM_BuildDrawList)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawList)->ArgName("objects")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFullDrawList(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-desktop-frame";

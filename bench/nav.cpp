@@ -110,6 +110,6 @@ void BM_NavFrameOf200WalkingAgents(benchmark::State& state) {
     }
     state.counters["agents"] = static_cast<double>(agents.size());
 }
-BENCHMARK(BM_NavFrameOf200WalkingAgents)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavFrameOf200WalkingAgents)->ArgName("avoidance")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,6 +21,7 @@ struct PlayOptions {
     bool portrait = false;                   // a phone held upright
     bool acceptPolicy = false;               // the boot scene's consent is given for the player
     bool crowd = false;                      // fill the game with its largest crowd (Crowd.h)
+    bool battery = false;                    // draw at 30 fps always (DrawRate.h)
 };
 
 // "1280x720" (or "1280X720"); null for anything else, or sides outside 64..16384.

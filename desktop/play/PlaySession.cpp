@@ -52,7 +52,7 @@ constexpr engine::Color kOverlayColor{1.0f, 1.0f, 0.6f, 1.0f};
 }  // namespace
 
 PlaySession::PlaySession(const PlayOptions& options, Window& window)
-    : options_(options), window_(window), pacer_(engine::kFixedStep) {
+    : options_(options), window_(window), pacer_(engine::kFixedStep), drawRate_(options.battery) {
     automated_ = options.frames.has_value();
 }
 
@@ -94,6 +94,11 @@ int PlaySession::Run() {
             SDL_WaitEventTimeout(nullptr, kPausedRedrawMs);
             continue;
         }
+        // Drawing less often runs more fixed steps per drawn frame: the game goes on the same.
+        if (frameStart < nextDraw_ - 0.001) {
+            SDL_Delay(static_cast<uint32_t>((nextDraw_ - frameStart) * 1000));
+            continue;
+        }
         const int steps = pacer_.StepsDue(frameStart);
         if (steps == 0) {
             const double wait = pacer_.WaitTime(WallSeconds());
@@ -102,6 +107,8 @@ int PlaySession::Run() {
         }
         for (int i = 0; i < steps && !engine::Application::QuitRequested(); ++i) StepOnce();
         Render();
+        NoteCameraMove(frameStart);
+        nextDraw_ = frameStart + drawRate_.Interval(frameStart) - DrawRate::kFull * 0.5;
         stats_.Frame(WallSeconds(), WallSeconds() - frameStart);
         window_.Swap();
     }
@@ -114,10 +121,29 @@ bool PlaySession::PumpEvents() {
     engine::InputSystem& input = engine::InputSystem::Of(world_);
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closed_ = true;
+        if (IsPlayerInput(event.type)) drawRate_.Activity(WallSeconds());
         if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_.id()) OnWindowEvent(event.window);
         input_.Feed(event, window_, input);
     }
     return !closed_;
+}
+
+bool PlaySession::IsPlayerInput(uint32_t type) {
+    switch (type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
+
+// The view moving (the camera follows the player) keeps the full rate.
+void PlaySession::NoteCameraMove(double now) {
+    engine::Camera* camera = camera_.Ensure(world_);
+    if (!camera) return;
+    const engine::Vector3 at = camera->transform().position();
+    if (engine::Vector3::Distance(at, lastCameraAt_) > 1e-3f) drawRate_.Activity(now);
+    lastCameraAt_ = at;
 }
 
 void PlaySession::OnWindowEvent(const SDL_WindowEvent& event) {

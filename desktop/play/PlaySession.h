@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "desktop/ads/AdPresenter.h"
+#include "desktop/loop/DrawRate.h"
 #include "desktop/loop/FramePacer.h"
 #include "desktop/loop/FrameStats.h"
 #include "desktop/loop/PlayOptions.h"
@@ -28,6 +29,7 @@
 #include "desktop/text/TextRenderer.h"
 #include "desktop/ui/UiPainter.h"
 #include "engine/input/InputScript.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/World.h"
 
 namespace desktop {
@@ -47,6 +49,8 @@ private:
     // False once the window was closed.
     bool PumpEvents();
     void OnWindowEvent(const SDL_WindowEvent& event);
+    static bool IsPlayerInput(uint32_t type);
+    void NoteCameraMove(double now);
     void SetPaused(bool paused);
     void Resized();
     void StepOnce();
@@ -73,6 +77,9 @@ private:
     SdlInput input_;
     AdPresenter ads_;
     FramePacer pacer_;
+    DrawRate drawRate_;
+    double nextDraw_ = 0;
+    engine::Vector3 lastCameraAt_;
     FrameStats stats_;
     std::vector<float> frameMs_;  // --frames runs: each frame's wall time
     bool automated_ = false;

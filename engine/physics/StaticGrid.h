@@ -4,7 +4,6 @@
 // over more than UniformGrid::kMaxCellsPerBox cells is kept aside and offered to every query.
 // Internal to the physics module.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Bounds.h"
@@ -29,9 +28,18 @@ private:
     Range RangeOf(const Bounds& box) const;
     static uint64_t KeyOf(int32_t x, int32_t z);
 
+    // An open-addressing table of occupied cells, at most half full; each names its run of
+    // box indices in members_.
+    struct Cell {
+        uint64_t key;
+        uint32_t begin, end;  // end == 0: the slot is free
+    };
+    const Cell* Find(uint64_t key) const;
+
     float cellSize_ = 4.0f;
     std::vector<Range> ranges_;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    std::vector<Cell> cells_;
+    std::vector<int> members_;
     std::vector<int> large_;
 };
 
@@ -44,9 +52,10 @@ void StaticGrid::ForEachNear(const Bounds& box, Visit&& visit) const {
     }
     for (int32_t x = r.x0; x <= r.x1; ++x) {
         for (int32_t z = r.z0; z <= r.z1; ++z) {
-            auto it = cells_.find(KeyOf(x, z));
-            if (it == cells_.end()) continue;
-            for (const int i : it->second) {
+            const Cell* cell = Find(KeyOf(x, z));
+            if (!cell) continue;
+            for (uint32_t m = cell->begin; m < cell->end; ++m) {
+                const int i = members_[m];
                 // A box sharing several cells with the query meets it in each: the first counts.
                 const Range& s = ranges_[i];
                 if ((s.x0 > r.x0 ? s.x0 : r.x0) == x && (s.z0 > r.z0 ? s.z0 : r.z0) == z) visit(i);
