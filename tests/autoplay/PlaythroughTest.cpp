@@ -21,9 +21,9 @@ namespace {
 
 // No single guide step may take longer than this in game time: a goal that needs more is a
 // pacing stall. The opening goals come within five minutes each; the late, dear pads within
-// twenty.
+// fifteen.
 constexpr double kLongestOpeningStep = 300;
-constexpr double kLongestStep = 1200;
+constexpr double kLongestStep = 900;
 // The short form: the opening goals up to the first cash desk and its coins, with restarts in
 // the middle of them.
 constexpr int kShortSteps = 10;
