@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/scene/Pose.h"
+#include "desktop/scene/Transitions.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Log.h"
 #include "engine/scene/World.h"
@@ -19,6 +20,7 @@
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 #include "game/world/FruitItem.h"
+#include "game/progression/UnlockArea.h"
 
 namespace desktop {
 
@@ -36,6 +38,9 @@ constexpr float kBubbleScale = 1.6f;
 constexpr float kMoodSeconds = 2.5f;        // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
 constexpr float kCharacterTop = 1.7f;
+constexpr Rgba kPadFillColor{1.0f, 0.8f, 0.2f, 1};
+constexpr float kPadFillLift = 0.07f;   // over the pad model's top
+constexpr float kPadFillShare = 0.8f;   // of the pad's width, inside its rim
 
 bool WantsFromShelf(NpcStatus status) {
     return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore || status == NpcStatus::ArrivedStore ||
@@ -146,12 +151,70 @@ void DrawListBuilder::Build(const engine::World& world, float seconds, DrawList&
     MarkRefusals(out);
     // Forget customers that are gone.
     std::erase_if(moodsSeen_, [&](const auto& entry) { return entry.second.build != builds_; });
+    std::erase_if(doors_, [&](const auto& entry) { return entry.second.build != builds_; });
+    lastSeconds_ = seconds;
+}
+
+float DrawListBuilder::DoorOpenness(const engine::GameObject& door, float target) {
+    auto found = doors_.find(door.instanceId());
+    if (found == doors_.end()) {
+        if (target <= 0) return 0;  // shut and never opened: nothing to remember
+        found = doors_.emplace(door.instanceId(), DoorSeen{0, builds_}).first;
+    }
+    DoorSeen& seen = found->second;
+    const float elapsed = seen.build + 1 == builds_ ? seconds_ - lastSeconds_ : 0;
+    seen.open = SwingToward(seen.open, target, elapsed);
+    seen.build = builds_;
+    return seen.open;
+}
+
+// A facility seen hidden that shows again has just been opened by its pad: it pops up. One
+// that shows from the first frame (an area restored at start) does not.
+float DrawListBuilder::PopOf(const engine::GameObject& object) {
+    const uint64_t id = object.instanceId();
+    if (hiddenFacilities_.erase(id)) popStarts_[id] = seconds_;
+    auto found = popStarts_.find(id);
+    if (found == popStarts_.end()) return 1;
+    const float since = seconds_ - found->second;
+    if (since >= kPopSeconds) {
+        popStarts_.erase(found);
+        return 1;
+    }
+    return PopScale(since);
+}
+
+// A pad that takes coins fills from its centre with the share of its price paid so far.
+void DrawListBuilder::AddPadFill(const UnlockArea& pad, DrawList& out) {
+    const engine::GameObject* line = pad.Go_Line.get();
+    if (pad.bIsUnlocked || !line || !line->activeInHierarchy()) return;
+    const float share = PaidShare(pad.int_getCoin, pad.int_needCoin);
+    if (share <= 0) return;
+    const float side = kPadFillShare * share;
+    const engine::Transform& at = line->transform();
+    const Matrix4 fill = Matrix4::Translation(at.position() + engine::Vector3{0, kPadFillLift, 0}) *
+                         Matrix4::Rotation(at.rotation()) *
+                         MeshPlacement(MeshKind::Plane, {line->look.size.x * side, 0, line->look.size.z * side});
+    if (!Visible(fill.translation(), line->look.size.x)) return;
+    out.opaque[static_cast<size_t>(MeshKind::Plane)].push_back(MakeInstance(fill, kPadFillColor));
 }
 
 void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& parent, const Motion& inherited, DrawList& out) {
-    if (!object.activeSelf() || object.IsDestroyed()) return;
+    if (object.IsDestroyed()) return;
+    if (!object.activeSelf()) {
+        if (facilities_.contains(object.instanceId())) hiddenFacilities_.insert(object.instanceId());
+        return;
+    }
     const engine::Transform& t = object.transform();
     Matrix4 world = parent * Matrix4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    if (!facilities_.empty() && facilities_.contains(object.instanceId())) {
+        const float pop = PopOf(object);
+        if (pop < 1 || pop > 1) world = world * Matrix4::Scale({pop, pop, pop});
+    }
+    if (const UnlockArea* pad = object.GetComponent<UnlockArea>()) {
+        for (const engine::GameObject* facility : {pad->Go_Fac.get(), pad->Go_FacOne.get()})
+            if (facility) facilities_.insert(facility->instanceId());
+        AddPadFill(*pad, out);
+    }
     Motion motion = inherited;
     motion.working = false;
     motion.spinning = true;  // a "Spin" node of a model with nothing else to say turns (coins)
@@ -161,6 +224,7 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         const Pose pose = PoseOf(*animator, seconds_, height);
         if (!pose.IsRest()) world = world * pose.matrix();
         motion = MotionOf(*animator, seconds_);
+        motion.open = DoorOpenness(object, motion.open);
     }
     if (const ProductionItem* machine = object.GetComponent<ProductionItem>()) {
         motion.working = IsWorking(*machine);

@@ -19,7 +19,11 @@
 // drawn as the look's primitive (a box when it names none).
 //
 // Given the camera's view, looks whose bounding sphere lies wholly outside it are skipped (their
-// labels are still listed), so a large farm costs what is on screen. Small items (coins,
+// labels are still listed), so a large farm costs what is on screen.
+//
+// State shows over time (Transitions.h): a door's animator bool "isOpen" swings its model's door
+// leaves open and shut; a pad taking coins shows a fill growing from its centre with the share of
+// its price paid; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
 // products) cast no blob shadow: at their size it would not show, and every blob is blended.
 #include <array>
 #include <map>
@@ -39,6 +43,7 @@ namespace engine {
 class World;
 class GameObject;
 }  // namespace engine
+class UnlockArea;
 
 namespace desktop {
 
@@ -135,6 +140,20 @@ private:
     };
     uint64_t builds_ = 0;
     std::map<uint64_t, MoodSeen> moodsSeen_;
+
+    // Doors ease open and shut between builds; facilities pop up when their pad opens them.
+    float DoorOpenness(const engine::GameObject& door, float target);
+    float PopOf(const engine::GameObject& object);
+    void AddPadFill(const UnlockArea& pad, DrawList& out);
+    struct DoorSeen {
+        float open = 0;
+        uint64_t build = 0;
+    };
+    std::map<uint64_t, DoorSeen> doors_;
+    std::set<uint64_t> facilities_;        // the facilities of every pad seen
+    std::set<uint64_t> hiddenFacilities_;  // seen hidden, so showing again is an opening
+    std::map<uint64_t, float> popStarts_;
+    float lastSeconds_ = 0;
 
     std::unique_ptr<ModelLibrary> models_;
     std::vector<Matrix4> nodeScratch_;

@@ -56,7 +56,9 @@ NodeOffset OffsetOf(std::string_view nodeName, const Motion& motion) {
         }
     } else if (name == "Door") {
         const float open = engine::Mathf::Clamp(motion.open, 0.0f, 1.0f);
-        if (open > 0) offset.local = Yaw(kDoorOpenDegrees * open);
+        // The right leaf of a pair hangs mirrored, so it turns the other way to open the same side.
+        const float side = nodeName.ends_with(".R") ? -1.0f : 1.0f;
+        if (open > 0) offset.local = Yaw(side * kDoorOpenDegrees * open);
     } else if (name == "Stage1" || name == "Stage2" || name == "Stage3") {
         const int stage = name.back() - '0';
         const float growth = engine::Mathf::Clamp(motion.growth, 0.0f, 1.0f);

@@ -7,7 +7,8 @@
 //   "Head"           a slow nod while eating
 //   "Spin"           turns about its up axis: always for coins, while working for machines
 //   "Work"           bounces (squash and stretch) while the machine works
-//   "Door"           swings open about its up axis by the motion's openness
+//   "Door"           swings open about its up axis by the motion's openness; "Door.R", the right
+//                    leaf of a pair, swings the mirrored way so both open to the same side
 //   "Stage1".."Stage3"  growth stages: only the stage the growth has reached shows
 // Names may carry a suffix after a dot ("ArmL.001"), as Blender adds to duplicates.
 #include <string_view>

@@ -42,6 +42,7 @@ Motion MotionOf(const engine::Animator& animator, float seconds) {
     motion.carrying = animator.GetBool("Carry");
     motion.sitting = Sitting(animator);
     motion.eating = animator.GetBool("Eat") || animator.GetBool("SitEat");
+    motion.open = animator.GetBool("isOpen") ? 1.0f : 0.0f;
     return motion;
 }
 

@@ -7,6 +7,7 @@
 //   "Carry"            arms forward under the stack
 //   "Sit" or "SitEat"  lowered by a third of the look's height, legs forward ("SitEat" also eats)
 //   "Eat"              a slow nod of the head
+//   "isOpen"           a door wide open (the draw list eases it open and shut over time)
 #include "desktop/scene/Matrix4.h"
 #include "desktop/scene/NodeMotion.h"
 

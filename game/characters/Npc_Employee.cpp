@@ -120,11 +120,27 @@ bool Npc_Employee::TopProductMatches(const ShelvesItem& shelf) const {
     return top && top->productID == shelf.ProductID;
 }
 
-ShelvesItem* Npc_Employee::FindShelf(bool fallBackToFirstSection) {
+// A worker walking through a machine's or a plot's volume is served like the player, so it may
+// pick up the goods of another section's chain on its way (the step-away point lies by a machine
+// of section 2). With no shelf or machine for them in its own section or section 1 it used to
+// keep them for ever and never work again; the other sections' items take them instead.
+ShelvesItem* Npc_Employee::FindShelf(bool fallBackToOtherSections) {
     AreaManager& areas = AreaManager::Instance();
-    ShelvesItem* shelf = areas.GetNearestShelvesItem(*this, GetSectionIndex());
-    if (!shelf && fallBackToFirstSection) shelf = areas.GetNearestShelvesItem(*this, 1);
+    const int32_t own = GetSectionIndex();
+    ShelvesItem* shelf = areas.GetNearestShelvesItem(*this, own);
+    if (!fallBackToOtherSections) return shelf;
+    for (int32_t section = 1; section <= 3 && !shelf; ++section)
+        if (section != own) shelf = areas.GetNearestShelvesItem(*this, section);
     return shelf;
+}
+
+ProductionItem* Npc_Employee::FindFeedingMachine() {
+    AreaManager& areas = AreaManager::Instance();
+    const int32_t own = GetSectionIndex();
+    ProductionItem* machine = areas.GetNearestFeedingMachine(*this, own);
+    for (int32_t section = 1; section <= 3 && !machine; ++section)
+        if (section != own) machine = areas.GetNearestFeedingMachine(*this, section);
+    return machine ? machine : areas.GetNearestProductionItem(*this, own);
 }
 
 void Npc_Employee::OnUpdate() {
@@ -202,7 +218,9 @@ engine::Routine Npc_Employee::HarvestSequence() {
             co_return;
         }
     }
-    currProductionItem = areas.GetNearestProductionItem(*this, s);
+    // The machine that takes the load: the nearest one of any kind may be a machine of another
+    // chain, where the worker would wait, be released and be sent back for ever.
+    currProductionItem = FindFeedingMachine();
     ProductionItem* machine = currProductionItem.get();
     if (!machine) co_return;  // no machine in the section: the stuck check releases the worker
     if (engine::Transform* point = machine->Trans_GetProductPos.get()) WalkTo(point->position(), EmployeeStatu::SendFruit);

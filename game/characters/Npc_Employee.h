@@ -97,8 +97,12 @@ private:
     void StockShelfHere();
 
     bool TopProductMatches(const ShelvesItem& shelf) const;
-    // The nearest shelf of the section for the top product, or of section 1.
-    ShelvesItem* FindShelf(bool fallBackToFirstSection);
+    // The nearest shelf of the section for the top product; with the fall-back, else the nearest
+    // of section 1, then of sections 2 and 3.
+    ShelvesItem* FindShelf(bool fallBackToOtherSections);
+    // The nearest open machine that takes the top harvest unit, in the worker's section first,
+    // then in sections 1, 2 and 3; else the section's nearest machine of any kind.
+    ProductionItem* FindFeedingMachine();
 
     engine::Routine HarvestSequence();
     engine::Routine FeedingWait();

@@ -26,6 +26,7 @@
 #include "game/progression/UnlockArea.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CropItem.h"
+#include "game/world/FruitItem.h"
 #include "game/world/GoldSpawner.h"
 #include "game/world/GrassItem.h"
 #include "game/world/ProductItem.h"
@@ -148,6 +149,23 @@ ProductionItem* AreaManager::GetNearestProductionItem(const Npc_Employee& worker
     const engine::Vector3 from = worker.transform().position();
     for (const auto& machine : Productions(sectionIndex)) {
         if (!machine) continue;
+        const float d = engine::Vector3::Distance(machine->transform().position(), from);
+        if (d >= best) continue;
+        best = d;
+        nearestProductionItem = machine;
+    }
+    return nearestProductionItem.get();
+}
+
+ProductionItem* AreaManager::GetNearestFeedingMachine(const Npc_Employee& worker, int sectionIndex) {
+    nearestProductionItem = nullptr;
+    if (worker.List_FruitItem.empty()) return nullptr;
+    const FruitItem* top = worker.List_FruitItem.back().get();
+    if (!top) return nullptr;
+    float best = std::numeric_limits<float>::max();
+    const engine::Vector3 from = worker.transform().position();
+    for (const auto& machine : Productions(sectionIndex)) {
+        if (!machine || !machine->bIsUnlock || machine->ProductionItemID != top->ProductionItemID) continue;
         const float d = engine::Vector3::Distance(machine->transform().position(), from);
         if (d >= best) continue;
         best = d;

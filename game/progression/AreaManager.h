@@ -89,6 +89,10 @@ public:
     ProductionItem* GetProductFinishFac(int index) const;
     // The section's machine nearest to the worker (the earlier one on a tie), or null.
     ProductionItem* GetNearestProductionItem(const Npc_Employee& worker, int sectionIndex);
+    // The section's open machine nearest to the worker that takes its top harvest unit (the
+    // earlier one on a tie), or null. A worker sent to any other machine would wait there for
+    // ever with the same load.
+    ProductionItem* GetNearestFeedingMachine(const Npc_Employee& worker, int sectionIndex);
     // The section's nearest shelf for the worker's top product, open or not; null without one or
     // when the worker carries no product.
     ShelvesItem* GetNearestShelvesItem(const Npc_Employee& worker, int sectionIndex);

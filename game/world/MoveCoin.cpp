@@ -50,11 +50,30 @@ void MoveCoin::OnUpdate() {
     t = AdvanceArc(t, duration);
     transform().SetPosition(BezierCurve::CalculateQuadraticBezierPoint(t, point0, point1, point2));
     if (t < 1) return;
+    FinishFlight();
+}
+
+void MoveCoin::Land() {
+    if (!bStartMove) return;
+    if (isTrans) {
+        if (const engine::Transform* target = targetTransf.get()) point2 = target->position();
+    }
+    transform().SetPosition(point2);
+    FinishFlight();
+}
+
+void MoveCoin::FinishFlight() {
     t = 1;
     bStartMove = false;
     if (auto finish = moveFinishAc) finish();
     gameObject().world().Destroy(gameObject());
 }
+
+void MoveCoin::OnApplicationPause(bool paused) {
+    if (paused) Land();
+}
+
+void MoveCoin::OnApplicationQuit() { Land(); }
 
 void MoveCoin::OnTriggerEnter(engine::Collider& other) {
     if (!bCanGet || bStartMove) return;

@@ -39,10 +39,18 @@ public:
     void MoveToTrans(engine::Transform& targetTrans, std::function<void()> moveFinish);
     // Credits one coin (10) to the balance and refreshes the coin display.
     void AddCoin();
+    // Ends a flight at once: the coin reaches its end point, its callback runs and it removes
+    // itself. Nothing happens to a coin that is not flying.
+    void Land();
 
     void OnUpdate() override;
+    // A coin debited from the balance is credited only when it lands: one still flying when the
+    // app goes to the background or quits lands at once, so the saved record holds it.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    void FinishFlight();
     void StartFlight(engine::Vector3 targetPos, std::function<void()> moveFinish);
 };

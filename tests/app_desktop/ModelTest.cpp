@@ -9,6 +9,8 @@
 #include "desktop/model/ModelLibrary.h"
 #include "desktop/scene/DrawList.h"
 #include "desktop/scene/NodeMotion.h"
+#include "desktop/scene/Transitions.h"
+#include "game/progression/UnlockArea.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Resources.h"
 #include "engine/scene/World.h"
@@ -228,6 +230,119 @@ TEST(NodeMotionTest, StagesShowOneAtATimeAndMachinesMoveOnlyWhileWorking) {
     open.open = 1;
     const Vector3 swung = desktop::OffsetOf("Door", open).local.TransformDirection({1, 0, 0});
     EXPECT_LT(std::fabs(swung.x), 0.1f) << "an open door has turned about a quarter";
+}
+
+// ---- changes shown over time -----------------------------------------------------------------
+
+TEST(TransitionsTest, PopsOvershootThenSettleAndSwingsStopAtTheirTarget) {
+    struct Case {
+        float since, scale;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{0.1f, 0.55f}, Case{0.2f, 1.1f}, Case{0.25f, 1.05f},
+                         Case{0.3f, 1}, Case{5, 1}, Case{std::nanf(""), 0}})
+        EXPECT_NEAR(desktop::PopScale(c.since), c.scale, 1e-4f) << "since " << c.since;
+    EXPECT_NEAR(desktop::SwingToward(0, 1, 0.2f), 0.5f, 1e-5f);
+    EXPECT_EQ(desktop::SwingToward(0.9f, 1, 1), 1);
+    EXPECT_EQ(desktop::SwingToward(0.1f, 0, 1), 0);
+    EXPECT_EQ(desktop::SwingToward(0.5f, 1, -3), 0.5f) << "time going back does not move a door";
+    for (const auto& [paid, price, share] : {std::tuple{0, 100, 0.0f}, std::tuple{50, 100, 0.5f},
+                                             std::tuple{130, 100, 1.0f}, std::tuple{10, 0, 0.0f}})
+        EXPECT_EQ(desktop::PaidShare(paid, price), share) << paid << " of " << price;
+}
+
+// The shipped door model: the animator's "isOpen" swings both leaves, over time, to one side.
+TEST(DoorLookTest, BothLeavesSwingOpenToTheSameSideOverTime) {
+    engine::World world;
+    engine::GameObject& door = world.CreateObject("Door");
+    door.look = {"box", "#ffffff", {2, 2, 0.1f}, "", "Door"};
+    auto& animator = door.AddComponent<engine::Animator>();
+    desktop::DrawListBuilder builder;
+    desktop::DrawList list;
+    const desktop::LoadedModel* model = builder.models().Find("Door");
+    ASSERT_NE(model, nullptr);
+    // Where a leaf reaches from its hinge: Door along +x, its mirrored pair along -x.
+    auto reach = [&](const char* leaf, float outward) {
+        for (size_t m = 0; m < model->model.meshes.size(); ++m)
+            if (model->model.nodes[static_cast<size_t>(model->model.meshes[m].node)].name == leaf)
+                return list.modelParts.at(static_cast<size_t>(model->firstPart) + m).at(0).model.TransformDirection({outward, 0, 0});
+        ADD_FAILURE() << "no mesh on " << leaf;
+        return Vector3{};
+    };
+    builder.Build(world, 1.0f, list);
+    EXPECT_NEAR(reach("Door", 1).x, 1, 1e-4f) << "shut";
+    animator.SetBool("isOpen", true);
+    builder.Build(world, 1.0f, list);
+    builder.Build(world, 1.2f, list);
+    const float halfway = reach("Door", 1).z;
+    EXPECT_LT(halfway, -0.4f);
+    EXPECT_GT(halfway, -0.9f) << "still swinging";
+    builder.Build(world, 1.6f, list);
+    EXPECT_LT(reach("Door", 1).z, -0.95f);
+    EXPECT_LT(reach("Door.R", -1).z, -0.95f) << "the pair opens to the same side";
+    animator.SetBool("isOpen", false);
+    builder.Build(world, 1.7f, list);
+    builder.Build(world, 2.5f, list);
+    EXPECT_NEAR(reach("Door", 1).x, 1, 1e-4f) << "shut again";
+}
+
+class PadLookTest : public ::testing::Test {
+protected:
+    engine::World world;
+    engine::GameObject& facility = world.CreateObject("Shelf");
+    engine::GameObject& padObject = world.CreateObject("Pad");
+    engine::GameObject& line = world.CreateObject("Line");
+    UnlockArea& pad = padObject.AddComponent<UnlockArea>();
+    desktop::DrawListBuilder builder;
+    desktop::DrawList list;
+
+    PadLookTest() {
+        facility.look = {"box", "#0000ff", {1, 1, 1}, "", ""};
+        line.look = {"plane", "#ffffff", {1.6f, 0.02f, 1.6f}, "", ""};
+        line.transform().SetParent(&padObject.transform());
+        pad.Go_Line = &line;
+        pad.Go_Fac = &facility;
+        pad.int_needCoin = 200;
+    }
+    // The width of the fill drawn over the pad, 0 without one.
+    float FillWidth() const {
+        for (const desktop::Instance& i : list.opaque[static_cast<size_t>(MeshKind::Plane)])
+            if (i.color[0] == 1 && i.color[2] < 0.5f) return i.model.column(0).magnitude();
+        return 0;
+    }
+    float FacilityScale() const {
+        const auto& boxes = list.opaque[static_cast<size_t>(MeshKind::Box)];
+        return boxes.empty() ? 0 : boxes[0].model.column(0).magnitude();
+    }
+};
+
+TEST_F(PadLookTest, TheFillGrowsWithThePaidShareAndGoesWithTheOpening) {
+    struct Case {
+        int paid;
+        float width;
+    };
+    for (const Case c : {Case{0, 0}, Case{100, 0.64f}, Case{200, 1.28f}}) {
+        pad.int_getCoin = c.paid;
+        builder.Build(world, 0, list);
+        EXPECT_NEAR(FillWidth(), c.width, 1e-4f) << c.paid << " paid";
+    }
+    pad.bIsUnlocked = true;
+    builder.Build(world, 0, list);
+    EXPECT_EQ(FillWidth(), 0) << "an open area's pad shows no fill";
+}
+
+TEST_F(PadLookTest, AFacilityPopsUpWhenItsPadOpensItButNotWhenRestoredAtStart) {
+    builder.Build(world, 0, list);
+    EXPECT_EQ(FacilityScale(), 1) << "shown from the first frame";
+    facility.SetActive(false);
+    builder.Build(world, 10, list);
+    facility.SetActive(true);
+    struct Case {
+        float at, scale;
+    };
+    for (const Case c : {Case{10.1f, 0}, Case{10.2f, 0.55f}, Case{10.3f, 1.1f}, Case{10.35f, 1.05f}, Case{10.5f, 1}}) {
+        builder.Build(world, c.at, list);
+        EXPECT_NEAR(FacilityScale(), c.scale, 1e-3f) << "at " << c.at;
+    }
 }
 
 }  // namespace

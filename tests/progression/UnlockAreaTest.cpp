@@ -1,5 +1,10 @@
 // Unlock pads and the guide: start-up restore, presenting, paying, opening, the advert schedule.
+#include <ostream>
+#include <string>
+
 #include "ProgressionWorld.h"
+#include "game/core/GameStartup.h"
+#include "game/world/MoveCoin.h"
 #include "game/progression/DoorController.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
@@ -98,6 +103,37 @@ TEST_F(UnlockAreaTest, SteppingOffAndOnWhileCoinsFlyPaysThePriceExactly) {
     EXPECT_EQ(pad.area->int_getCoin, 100);
     EXPECT_EQ(UserDataManager::Instance().GetCoinData(1, 0), 0);
 }
+
+// Coins are debited as they leave and credited to the pad on landing: those still flying when
+// the app went to the background or quit used to be in neither the balance nor the pad's record.
+struct Leaving {
+    const char* name;
+    void (*leave)(engine::World&);
+};
+std::ostream& operator<<(std::ostream& out, const Leaving& l) { return out << l.name; }
+
+class CoinsInFlightWhenTheAppLeaves : public UnlockAreaTest, public testing::WithParamInterface<Leaving> {};
+
+TEST_P(CoinsInFlightWhenTheAppLeaves, LandOnThePadAndStayInTheRecord) {
+    const Pad pad = MakePad(1, 300);
+    StartGuide({pad});
+    SetCoins(1000);
+    PlayerController& player = Character();
+    Walk(player, pad.area->transform().position());
+    StepSeconds(0.4f);  // three coins left, none landed yet
+    ASSERT_EQ(Coins(), 970);
+    ASSERT_EQ(UserDataManager::Instance().GetCoinData(1, 0), 0);
+    GetParam().leave(world);
+    EXPECT_EQ(UserDataManager::Instance().GetCoinData(1, 0), 30);
+    EXPECT_EQ(pad.area->int_getCoin, 30);
+    EXPECT_EQ(Coins(), 970);
+    for (const MoveCoin* coin : world.FindObjectsOfType<MoveCoin>()) EXPECT_FALSE(coin->bStartMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, CoinsInFlightWhenTheAppLeaves,
+                         testing::Values(Leaving{"Pause", [](engine::World& w) { PauseGame(w, true); }},
+                                         Leaving{"Quit", [](engine::World& w) { QuitGame(w); }}),
+                         [](const testing::TestParamInfo<Leaving>& info) { return std::string(info.param.name); });
 
 TEST_F(UnlockAreaTest, ARecordAlreadyHoldingThePriceOpensOnTheNextVisit) {
     UserDataManager::Instance().AddCoinData(1, 130, 0);  // an overpaid pad from an older save

@@ -1,6 +1,8 @@
 // Worker characters: the whole chain from a ripe plot to a stocked shelf on a real navmesh, the
 // stuck check, and the speed and capacity messages.
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "StaffWorld.h"
 #include "engine/anim/Animator.h"
@@ -96,6 +98,89 @@ TEST_F(WorkerTest, FullShelfSendsTheWorkerToTheStepAwayPointAndBackUntilItStocks
     Seconds(1);
     EXPECT_EQ(Stocked().size(), 1u);
 }
+
+// A machine of the section nearer the plot than the mill that cannot take wheat: the worker used
+// to carry its wheat to the nearest machine of any kind, wait there, be released by the stuck
+// check and be sent back to the same machine for ever, so the shelf never got bread.
+struct WrongMachine {
+    const char* name;
+    int productionItemId;
+    bool open;
+};
+std::ostream& operator<<(std::ostream& out, const WrongMachine& m) { return out << m.name; }
+
+class WorkerWithAWrongMachineNearTheCrop : public WorkerTest, public testing::WithParamInterface<WrongMachine> {};
+
+TEST_P(WorkerWithAWrongMachineNearTheCrop, StillFeedsTheMillAndStocksTheShelf) {
+    const WrongMachine& m = GetParam();
+    std::string farm = kFarm;
+    const std::string machine = R"( {"id": "other", "name": "Other", "position": [-6, 0, 3],
+  "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 1.6]},
+                 {"type": "ProductionItem", "Trans_FruitPos": "oin", "Trans_ProductPos": "oout", "Trans_ProductTarPos": "oway",
+                  "Trans_GetProductPos": "ostand", "Trans_ProductFinalPos": ["oslot0"],
+                  "List_ProductPrefabs": ["Product_1"], "ProductionItemID": )" +
+                                std::to_string(m.productionItemId) + R"(}],
+  "children": [{"id": "oin", "position": [0, 1.6, 0]}, {"id": "oout", "position": [0.9, 0.6, 0]},
+               {"id": "oway", "position": [1.3, 0.6, 0.5]}, {"id": "ostand", "position": [0, 0, 0.8]},
+               {"id": "oslot0", "position": [-0.8, 0.6, 0.7]}]},
+)";
+    auto replace = [&farm](const std::string& from, const std::string& to) {
+        const size_t at = farm.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        farm.replace(at, from.size(), to);
+    };
+    replace(R"( {"id": "areas")", machine + R"( {"id": "areas")");
+    replace(R"("List_ProductionItem": ["mill"])", R"("List_ProductionItem": ["other", "mill"])");
+    if (m.open) replace(R"("List_Productions": ["mill"])", R"("List_Productions": ["other", "mill"])");
+    engine::LoadSceneJson(world, engine::Json::parse(farm), "farm");
+    Worker(1, {-6, 0, -2});
+    for (int frame = 0; frame < 60 * 60 && Stocked().empty(); ++frame) Frames(1);
+    ASSERT_FALSE(Stocked().empty()) << "no bread stocked in 60 s";
+    EXPECT_EQ(Stocked().front()->productID, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, WorkerWithAWrongMachineNearTheCrop,
+                         testing::Values(WrongMachine{"OpenGrill", 3, true}, WrongMachine{"LockedMill", 1, false}),
+                         [](const testing::TestParamInfo<WrongMachine>& info) { return std::string(info.param.name); });
+
+// Goods of another section's chain, picked up on the way through that chain's volumes: with no
+// shelf or machine for them in its own section or section 1 the worker used to keep them and
+// never work again. The items of the other sections take them.
+struct ForeignGoods {
+    const char* name;
+    const char* from;  // the section 1 registration moved to section 2
+    const char* to;
+    bool carriesBread;  // else it harvests the plot itself
+};
+std::ostream& operator<<(std::ostream& out, const ForeignGoods& g) { return out << g.name; }
+
+class WorkerWithGoodsOfAnotherSection : public WorkerTest, public testing::WithParamInterface<ForeignGoods> {};
+
+TEST_P(WorkerWithGoodsOfAnotherSection, TakesThemToThatSectionsShelfOrMachine) {
+    const ForeignGoods& g = GetParam();
+    std::string farm = kFarm;
+    const size_t at = farm.find(g.from);
+    ASSERT_NE(at, std::string::npos);
+    farm.replace(at, std::string(g.from).size(), g.to);
+    engine::LoadSceneJson(world, engine::Json::parse(farm), "farm");
+    Frames(1);
+    Npc_Employee& worker = Worker(1, {0, 0, 0});
+    if (g.carriesBread) {
+        worker.List_ProductItem.emplace_back(Product(1));
+        worker.List_ProductItem.back()->transform().SetParent(&worker.FruitPos[0]->transform(), false);
+        worker.currIndex = 1;
+    }
+    for (int frame = 0; frame < 60 * 60 && Stocked().empty(); ++frame) Frames(1);
+    ASSERT_FALSE(Stocked().empty()) << "no bread stocked in 60 s";
+    EXPECT_EQ(Stocked().front()->productID, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, WorkerWithGoodsOfAnotherSection,
+    testing::Values(ForeignGoods{"ShelfInSectionTwo", R"("List_ShelvesItem": ["shelf"])", R"("List_ShelvesItemTwo": ["shelf"])", true},
+                    ForeignGoods{"MillInSectionTwo", R"("List_ProductionItem": ["mill"])",
+                                 R"("List_ProductionItemTwo": ["mill"])", false}),
+    [](const testing::TestParamInfo<ForeignGoods>& info) { return std::string(info.param.name); });
 
 // A customer takes a product between the worker's entry into a full shelf's volume and its
 // arrival at the drop point: the worker used to wait there for good for a stocking that only a

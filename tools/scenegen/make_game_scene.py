@@ -43,6 +43,10 @@ PAD_RING = "#ffcc33"
 LOCK = "#9aa0a6"
 ARROW = "#ffdd33"
 COIN_PILE = "#d9b44a"
+DOOR_STRETCH = 1.6  # the door model across a shop's door gap
+
+# Trees along the farm's west and south edges, clear of every item and path.
+TREES = [[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)]
 
 # Hint keys of the language table.
 HINT = {
@@ -180,10 +184,11 @@ class Scene:
                                           "bIsAutoCreate": False}],
                              children=kids))
             self.sections[section]["crops"].append(sid)
-        fence = [node(f"{oid}Fence{i}", "Fence", p, look=look("box", WOOD, s))
-                 for i, (p, s) in enumerate([([0, 0.4, -3.3], [4.6, 0.8, 0.1]),
-                                             ([0, 0.4, 3.3], [4.6, 0.8, 0.1]),
-                                             ([-2.3, 0.4, 0], [0.1, 0.8, 6.6])])]
+        # The fence model is one 2-unit section along x, stretched to each side's length.
+        fence = [node(f"{oid}Fence{i}", "Fence", p, rotation=[0, turn, 0], scale=[length / 2, 1, 1],
+                      look=look("box", WOOD, [2, 0.8, 0.1], model="Fence"))
+                 for i, (p, turn, length) in enumerate([([0, 0, -3.3], 0, 4.6), ([0, 0, 3.3], 0, 4.6),
+                                                        ([-2.3, 0, 0], 90, 6.6)])]
         self.put(node(oid, "ChickenPen", pos,
                       components=[{"type": "ChickenItem", "ID": 9, "List_FruitItems": FRUITS,
                                    "List_ChickenSectionItems": [p["id"] for p in pens],
@@ -323,8 +328,12 @@ class Scene:
                                   {"type": "DoorItem", "RoomId": rid},
                                   {"type": "DoorController", "doorAnimator": panel,
                                    "bIsUnlock": True}],
-                      children=[node(panel, "DoorPanel", [0, 1.0, 0],
-                                     look=look("box", ROOF[rid], [0.12, 2.0, gap - 0.2]),
+                      # The door model is 2.24 wide across x: turned to span the gap and
+                      # stretched to fill it; its leaves swing open on the animator's "isOpen".
+                      children=[node(panel, "DoorPanel", [0, 0, 0], rotation=[0, 90, 0],
+                                     scale=[DOOR_STRETCH, 1, 1],
+                                     look=look("box", ROOF[rid], [(gap - 0.2) / DOOR_STRETCH, 2.0, 0.12],
+                                               model="Door"),
                                      components=[{"type": "Animator", "speed": 1}])]))
         self.room_origin[rid] = (x0, z0)
         return gid, door
@@ -375,6 +384,9 @@ def build():
     s.put({"id": "vcam", "name": "VirtualCamera", "active": False,
            "components": [{"type": "VirtualCamera", "offset": [-6, 9, -6], "priority": 10}]})
     s.put({"template": "Player", "id": "player", "position": [2, 0, -12]})
+    for i, p in enumerate(TREES):
+        s.put(node(f"tree{i}", "Tree", p, rotation=[0, (i * 47) % 360, 0],
+                   look=look("cylinder", "#4f9a3a", [1.2, 2.4, 1.2], model="Tree")))
 
     # Buildings. Room 1 (the main shop) stands from the start; the others appear with their pads.
     s.room(1, 10, -14, 13, 12, "Shop", hidden=False)
