@@ -2,12 +2,14 @@
 // pad in turn is paid and opened (its scenery, obstacles and facility change) and the next 30
 // frames are timed one by one. Reports the worst single frame, its share of the 16.67 ms frame
 // budget, and how many frames went over the budget, over all the areas opened; the slowest
-// frames and their stages go to stderr.
+// frames and their stages go to stderr. Frames are paced at 60 a second as in the game (the wait
+// is not timed), so work the game hands to a worker thread gets the wall time it has in play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameStats.h"
@@ -53,6 +55,7 @@ void BM_GameSceneWorstFrameWhileAnAreaOpens(benchmark::State& state) {
                     meanSum += ms;
                     over += ms > kBudgetMs ? 1 : 0;
                     ++frames;
+                    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
                 }
             }
             state.PauseTiming();

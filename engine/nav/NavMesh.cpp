@@ -106,7 +106,15 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(mesh_);
 }
 
+void NavMeshChange::TileBytesFree::operator()(unsigned char* bytes) const { dtFree(bytes); }
+
 int NavMesh::Update(const NavMeshInput& input) {
+    NavMeshChange change = Prepare(input);
+    BuildTiles(change, settings_);
+    return Apply(std::move(change));
+}
+
+NavMeshChange NavMesh::Prepare(const NavMeshInput& input) const {
     const float tile = settings_.tileSize();
     const float border = static_cast<float>(settings_.borderCells()) * settings_.cellSize;
     // Every tile some walkable triangle reaches into, in a fixed order.
@@ -137,48 +145,77 @@ int NavMesh::Update(const NavMeshInput& input) {
         }
     }
 
-    int changed = 0;
-    std::vector<TileKey> gone;
+    NavMeshChange change;
     for (const auto& [key, state] : tiles_)
-        if (!parts.count(key)) gone.push_back(key);
-    for (const TileKey& key : gone) {
+        if (!parts.count(key)) change.removed.push_back(key);
+    for (auto& [key, part] : parts) {
+        std::vector<float> signature = Signature(part);
+        auto existing = tiles_.find(key);
+        if (existing != tiles_.end() && existing->second.signature == signature) continue;
+        NavMeshChange::TileJob job;
+        job.key = key;
+        job.part = std::move(part);
+        job.signature = std::move(signature);
+        change.rebuilt.push_back(std::move(job));
+    }
+    if (!input.walkable.empty()) {
+        Vector3 low = input.walkable.front(), high = low;
+        for (const Vector3& p : input.walkable) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        }
+        change.boundsChanged = !(low == boundsMin_) || !(high == boundsMax_);
+        change.hasBounds = true;
+        change.boundsMin = low;
+        change.boundsMax = high;
+    }
+    return change;
+}
+
+void NavMesh::BuildTiles(NavMeshChange& change, const NavMeshSettings& settings) {
+    for (NavMeshChange::TileJob& job : change.rebuilt) {
+        NavTileData data = BuildNavTile(job.part, settings, job.key.first, job.key.second);
+        job.bytes.reset(data.bytes);
+        job.size = data.size;
+        job.polygons = data.polygons;
+        job.failure = std::move(data.failure);
+    }
+}
+
+int NavMesh::Apply(NavMeshChange change) {
+    int changed = 0;
+    for (const TileKey& key : change.removed) {
         RemoveTile(key);
         ++changed;
     }
-    for (const auto& [key, part] : parts) {
-        if (RebuildTile(key, part)) ++changed;
+    for (NavMeshChange::TileJob& job : change.rebuilt) {
+        AddTile(job);
+        ++changed;
     }
-
     polygons_ = 0;
     for (const auto& [key, state] : tiles_) polygons_ += state.polygons;
-    if (!input.walkable.empty()) {
-        boundsMin_ = boundsMax_ = input.walkable.front();
-        for (const Vector3& p : input.walkable) {
-            boundsMin_ = {std::min(boundsMin_.x, p.x), std::min(boundsMin_.y, p.y), std::min(boundsMin_.z, p.z)};
-            boundsMax_ = {std::max(boundsMax_.x, p.x), std::max(boundsMax_.y, p.y), std::max(boundsMax_.z, p.z)};
-        }
+    if (change.hasBounds) {
+        boundsMin_ = change.boundsMin;
+        boundsMax_ = change.boundsMax;
     }
     return changed;
 }
 
-bool NavMesh::RebuildTile(TileKey key, const NavMeshInput& part) {
-    std::vector<float> signature = Signature(part);
-    auto existing = tiles_.find(key);
-    if (existing != tiles_.end() && existing->second.signature == signature) return false;
+void NavMesh::AddTile(NavMeshChange::TileJob& job) {
+    const TileKey key = job.key;
     RemoveTile(key);
     Tile& state = tiles_[key];
-    state.signature = std::move(signature);
-    NavTileData data = BuildNavTile(part, settings_, key.first, key.second);
-    if (!data.bytes) return true;
-    if (data.polygons > kMaxPolygonsPerTile ||
-        dtStatusFailed(mesh_->addTile(data.bytes, data.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data.bytes);
+    state.signature = std::move(job.signature);
+    if (!job.failure.empty()) Log::Warn("Nav", job.failure);
+    if (!job.bytes) return;
+    if (job.polygons > kMaxPolygonsPerTile ||
+        dtStatusFailed(mesh_->addTile(job.bytes.get(), job.size, DT_TILE_FREE_DATA, 0, nullptr))) {
         Log::Warn("Nav", "navmesh tile (" + std::to_string(key.first) + ", " + std::to_string(key.second) +
                                  ") does not fit the mesh (too many tiles or polygons); left out");
-        return true;
+        return;  // the bytes stay ours and are freed with the job
     }
-    state.polygons = data.polygons;
-    return true;
+    job.bytes.release();  // the mesh frees them when the tile goes
+    state.polygons = job.polygons;
 }
 
 void NavMesh::RemoveTile(TileKey key) {

@@ -1,10 +1,13 @@
 #pragma once
 // A navigation mesh in square tiles and the queries on it. Update() takes the whole walkable
-// input each time and rebuilds only the tiles whose share of it changed.
+// input each time and rebuilds only the tiles whose share of it changed. The same update in three
+// steps lets the slow middle one run on a worker: Prepare() works out which tiles change (reads
+// the mesh), BuildTiles() runs Recast on them (touches no mesh), Apply() swaps them in.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,33 @@ struct NavPoint {
     Vector3 position;
 };
 
+// Tiles to drop and tiles to build, worked out by NavMesh::Prepare against the mesh as it was.
+class NavMeshChange {
+public:
+    using TileKey = std::pair<int, int>;
+    struct TileBytesFree {
+        void operator()(unsigned char* bytes) const;
+    };
+    struct TileJob {
+        TileKey key;
+        NavMeshInput part;
+        std::vector<float> signature;
+        std::unique_ptr<unsigned char, TileBytesFree> bytes;  // built by BuildTiles
+        int size = 0;
+        int polygons = 0;
+        std::string failure;
+    };
+
+    bool empty() const { return removed.empty() && rebuilt.empty() && !boundsChanged; }
+
+    std::vector<TileKey> removed;
+    std::vector<TileJob> rebuilt;
+    bool boundsChanged = false;
+    bool hasBounds = false;  // false when nothing is walkable: the old bounds stay
+    Vector3 boundsMin;
+    Vector3 boundsMax;
+};
+
 class NavMesh {
 public:
     // An empty mesh; null only when Detour cannot allocate one (logged).
@@ -36,6 +66,12 @@ public:
 
     // Makes the mesh match input; the number of tiles rebuilt or removed (0: nothing changed).
     int Update(const NavMeshInput& input);
+    // What Update(input) would change, not yet built; Apply it before the mesh changes otherwise.
+    NavMeshChange Prepare(const NavMeshInput& input) const;
+    // Runs Recast for the change's tiles; safe on any thread while the mesh is in use.
+    static void BuildTiles(NavMeshChange& change, const NavMeshSettings& settings);
+    // Swaps the built tiles in; the number of tiles rebuilt or removed.
+    int Apply(NavMeshChange change);
     bool empty() const { return polygons_ == 0; }
 
     // The closest mesh point within a box of the given half extents around p.
@@ -71,7 +107,7 @@ private:
 
     NavMesh() = default;
     Vector3 NearExtents() const { return {1.0f, settings_.agentHeight, 1.0f}; }
-    bool RebuildTile(TileKey key, const NavMeshInput& part);
+    void AddTile(NavMeshChange::TileJob& job);
     void RemoveTile(TileKey key);
 
     dtNavMesh* mesh_ = nullptr;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/Log.h"
 
 namespace engine {
 namespace {
@@ -28,8 +27,9 @@ struct TileFailure {
     int x;
     int y;
     NavTileData operator()(const char* step) const {
-        Log::Warn("Nav", "building navmesh tile (" + std::to_string(x) + ", " + std::to_string(y) + ") failed at " + step);
-        return {};
+        NavTileData none;
+        none.failure = "building navmesh tile (" + std::to_string(x) + ", " + std::to_string(y) + ") failed at " + step;
+        return none;
     }
 };
 

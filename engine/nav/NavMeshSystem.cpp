@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -18,27 +19,34 @@ NavMeshSystem& NavMeshSystem::Of(World& world) {
 }
 
 void NavMeshSystem::SetSettings(const NavMeshSettings& settings) {
+    DropDeferredUpdate();
     settings_ = settings;
     mesh_.reset();
     dirty_ = true;
 }
 
+void NavMeshSystem::SetDeferredUpdates(bool deferred) {
+    if (!deferred && pending_) LandDeferredUpdate();
+    deferred_ = deferred;
+}
+
 void NavMeshSystem::Bake() {
     dirty_ = true;
-    mesh();
+    Rebuild();
 }
 
 NavMesh* NavMeshSystem::mesh() {
-    if (dirty_) Rebuild();
+    if (dirty_ && !Deferring()) Rebuild();
     return meshIfCurrent();
 }
 
 NavMesh* NavMeshSystem::meshIfCurrent() const {
-    if (dirty_ || !mesh_ || mesh_->empty()) return nullptr;
+    if ((dirty_ && !Deferring()) || !mesh_ || mesh_->empty()) return nullptr;
     return mesh_.get();
 }
 
 void NavMeshSystem::Rebuild() {
+    if (pending_) LandDeferredUpdate();
     dirty_ = false;
     NavMeshInput input = GatherInput();
     if (mesh_ && input == builtFrom_) return;
@@ -48,9 +56,60 @@ void NavMeshSystem::Rebuild() {
     builtFrom_ = std::move(input);
     if (changed == 0) return;
     ++bakes_;
+    TellAgentsMeshChanged();
+}
+
+void NavMeshSystem::TellAgentsMeshChanged() {
     NavMesh* current = meshIfCurrent();
     const std::vector<NavMeshAgent*> agents = agents_;
     for (NavMeshAgent* agent : agents) agent->OnMeshChanged(current);
+}
+
+void NavMeshSystem::StepDeferredUpdate() {
+    if (pending_ && --pending_->framesLeft <= 0) LandDeferredUpdate();
+    if (!pending_ && dirty_ && Deferring()) StartDeferredUpdate();
+}
+
+void NavMeshSystem::StartDeferredUpdate() {
+    dirty_ = false;
+    NavMeshInput input = GatherInput();
+    if (input == builtFrom_) return;
+    NavMeshChange change = mesh_->Prepare(input);
+    if (change.empty()) {
+        builtFrom_ = std::move(input);
+        return;
+    }
+    PendingUpdate update;
+    update.input = std::move(input);
+    update.framesLeft = kDeferredUpdateFrames;
+    auto build = [change = std::move(change), settings = settings_]() mutable {
+        NavMesh::BuildTiles(change, settings);
+        return std::move(change);
+    };
+    try {
+        update.built = std::async(std::launch::async, std::move(build));
+    } catch (const std::system_error&) {
+        // No thread to be had: the tiles are built when they land, in the same frame as ever.
+        update.built = std::async(std::launch::deferred, std::move(build));
+    }
+    pending_ = std::move(update);
+}
+
+void NavMeshSystem::LandDeferredUpdate() {
+    PendingUpdate update = std::move(*pending_);
+    pending_.reset();
+    const int changed = mesh_->Apply(update.built.get());
+    builtFrom_ = std::move(update.input);
+    if (changed == 0) return;
+    ++bakes_;
+    TellAgentsMeshChanged();
+}
+
+void NavMeshSystem::DropDeferredUpdate() {
+    if (!pending_) return;
+    pending_->built.wait();
+    pending_.reset();
+    dirty_ = true;  // what it was built from is not in the mesh
 }
 
 NavMeshInput NavMeshSystem::GatherInput() const {
@@ -97,7 +156,9 @@ void NavMeshSystem::OnObjectRemoved(GameObject& object) {
 }
 
 void NavMeshSystem::Step(Phase phase) {
-    if (phase != Phase::Navigation || agents_.empty()) return;
+    if (phase != Phase::Navigation) return;
+    if (deferred_) StepDeferredUpdate();
+    if (agents_.empty()) return;
     NavMesh* nav = mesh();
     const float dt = Time::deltaTime();
     if (!nav || !(dt > 0.0f)) {

@@ -8,6 +8,12 @@
 //    lazily, on the first query or step after a surface or obstacle was enabled, disabled, added
 //    or removed, or at once by Bake(); only tiles whose share of the input changed are rebuilt.
 //    After a change, agents still on their way plan again from where they stand.
+//  - With deferred updates on (the game turns them on), a change to an existing mesh never
+//    stalls a frame: the Navigation step that sees it works out the changed tiles, a worker
+//    thread builds them, and they land on the Navigation step kDeferredUpdateFrames later
+//    (waiting for the worker if it is late, so runs stay deterministic). Until then queries and
+//    agents use the mesh as it was, and agents keep their paths. Changes made meanwhile are
+//    gathered into the next update. The first build, Bake() and new settings stay immediate.
 //  - Agents move kinematically along Detour's straight path at `speed`, in the order they were
 //    enabled, and land exactly on their destination (or exactly `stoppingDistance` short of it
 //    along the path); they never overshoot. Paths are computed at once, never pending.
@@ -20,6 +26,7 @@
 // Assumes: characters of one size (settings); ground within a few hundred units of the origin.
 // Data: the NavMesh (Detour tiles), the input it was built from, and the enabled agents
 // (pointers that are dropped in OnDisable and, for safety, in OnObjectRemoved).
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,7 +52,15 @@ public:
 
     // Surfaces or obstacles changed in a way the system cannot see (moved, resized by code).
     void MarkDirty() { dirty_ = true; }
-    // Rebuilds now the tiles whose walkable input changed.
+    // How many Navigation steps after a change its tiles land, in deferred mode.
+    static constexpr int kDeferredUpdateFrames = 3;
+    // Obstacle and surface changes are built on a worker and land a fixed number of frames later.
+    void SetDeferredUpdates(bool deferred);
+    bool deferredUpdates() const { return deferred_; }
+    // Whether a deferred update is being built.
+    bool updatePending() const { return pending_.has_value(); }
+
+    // Rebuilds now the tiles whose walkable input changed (landing a pending update first).
     void Bake();
     // The current mesh, brought up to date first; null when nothing is walkable.
     NavMesh* mesh();
@@ -67,7 +82,20 @@ public:
     NavMesh* meshIfCurrent() const;
 
 private:
+    struct PendingUpdate {
+        NavMeshInput input;
+        std::future<NavMeshChange> built;
+        int framesLeft = 0;
+    };
+
     void Rebuild();
+    // Whether changes wait for a deferred update rather than rebuilding at the next query.
+    bool Deferring() const { return deferred_ && mesh_ && !mesh_->empty(); }
+    void StepDeferredUpdate();
+    void StartDeferredUpdate();
+    void LandDeferredUpdate();
+    void DropDeferredUpdate();
+    void TellAgentsMeshChanged();
     NavMeshInput GatherInput() const;
     void Separate(NavMesh& mesh, float dt);
 
@@ -78,6 +106,8 @@ private:
     bool dirty_ = true;
     int bakes_ = 0;
     std::vector<NavMeshAgent*> agents_;
+    bool deferred_ = false;
+    std::optional<PendingUpdate> pending_;  // last: its worker owns copies, never this system
 };
 
 }  // namespace engine

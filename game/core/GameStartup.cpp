@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/ads/ADManager.h"
@@ -51,6 +52,8 @@ void BootGame(engine::World& world, const std::string& gameScene) {
     AdSettings::Get();  // a wrong advert account stops the start here, not frames later
     // The boot scene holds the sound sources and the text manager; both stay under the
     // persistent root for the whole run. Its interface loads the record and starts them.
+    // Areas opening change obstacles; their tiles are built off the frame instead of stalling it.
+    engine::NavMeshSystem::Of(world).SetDeferredUpdates(true);
     engine::LoadScene(world, "Boot");
     LogoUIManager* logo = world.FindObjectOfType<LogoUIManager>();
     if (!logo) throw engine::ContentError("Scenes/Boot: no object carries a LogoUIManager");
