@@ -70,7 +70,8 @@ double CommandLine::Number(const std::string& option, double fallback, double mo
     }
     if (used != text->size() || !std::isfinite(value) || value < 0)
         throw UsageError("option --" + option + ": \"" + *text + "\" is not a number of 0 or more");
-    if (value > most) throw UsageError("option --" + option + ": \"" + *text + "\" is more than the most, " + Shortest(most));
+    if (value > most)
+        throw UsageError("option --" + option + ": \"" + *text + "\" is more than the most, " + Shortest(most));
     return value;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <iostream>
+#include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
@@ -95,21 +95,24 @@ int Play(const CommandLine& line) {
     options.battery = line.Has("battery");
     if (line.Value("frames")) {
         const double frames = line.Number("frames", 1);
-        if (frames < 1 || frames != static_cast<long>(frames)) throw UsageError("option --frames needs a whole number of 1 or more");
+        if (frames < 1 || frames != static_cast<long>(frames))
+            throw UsageError("option --frames needs a whole number of 1 or more");
         options.frames = static_cast<long>(frames);
     }
     if (options.screenshot && !options.frames) options.frames = 1;
     if (auto size = line.Value("window")) {
         options.window = desktop::ParseWindowSize(*size);
-        if (!options.window) throw UsageError("option --window: \"" + *size + "\" is not WIDTHxHEIGHT (64 to 16384 each)");
+        if (!options.window)
+            throw UsageError("option --window: \"" + *size + "\" is not WIDTHxHEIGHT (64 to 16384 each)");
     }
     const int status = desktop::RunPlay(options);
     UserDataManager::Instance().WaitForSaves();  // as in Headless: nothing left writing at exit
     return status;
 #else
     (void)line;
-    std::fprintf(stderr, "fieldshelf: this build has no window (SDL2 was not found when it was built); "
-                         "use `fieldshelf headless` for the simulation\n");
+    std::fprintf(stderr,
+                 "fieldshelf: this build has no window (SDL2 was not found when it was built); "
+                 "use `fieldshelf headless` for the simulation\n");
     return 1;
 #endif
 }
@@ -154,8 +157,7 @@ int RunCommand(const CommandLine& line) {
     if (auto dir = line.Folder("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
-        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "frame-stats",
-                          "help"});
+        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "frame-stats", "help"});
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }

@@ -42,7 +42,8 @@ uint64_t ParseSeed(const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.empty() || text[0] == '-') throw UsageError("option --seed: \"" + text + "\" is not a whole number");
+    if (used != text.size() || text.empty() || text[0] == '-')
+        throw UsageError("option --seed: \"" + text + "\" is not a whole number");
     return value;
 }
 
@@ -51,8 +52,8 @@ void ShowProgress(const autoplay::SimProgress& p, const std::string& label) {
     const double share = p.totalSeconds > 0 ? std::min(1.0, p.seconds / p.totalSeconds) : 1;
     const int filled = static_cast<int>(share * width);
     std::fprintf(stderr, "\r%s [%s%s] %3d%%  %5.2f h  guide %d/%d  pads %d  coins %lld ", label.c_str(),
-                 std::string(filled, '#').c_str(), std::string(width - filled, '.').c_str(), static_cast<int>(share * 100),
-                 p.seconds / 3600, p.guideIndex, p.guideSteps, p.padsPaid, p.coins);
+                 std::string(filled, '#').c_str(), std::string(width - filled, '.').c_str(),
+                 static_cast<int>(share * 100), p.seconds / 3600, p.guideIndex, p.guideSteps, p.padsPaid, p.coins);
     std::fflush(stderr);
 }
 
@@ -66,8 +67,8 @@ int RunOne(const autoplay::SimOptions& options, const fs::path& reportDir, bool 
     std::printf("sim %s seed %llu: %.0f s of game time, guide %d/%d, %zu pads, %lld coins served %lld lost %lld\n",
                 options.style.c_str(), static_cast<unsigned long long>(options.seed), r["gameSeconds"].get<double>(),
                 r["guide"]["reached"].get<int>(), r["guide"]["steps"].get<int>(), r["pads"].size(),
-                r["coins"].empty() ? 0LL : r["coins"].back()[1].get<long long>(), r["customers"]["served"].get<long long>(),
-                r["customers"]["lost"].get<long long>());
+                r["coins"].empty() ? 0LL : r["coins"].back()[1].get<long long>(),
+                r["customers"]["served"].get<long long>(), r["customers"]["lost"].get<long long>());
     std::printf("report: %s\n", (reportDir / "report.html").c_str());
     if (!result.stuckReason.empty()) {
         std::fprintf(stderr, "fieldshelf sim: stuck: %s\n", result.stuckReason.c_str());
@@ -101,7 +102,8 @@ int SimCommand(const CommandLine& line) {
     const double hours = line.Number("hours", 1);
     if (!(hours > 0) || hours > 1000) throw UsageError("option --hours needs a number above 0 (at most 1000)");
     const double jobsNumber = line.Number("jobs", 1);
-    if (jobsNumber < 1 || jobsNumber != static_cast<int>(jobsNumber)) throw UsageError("option --jobs needs a whole number of 1 or more");
+    if (jobsNumber < 1 || jobsNumber != static_cast<int>(jobsNumber))
+        throw UsageError("option --jobs needs a whole number of 1 or more");
     const int jobs = static_cast<int>(jobsNumber);
     const fs::path reportDir = line.Value("report").value_or("sim-report");
     const std::string scene = line.Value("scene").value_or("Game");
@@ -138,9 +140,13 @@ int SimCommand(const CommandLine& line) {
             if (ownData) fs::remove_all(job.data);
             fs::create_directories(job.report);
             const std::string log = (job.report / "output.txt").string();
-            std::vector<std::string> args = {self, "sim", "--seed", std::to_string(job.seed), "--style", job.style,
-                                             "--hours", std::to_string(hours), "--scene", scene,
-                                             "--report", job.report.string(), "--data-dir", job.data.string()};
+            std::vector<std::string> args = {self,         "sim",
+                                             "--seed",     std::to_string(job.seed),
+                                             "--style",    job.style,
+                                             "--hours",    std::to_string(hours),
+                                             "--scene",    scene,
+                                             "--report",   job.report.string(),
+                                             "--data-dir", job.data.string()};
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -182,8 +188,9 @@ int SimCommand(const CommandLine& line) {
         for (auto& run : report["runs"]) runs.push_back(run);
         const int code = WIFEXITED(job.status) ? WEXITSTATUS(job.status) : 1;
         if (code != 0) {
-            std::fprintf(stderr, "fieldshelf sim: the run %s seed %llu ended with status %d (see %s)\n", job.style.c_str(),
-                         static_cast<unsigned long long>(job.seed), code, (job.report / "output.txt").c_str());
+            std::fprintf(stderr, "fieldshelf sim: the run %s seed %llu ended with status %d (see %s)\n",
+                         job.style.c_str(), static_cast<unsigned long long>(job.seed), code,
+                         (job.report / "output.txt").c_str());
             if (exitCode == 0) exitCode = code;
         }
     }

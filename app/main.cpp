@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     EngineSettings::Apply();
     FinishSavesOnExit finishSaves;
     try {
-        CommandLine line(argc, argv, {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window", "seed", "hours", "style", "report", "jobs", "trace"});
+        CommandLine line(argc, argv,
+                         {"data-dir", "seconds", "scene", "input", "dump", "screenshot", "frames", "window", "seed",
+                          "hours", "style", "report", "jobs", "trace"});
         const auto& words = line.words();
         if (words.empty() || line.Has("help") || words[0] == "help") {
             std::fputs(kUsage, stdout);

@@ -36,11 +36,11 @@ using engine::GameObject;
 using engine::Vector3;
 using engine::World;
 
-constexpr int kGrass = 11;          // the crop row of grass, fed to the trough
-constexpr int kLevelRows = 3;       // workers, capacity, speed
+constexpr int kGrass = 11;     // the crop row of grass, fed to the trough
+constexpr int kLevelRows = 3;  // workers, capacity, speed
 constexpr int kLevelMax = 6;
-constexpr double kSettle = 0.8;     // seconds without change that end a hand-over
-constexpr double kMaxDwell = 12;    // seconds inside one trigger at most
+constexpr double kSettle = 0.8;   // seconds without change that end a hand-over
+constexpr double kMaxDwell = 12;  // seconds inside one trigger at most
 
 float FlatDistance(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -170,7 +170,8 @@ Pad PadOn(const GameObject& object) {
             pad.component = c;
             pad.need = IntField(f, "int_needCoin");
             pad.paid = IntField(f, "int_getCoin");
-            pad.open = BoolField(f, "bIsUnlocked") || (std::string(kind) == "EmployItem" && IntField(f, "CurrLevel") >= 4);
+            pad.open =
+                BoolField(f, "bIsUnlocked") || (std::string(kind) == "EmployItem" && IntField(f, "CurrLevel") >= 4);
             return pad;
         }
     }
@@ -228,7 +229,8 @@ void Autoplayer::Frame(World& world, double now) {
     }
     if (HandlePanels(world, now)) return;
     GameObject* target = action_.target ? world.FindByInstanceId(action_.target) : nullptr;
-    const bool gone = action_.kind != Kind::None && action_.kind != Kind::Wait && (!target || !target->activeInHierarchy());
+    const bool gone =
+        action_.kind != Kind::None && action_.kind != Kind::Wait && (!target || !target->activeInHierarchy());
     if (action_.kind == Kind::None || gone) {
         action_ = Choose(world, *player, now);
         action_.started = now;
@@ -506,7 +508,8 @@ bool Autoplayer::Earn(World& world, PlayerController& player, Action& out, int f
             if (yield.fruit == kGrass) {
                 bool hungry = false;
                 for (GrassItem* trough : world.FindObjectsOfType<GrassItem>())
-                    if (!trough->bHaveGrass) hungry = true, walk += FlatDistance(box.center, trough->transform().position());
+                    if (!trough->bHaveGrass)
+                        hungry = true, walk += FlatDistance(box.center, trough->transform().position());
                 if (!hungry) continue;
                 value = 10;
             } else {
@@ -536,7 +539,8 @@ bool Autoplayer::Earn(World& world, PlayerController& player, Action& out, int f
     // 7. A machine that has products, even when no shelf has room now (customers will make some).
     if (!player.GetMaxFruit() && player.List_ProductItem.empty()) {
         for (ProductionItem* m : machines)
-            if (m->bIsUnlock && Alive(m->List_ProductItem) > 0) return visit(m->gameObject(), "collecting products from");
+            if (m->bIsUnlock && Alive(m->List_ProductItem) > 0)
+                return visit(m->gameObject(), "collecting products from");
     }
     return false;
 }
@@ -567,104 +571,109 @@ void Autoplayer::Execute(World& world, PlayerController& player, double now) {
         stick_.Steer(world, Vector3::zero, player.offsetRotation);
     };
     switch (action_.kind) {
-    case Kind::None:
-        stick_.Steer(world, Vector3::zero, player.offsetRotation);
-        return;
-    case Kind::Wait:
-        stick_.Steer(world, Vector3::zero, player.offsetRotation);
-        if (now >= action_.started + 1) action_ = {};
-        return;
-    case Kind::Coins: {
-        GoldSpawner* pile = target ? target->GetComponent<GoldSpawner>() : nullptr;
-        if (!pile) return done();
-        MoveCoin* nearest = nullptr;
-        float bestDistance = 1e9f;
-        const Vector3 at = player.transform().position();
-        for (const auto& ref : pile->goldReferences) {
-            MoveCoin* coin = ref.get();
-            if (!coin || !coin->bCanGet || coin->bStartMove || triedCoins_.count(coin->gameObject().instanceId())) continue;
-            const float d = FlatDistance(at, coin->transform().position());
-            if (d < bestDistance) nearest = coin, bestDistance = d;
-        }
-        if (!nearest) return done();
-        if (WalkTo(world, player, nearest->transform().position(), now)) triedCoins_.insert(nearest->gameObject().instanceId());
-        if (now - action_.started > 30) {
-            // Coins it cannot get to are not chased again.
-            for (const auto& ref : pile->goldReferences)
-                if (ref) triedCoins_.insert(ref->gameObject().instanceId());
-            done();
-        }
-        return;
-    }
-    case Kind::Visit:
-    case Kind::Pay:
-    case Kind::Panel: {
-        if (!target) return done();
-        if (!action_.entered && !action_.leaving && Inside(player, *target) && now - action_.started < 0.05)
-            action_.leaving = true;  // already standing in it: its trigger only reacts to a fresh entry
-        if (action_.leaving) {
-            if (WalkOut(world, player, *target, now)) action_.leaving = false;
+        case Kind::None:
+            stick_.Steer(world, Vector3::zero, player.offsetRotation);
             return;
-        }
-        const bool inside = Inside(player, *target);
-        const Vector3 spot = action_.kind == Kind::Pay ? GoalPoint(*target) : EdgePoint(*target, player.transform().position());
-        if (!action_.entered) {
-            WalkTo(world, player, spot, now);
-            if (inside) {
-                action_.entered = true;
-                action_.settledSince = now;
-                action_.signature = Signature(world, player);
+        case Kind::Wait:
+            stick_.Steer(world, Vector3::zero, player.offsetRotation);
+            if (now >= action_.started + 1) action_ = {};
+            return;
+        case Kind::Coins: {
+            GoldSpawner* pile = target ? target->GetComponent<GoldSpawner>() : nullptr;
+            if (!pile) return done();
+            MoveCoin* nearest = nullptr;
+            float bestDistance = 1e9f;
+            const Vector3 at = player.transform().position();
+            for (const auto& ref : pile->goldReferences) {
+                MoveCoin* coin = ref.get();
+                if (!coin || !coin->bCanGet || coin->bStartMove || triedCoins_.count(coin->gameObject().instanceId()))
+                    continue;
+                const float d = FlatDistance(at, coin->transform().position());
+                if (d < bestDistance) nearest = coin, bestDistance = d;
             }
-            if (now - action_.started > 120) {
-                const Vector3 p = player.transform().position();
-                char where[80];
-                std::snprintf(where, sizeof where, " (standing at %.1f, %.1f)", p.x, p.z);
-                GiveUp("could not reach " + Describe(*target) + " while " + action_.what + where);
+            if (!nearest) return done();
+            if (WalkTo(world, player, nearest->transform().position(), now))
+                triedCoins_.insert(nearest->gameObject().instanceId());
+            if (now - action_.started > 30) {
+                // Coins it cannot get to are not chased again.
+                for (const auto& ref : pile->goldReferences)
+                    if (ref) triedCoins_.insert(ref->gameObject().instanceId());
+                done();
             }
             return;
         }
-        // Inside: stay and wait until the hand-over settles.
-        WalkTo(world, player, spot, now);
-        // A machine feeds on from the top of the stack whatever kind comes next: step out once
-        // its own kind is in.
-        if (const ProductionItem* machine = target->GetComponent<ProductionItem>()) {
-            const FruitItem* top = player.List_FruitItem.empty() ? nullptr : player.List_FruitItem.back().get();
-            if (top && top->ProductionItemID != machine->ProductionItemID) {
-                action_ = {};
+        case Kind::Visit:
+        case Kind::Pay:
+        case Kind::Panel: {
+            if (!target) return done();
+            if (!action_.entered && !action_.leaving && Inside(player, *target) && now - action_.started < 0.05)
+                action_.leaving = true;  // already standing in it: its trigger only reacts to a fresh entry
+            if (action_.leaving) {
+                if (WalkOut(world, player, *target, now)) action_.leaving = false;
                 return;
             }
-        }
-        const long long signature = Signature(world, player);
-        if (signature != action_.signature) {
-            action_.signature = signature;
-            action_.settledSince = now;
-        }
-        if (action_.kind == Kind::Pay) {
-            const Pad pad = PadOn(*target);
-            const long long coins = UserDataManager::Instance().GetCoin();
-            if (!pad.component || pad.open || GuideGoal(player) != target) return done();
-            if (pad.paid != padPaid_) {
-                padPaid_ = pad.paid;
-                padStillSince_ = now;
+            const bool inside = Inside(player, *target);
+            const Vector3 spot =
+                action_.kind == Kind::Pay ? GoalPoint(*target) : EdgePoint(*target, player.transform().position());
+            if (!action_.entered) {
+                WalkTo(world, player, spot, now);
+                if (inside) {
+                    action_.entered = true;
+                    action_.settledSince = now;
+                    action_.signature = Signature(world, player);
+                }
+                if (now - action_.started > 120) {
+                    const Vector3 p = player.transform().position();
+                    char where[80];
+                    std::snprintf(where, sizeof where, " (standing at %.1f, %.1f)", p.x, p.z);
+                    GiveUp("could not reach " + Describe(*target) + " while " + action_.what + where);
+                }
+                return;
             }
-            if (coins <= 0 && now - action_.settledSince > 1) return done();
-            if (coins > 0 && padStillSince_ >= 0 && now - padStillSince_ > padPatience && now - action_.settledSince > padPatience) {
-                char buf[160];
-                std::snprintf(buf, sizeof buf, " takes no more coins: %lld of %lld paid, %lld in hand", pad.paid, pad.need, coins);
-                GiveUp("the pad " + Describe(*target) + buf);
+            // Inside: stay and wait until the hand-over settles.
+            WalkTo(world, player, spot, now);
+            // A machine feeds on from the top of the stack whatever kind comes next: step out once
+            // its own kind is in.
+            if (const ProductionItem* machine = target->GetComponent<ProductionItem>()) {
+                const FruitItem* top = player.List_FruitItem.empty() ? nullptr : player.List_FruitItem.back().get();
+                if (top && top->ProductionItemID != machine->ProductionItemID) {
+                    action_ = {};
+                    return;
+                }
             }
+            const long long signature = Signature(world, player);
+            if (signature != action_.signature) {
+                action_.signature = signature;
+                action_.settledSince = now;
+            }
+            if (action_.kind == Kind::Pay) {
+                const Pad pad = PadOn(*target);
+                const long long coins = UserDataManager::Instance().GetCoin();
+                if (!pad.component || pad.open || GuideGoal(player) != target) return done();
+                if (pad.paid != padPaid_) {
+                    padPaid_ = pad.paid;
+                    padStillSince_ = now;
+                }
+                if (coins <= 0 && now - action_.settledSince > 1) return done();
+                if (coins > 0 && padStillSince_ >= 0 && now - padStillSince_ > padPatience &&
+                    now - action_.settledSince > padPatience) {
+                    char buf[160];
+                    std::snprintf(buf, sizeof buf, " takes no more coins: %lld of %lld paid, %lld in hand", pad.paid,
+                                  pad.need, coins);
+                    GiveUp("the pad " + Describe(*target) + buf);
+                }
+                return;
+            }
+            if (ComponentNamed(*target, "HREmployItem")) {
+                officeVisitedAt_ = now;
+                // The panel opens while standing here; HandlePanels buys. Leave once it settles.
+                if (now - action_.settledSince > 1.5) done();
+                return;
+            }
+            if (now - action_.settledSince > kSettle && player.GettingFruitCount <= 0) return done();
+            if (now - action_.started > kMaxDwell + 120) done();
             return;
         }
-        if (ComponentNamed(*target, "HREmployItem")) {
-            officeVisitedAt_ = now;
-            // The panel opens while standing here; HandlePanels buys. Leave once it settles.
-            if (now - action_.settledSince > 1.5) done();
-            return;
-        }
-        if (now - action_.settledSince > kSettle && player.GettingFruitCount <= 0) return done();
-        if (now - action_.started > kMaxDwell + 120) done();
-        return;
-    }
     }
 }
 
@@ -703,7 +712,8 @@ std::vector<Vector3> AroundBoxes(const std::vector<Vector3>& route, const std::v
     for (const auto& box : boxes) {
         const float m = 0.3f;
         const Vector3 lo = box.min() - Vector3(m, 0, m), hi = box.max() + Vector3(m, 0, m);
-        for (Vector3 c : {Vector3(lo.x, 0, lo.z), Vector3(lo.x, 0, hi.z), Vector3(hi.x, 0, lo.z), Vector3(hi.x, 0, hi.z)}) {
+        for (Vector3 c :
+             {Vector3(lo.x, 0, lo.z), Vector3(lo.x, 0, hi.z), Vector3(hi.x, 0, lo.z), Vector3(hi.x, 0, hi.z)}) {
             c.y = route.front().y;
             bool inside = false;
             for (const auto& other : boxes) inside |= other.Contains(Vector3(c.x, other.center.y, c.z));
@@ -759,7 +769,8 @@ bool Autoplayer::WalkTo(World& world, PlayerController& player, Vector3 goal, do
         // Plots on the way would fill the hands with what is not wanted now: go round them.
         std::vector<engine::Bounds> avoid;
         engine::Vector3 half(0.4f, 0, 0.4f);
-        if (const engine::Collider* own = player.gameObject().GetComponent<engine::Collider>()) half = own->bounds().extents;
+        if (const engine::Collider* own = player.gameObject().GetComponent<engine::Collider>())
+            half = own->bounds().extents;
         if (!player.GetMaxFruit()) {
             GameObject* target = action_.target ? world.FindByInstanceId(action_.target) : nullptr;
             for (CropItem* crop : world.FindObjectsOfType<CropItem>()) {
@@ -767,7 +778,9 @@ bool Autoplayer::WalkTo(World& world, PlayerController& player, Vector3 goal, do
                 if (&crop->gameObject() == target || !TriggerBounds(crop->gameObject(), box)) continue;
                 box.extents = box.extents + Vector3(half.x, 0, half.z);
                 // Already touching it, or the goal is in it: no way round.
-                if (box.Contains(Vector3(at.x, box.center.y, at.z)) || box.Contains(Vector3(goal.x, box.center.y, goal.z))) continue;
+                if (box.Contains(Vector3(at.x, box.center.y, at.z)) ||
+                    box.Contains(Vector3(goal.x, box.center.y, goal.z)))
+                    continue;
                 box.extents = box.extents + Vector3(0.25f, 0, 0.25f);
                 avoid.push_back(box);
             }
@@ -788,7 +801,8 @@ bool Autoplayer::WalkOut(World& world, PlayerController& player, GameObject& obj
     engine::Bounds box;
     TriggerBounds(object, box);
     engine::Vector3 half(0.5f, 0, 0.5f);
-    if (const engine::Collider* own = player.gameObject().GetComponent<engine::Collider>()) half = own->bounds().extents;
+    if (const engine::Collider* own = player.gameObject().GetComponent<engine::Collider>())
+        half = own->bounds().extents;
     const Vector3 at = player.transform().position();
     const float mx = box.extents.x + half.x + 0.5f, mz = box.extents.z + half.z + 0.5f;
     const Vector3 exits[4] = {box.center + Vector3(mx, 0, 0), box.center - Vector3(mx, 0, 0),

@@ -58,7 +58,7 @@ private:
         uint64_t target = 0;  // instance id of the object to go to
         std::string what;     // for messages
         double started = 0;
-        bool leaving = false;     // walking out of the trigger first, to enter it afresh
+        bool leaving = false;  // walking out of the trigger first, to enter it afresh
         bool entered = false;
         double settledSince = -1;
         long long signature = 0;
@@ -114,7 +114,6 @@ private:
     double padStillSince_ = -1;
     double bootSince_ = -1;
     long long lastCoins_ = 0, earned_ = 0;
-
 };
 
 }  // namespace autoplay

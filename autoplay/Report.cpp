@@ -18,11 +18,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -60,17 +69,19 @@ std::string LinePlot(const std::string& title, const std::string& yLabel, const 
     std::ostringstream o;
     o << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "' role='img'>"
       << "<text x='" << left << "' y='18' font-weight='bold'>" << Escape(title) << "</text>"
-      << "<line x1='" << left << "' y1='" << h - bottom << "' x2='" << w - right << "' y2='" << h - bottom << "' stroke='#444'/>"
+      << "<line x1='" << left << "' y1='" << h - bottom << "' x2='" << w - right << "' y2='" << h - bottom
+      << "' stroke='#444'/>"
       << "<line x1='" << left << "' y1='" << top << "' x2='" << left << "' y2='" << h - bottom << "' stroke='#444'/>";
     auto px = [&](double x) { return left + x / maxX * (w - left - right); };
     auto py = [&](double y) { return h - bottom - y / maxY * (h - top - bottom); };
     for (int i = 0; i <= 4; ++i) {
         const double x = maxX * i / 4, y = maxY * i / 4;
-        o << "<text x='" << Num(px(x)) << "' y='" << h - bottom + 16 << "' font-size='11' text-anchor='middle'>" << Num(x)
-          << "</text><text x='" << left - 6 << "' y='" << Num(py(y) + 4) << "' font-size='11' text-anchor='end'>"
-          << static_cast<long long>(y) << "</text>";
+        o << "<text x='" << Num(px(x)) << "' y='" << h - bottom + 16 << "' font-size='11' text-anchor='middle'>"
+          << Num(x) << "</text><text x='" << left - 6 << "' y='" << Num(py(y) + 4)
+          << "' font-size='11' text-anchor='end'>" << static_cast<long long>(y) << "</text>";
     }
-    o << "<text x='" << (w - right + left) / 2 << "' y='" << h - 4 << "' font-size='11' text-anchor='middle'>game time (minutes)</text>"
+    o << "<text x='" << (w - right + left) / 2 << "' y='" << h - 4
+      << "' font-size='11' text-anchor='middle'>game time (minutes)</text>"
       << "<text x='12' y='" << top + 4 << "' font-size='11'>" << Escape(yLabel) << "</text>";
     int row = 0;
     for (const auto& s : series) {
@@ -83,8 +94,7 @@ std::string LinePlot(const std::string& title, const std::string& yLabel, const 
             first = false;
             lastY = y;
         }
-        if (!first)
-            o << "<path d='" << d.str() << "' fill='none' stroke='" << s.color << "' stroke-width='1.6'/>";
+        if (!first) o << "<path d='" << d.str() << "' fill='none' stroke='" << s.color << "' stroke-width='1.6'/>";
         o << "<rect x='" << w - right + 10 << "' y='" << top + row * 18 << "' width='12' height='12' fill='" << s.color
           << "'/><text x='" << w - right + 28 << "' y='" << top + row * 18 + 11 << "' font-size='12'>" << Escape(s.name)
           << "</text>";
@@ -107,18 +117,21 @@ std::string StepBars(const Json& runs) {
     std::ostringstream o;
     o << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "' role='img'>"
       << "<text x='" << left << "' y='18' font-weight='bold'>Time per guide step (seconds)</text>"
-      << "<line x1='" << left << "' y1='" << h - bottom << "' x2='" << w - 20 << "' y2='" << h - bottom << "' stroke='#444'/>"
-      << "<text x='" << left - 6 << "' y='" << top + 4 << "' font-size='11' text-anchor='end'>" << static_cast<long>(most)
-      << "</text><text x='" << left - 6 << "' y='" << h - bottom << "' font-size='11' text-anchor='end'>0</text>"
+      << "<line x1='" << left << "' y1='" << h - bottom << "' x2='" << w - 20 << "' y2='" << h - bottom
+      << "' stroke='#444'/>"
+      << "<text x='" << left - 6 << "' y='" << top + 4 << "' font-size='11' text-anchor='end'>"
+      << static_cast<long>(most) << "</text><text x='" << left - 6 << "' y='" << h - bottom
+      << "' font-size='11' text-anchor='end'>0</text>"
       << "<text x='" << (w + left) / 2 << "' y='" << h - 4 << "' font-size='11' text-anchor='middle'>guide step</text>";
     for (size_t r = 0; r < runs.size(); ++r) {
         for (const auto& s : runs[r]["guideSteps"]) {
             const double took = s.value("took", 0.0);
             const double x = left + s.value("index", 0) * slot + r * bar;
             const double bh = took / most * (h - top - bottom);
-            o << "<rect x='" << Num(x) << "' y='" << Num(h - bottom - bh) << "' width='" << Num(bar) << "' height='" << Num(bh)
-              << "' fill='" << kColors[r % 6] << "'><title>step " << s.value("index", 0) << ": " << Num(took) << " s"
-              << (s.contains("target") ? " (" + Escape(s["target"].get<std::string>()) + ")" : "") << "</title></rect>";
+            o << "<rect x='" << Num(x) << "' y='" << Num(h - bottom - bh) << "' width='" << Num(bar) << "' height='"
+              << Num(bh) << "' fill='" << kColors[r % 6] << "'><title>step " << s.value("index", 0) << ": " << Num(took)
+              << " s" << (s.contains("target") ? " (" + Escape(s["target"].get<std::string>()) + ")" : "")
+              << "</title></rect>";
         }
     }
     o << "</svg>";
@@ -161,7 +174,8 @@ std::string ReportHtml(const Json& runs) {
     o << "</table>";
     for (const auto& run : runs)
         if (!run["stuck"].is_null())
-            o << "<p class='stuck'>" << Escape(RunName(run)) << " stopped: " << Escape(run["stuck"].get<std::string>()) << "</p>";
+            o << "<p class='stuck'>" << Escape(RunName(run)) << " stopped: " << Escape(run["stuck"].get<std::string>())
+              << "</p>";
 
     std::vector<Series> coins, pads, customers;
     for (size_t r = 0; r < runs.size(); ++r) {
@@ -169,7 +183,8 @@ std::string ReportHtml(const Json& runs) {
         const std::string color = kColors[r % 6];
         coins.push_back({RunName(run), color, Column(run["coins"], 1)});
         Series paid{RunName(run), color, {{0, 0}}, true};
-        for (const auto& pad : run["pads"]) paid.points.push_back({pad["seconds"].get<double>() / 60, pad["count"].get<double>()});
+        for (const auto& pad : run["pads"])
+            paid.points.push_back({pad["seconds"].get<double>() / 60, pad["count"].get<double>()});
         paid.points.push_back({run.value("gameSeconds", 0.0) / 60, static_cast<double>(run["pads"].size())});
         pads.push_back(paid);
         customers.push_back({RunName(run) + " served", color, Column(run["customers"]["overTime"], 1)});
@@ -179,15 +194,16 @@ std::string ReportHtml(const Json& runs) {
       << LinePlot("Customers served and lost", "customers", customers);
 
     for (const auto& run : runs) {
-        o << "<h2>" << Escape(RunName(run)) << "</h2><table><tr><th>pad</th><th>area</th><th>price</th><th>paid at</th></tr>";
+        o << "<h2>" << Escape(RunName(run))
+          << "</h2><table><tr><th>pad</th><th>area</th><th>price</th><th>paid at</th></tr>";
         for (const auto& pad : run["pads"])
             o << "<tr><td>" << pad.value("count", 0) << " " << Escape(pad.value("name", std::string())) << "</td><td>"
               << pad.value("area", 0) << "</td><td>" << pad.value("price", 0) << "</td><td>"
               << Clock(pad.value("seconds", 0.0)) << "</td></tr>";
         o << "</table><table><tr><th>staff</th><th>level</th><th>bought at</th></tr>";
         for (const auto& s : run["staff"])
-            o << "<tr><td>" << Escape(s.value("row", std::string())) << "</td><td>" << s.value("level", 0) << "</td><td>"
-              << Clock(s.value("seconds", 0.0)) << "</td></tr>";
+            o << "<tr><td>" << Escape(s.value("row", std::string())) << "</td><td>" << s.value("level", 0)
+              << "</td><td>" << Clock(s.value("seconds", 0.0)) << "</td></tr>";
         o << "</table>";
     }
     o << "</body></html>\n";

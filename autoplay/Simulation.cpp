@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 #include "autoplay/Autoplayer.h"
 #include "autoplay/WorldReader.h"
@@ -38,7 +38,7 @@ using engine::Json;
 constexpr float kStep = 1.0f / 60.0f;
 // A Monday morning; the fixed clock starts here so daily refreshes fall the same way every run.
 constexpr int64_t kClockStartMs = 1767603600000LL;  // 2026-01-05 09:00 UTC
-constexpr double kSampleEvery = 10;                  // seconds between the coin samples
+constexpr double kSampleEvery = 10;                 // seconds between the coin samples
 // Guide steps from which sections 2 and 3 are open to workers.
 constexpr int kSectionTwoStep = 27;
 constexpr int kSectionThreeStep = 50;
@@ -75,7 +75,8 @@ long long GuidePadPart(const engine::World& world) {
         engine::Transform* t = arrow ? arrow->target.get() : nullptr;
         if (!t) return 0;
         for (const char* kind : {"UnlockArea", "EmployItem"})
-            if (engine::Component* pad = ComponentNamed(t->gameObject(), kind)) return IntField(FieldsOf(*pad), "int_getCoin");
+            if (engine::Component* pad = ComponentNamed(t->gameObject(), kind))
+                return IntField(FieldsOf(*pad), "int_getCoin");
     }
     return 0;
 }
@@ -107,8 +108,11 @@ public:
         if (coins < 0) negative_ = true;
         while (padsPaid_ < data.GetUnlockedCount()) {
             ++padsPaid_;
-            pads_.push_back({{"count", padsPaid_}, {"area", currentPadArea_}, {"name", currentPadName_},
-                             {"price", currentPadPrice_}, {"seconds", Round2(now)}});
+            pads_.push_back({{"count", padsPaid_},
+                             {"area", currentPadArea_},
+                             {"name", currentPadName_},
+                             {"price", currentPadPrice_},
+                             {"seconds", Round2(now)}});
             if (padsPaid_ == 1) milestones_["firstPad"] = Round2(now);
         }
         // The pad the guide shows, to know its price when it opens (the frame after, the guide
@@ -146,7 +150,8 @@ public:
         }
         if (const RoleManager* roles = world.FindObjectOfType<RoleManager>()) {
             if (roles->SpawnCharacterTwoCor && !milestones_.contains("routeTwo")) milestones_["routeTwo"] = Round2(now);
-            if (roles->SpawnCharacterThreeCor && !milestones_.contains("routeThree")) milestones_["routeThree"] = Round2(now);
+            if (roles->SpawnCharacterThreeCor && !milestones_.contains("routeThree"))
+                milestones_["routeThree"] = Round2(now);
         }
         ObserveShelves(world);
         if ((frame_++ % 30) == 0) {
@@ -164,7 +169,8 @@ public:
 
     // Before the world goes away: the counts that live in it.
     void End(engine::World& world) {
-        if (const ADManager* ads = world.FindObjectOfType<ADManager>(true)) interstitials_ += ads->InterstitialRequests();
+        if (const ADManager* ads = world.FindObjectOfType<ADManager>(true))
+            interstitials_ += ads->InterstitialRequests();
         savesCounted_ = UserDataManager::Instance().SaveCount() - savesAtStart_;
     }
 
@@ -173,11 +179,17 @@ public:
         const long long workers = std::max(0LL, total - playerDeliveries_);
         Json restartList = Json::array();
         for (const auto& r : restarts)
-            restartList.push_back({{"seconds", Round2(r.seconds)}, {"padsBefore", r.padsBefore}, {"padsAfter", r.padsAfter},
-                                   {"guideBefore", r.guideBefore}, {"guideAfter", r.guideAfter},
-                                   {"coinsBefore", r.coinsBefore}, {"coinsAfter", r.coinsAfter},
-                                   {"openPadsBefore", r.openBefore}, {"openPadsAfter", r.openAfter},
-                                   {"paidOnPadBefore", r.partBefore}, {"paidOnPadAfter", r.partAfter}});
+            restartList.push_back({{"seconds", Round2(r.seconds)},
+                                   {"padsBefore", r.padsBefore},
+                                   {"padsAfter", r.padsAfter},
+                                   {"guideBefore", r.guideBefore},
+                                   {"guideAfter", r.guideAfter},
+                                   {"coinsBefore", r.coinsBefore},
+                                   {"coinsAfter", r.coinsAfter},
+                                   {"openPadsBefore", r.openBefore},
+                                   {"openPadsAfter", r.openAfter},
+                                   {"paidOnPadBefore", r.partBefore},
+                                   {"paidOnPadAfter", r.partAfter}});
         return {
             {"seed", options_.seed},
             {"style", options_.style},
@@ -185,15 +197,21 @@ public:
             {"hours", options_.hours},
             {"gameSeconds", Round2(seconds_)},
             {"stuck", stuck.empty() ? Json(nullptr) : Json(stuck)},
-            {"guide", {{"steps", guideLength_}, {"reached", guideIndex_}, {"finished", guideLength_ > 0 && guideIndex_ >= guideLength_}}},
+            {"guide",
+             {{"steps", guideLength_},
+              {"reached", guideIndex_},
+              {"finished", guideLength_ > 0 && guideIndex_ >= guideLength_}}},
             {"milestones", milestones_},
             {"guideSteps", guideSteps_},
             {"pads", pads_},
             {"staff", staff_},
             {"coins", coins_},
             {"customers", {{"served", served_}, {"lost", lost_}, {"overTime", customersOverTime_}}},
-            {"deliveries", {{"total", total}, {"player", playerDeliveries_}, {"workers", workers},
-                            {"workersShare", total > 0 ? Round2(double(workers) / total) : 0.0}}},
+            {"deliveries",
+             {{"total", total},
+              {"player", playerDeliveries_},
+              {"workers", workers},
+              {"workersShare", total > 0 ? Round2(double(workers) / total) : 0.0}}},
             {"adverts", {{"interstitialRequests", interstitials_}, {"rewardedRequests", 0}}},
             {"saves", savesCounted_},
             {"balanceNeverNegative", !negative_},
@@ -232,7 +250,8 @@ private:
             const int s = static_cast<int>(c->npcStatus);
             int& seen = seen_[id];
             if (s >= static_cast<int>(NpcStatus::StartCashing)) seen = 2;
-            else if (s >= static_cast<int>(NpcStatus::ArrivingStore) && s != static_cast<int>(NpcStatus::LeaveStore) && seen < 1)
+            else if (s >= static_cast<int>(NpcStatus::ArrivingStore) && s != static_cast<int>(NpcStatus::LeaveStore) &&
+                     seen < 1)
                 seen = 1;
             if (c->npcStatus == NpcStatus::LeaveStore && seen > 0) {
                 (seen == 2 ? served_ : lost_)++;
@@ -385,7 +404,8 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
         }
         if (player.stuck() || engine::Application::QuitRequested()) break;
         if (options.stopAtGuideStep >= 0 && recorder.guideIndex() >= options.stopAtGuideStep) break;
-        if (options.stopWhenGuideEnds && recorder.guideLength() > 0 && recorder.guideIndex() >= recorder.guideLength()) break;
+        if (options.stopWhenGuideEnds && recorder.guideLength() > 0 && recorder.guideIndex() >= recorder.guideLength())
+            break;
         if (progress && (frame % 600) == 0) {
             const auto wall = std::chrono::steady_clock::now();
             if (wall - lastReport > std::chrono::milliseconds(500)) {
@@ -396,7 +416,8 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(cons
         }
     }
     std::string stuck = player.stuckReason();
-    if (stuck.empty() && engine::Application::QuitRequested()) stuck = "the game closed itself (its balance check failed)";
+    if (stuck.empty() && engine::Application::QuitRequested())
+        stuck = "the game closed itself (its balance check failed)";
     recorder.End(*game.world);
     Stop(game);
     engine::Clock::UseSystem();

@@ -42,13 +42,13 @@ struct RestartCheck {
     int padsBefore = 0, padsAfter = 0;
     int guideBefore = 0, guideAfter = 0;
     long long coinsBefore = 0, coinsAfter = 0;
-    std::vector<int> openBefore, openAfter;  // area ids of the open pads
+    std::vector<int> openBefore, openAfter;   // area ids of the open pads
     long long partBefore = 0, partAfter = 0;  // coins landed on the pad the guide shows
 };
 
 struct SimResult {
-    engine::Json report;          // what report.json holds for this run
-    std::string stuckReason;      // empty unless the autoplayer gave up
+    engine::Json report;      // what report.json holds for this run
+    std::string stuckReason;  // empty unless the autoplayer gave up
     bool guideFinished = false;
     bool negativeBalance = false;
     std::vector<RestartCheck> restarts;

@@ -70,7 +70,8 @@ static void BM_CoinPilePlaceAndCollect(benchmark::State& state) {
         auto frame = [&] {
             const auto start = std::chrono::steady_clock::now();
             world.Step(kStep);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             worstFrameMs = std::max(worstFrameMs, ms);
             return ms;
         };

@@ -15,12 +15,12 @@
 
 #include "desktop/loop/Crowd.h"
 #include "desktop/scene/DrawList.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/scene/World.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
-#include "engine/anim/Animator.h"
-#include "engine/scene/World.h"
 
 namespace {
 

@@ -20,4 +20,8 @@ static void BM_ManyFingersOneFrameEach(benchmark::State& state) {
     }
     state.SetComplexityN(fingers);
 }
-BENCHMARK(BM_ManyFingersOneFrameEach)->RangeMultiplier(4)->Range(1000, 16000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyFingersOneFrameEach)
+    ->RangeMultiplier(4)
+    ->Range(1000, 16000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);

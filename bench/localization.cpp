@@ -25,12 +25,8 @@ void LoadLocalizedText(benchmark::State& state, bool cold) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_LoadLocalizedText(benchmark::State& state) {
-    LoadLocalizedText(state, false);
-}
-void BM_LoadLocalizedTextFromDisk(benchmark::State& state) {
-    LoadLocalizedText(state, true);
-}
+void BM_LoadLocalizedText(benchmark::State& state) { LoadLocalizedText(state, false); }
+void BM_LoadLocalizedTextFromDisk(benchmark::State& state) { LoadLocalizedText(state, true); }
 
 }  // namespace
 

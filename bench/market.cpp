@@ -38,8 +38,8 @@ void BM_CrowdedMarketFrame(benchmark::State& state) {
         std::erase_if(crowd, [](const engine::Ref<engine::GameObject>& c) { return !c || c->IsDestroyed(); });
         const size_t missing = kCustomers - crowd.size();
         while (crowd.size() < kCustomers) {
-            engine::GameObject& customer = engine::Instantiate(world, roles.characterPrefab, nullptr,
-                                                               roles.waypoints.front()->position());
+            engine::GameObject& customer =
+                engine::Instantiate(world, roles.characterPrefab, nullptr, roles.waypoints.front()->position());
             if (auto* walk = customer.GetComponent<CharacterMovement>()) walk->SetWaypoints(roles.waypoints);
             crowd.emplace_back(&customer);
         }
@@ -48,8 +48,8 @@ void BM_CrowdedMarketFrame(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
         // Ten at a time, so they spread out along the route.
         for (int k = 0; k < 10 && crowd.size() < kCustomers; ++k) {
-            engine::GameObject& customer = engine::Instantiate(world, roles.characterPrefab, nullptr,
-                                                               roles.waypoints.front()->position());
+            engine::GameObject& customer =
+                engine::Instantiate(world, roles.characterPrefab, nullptr, roles.waypoints.front()->position());
             if (auto* walk = customer.GetComponent<CharacterMovement>()) walk->SetWaypoints(roles.waypoints);
             crowd.emplace_back(&customer);
         }

@@ -94,7 +94,12 @@ void TriggerStep(benchmark::State& state) {
     state.counters["events/step"] = static_cast<double>(Counter::events) / steps;
     state.counters["steps_per_frame"] = benchmark::Counter(steps * kFrameBudget, benchmark::Counter::kIsRate);
 }
-BENCHMARK(TriggerStep)->ArgNames({"volumes", "bodies"})->Args({300, 200})->Args({3000, 200})->Args({300, 2000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(TriggerStep)
+    ->ArgNames({"volumes", "bodies"})
+    ->Args({300, 200})
+    ->Args({3000, 200})
+    ->Args({300, 2000})
+    ->Unit(benchmark::kMicrosecond);
 
 // A tap: the main camera's ray through the screen centre onto the field's ground.
 void Raycast3D(benchmark::State& state) {

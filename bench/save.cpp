@@ -52,7 +52,7 @@ void BM_WriteThroughSave(benchmark::State& state) {
     manager.Load();
     manager.userData(PlayedRecord());
     for (auto _ : state) manager.AddCoin(10);  // one collected coin
-    manager.WaitForSaves();  // after the timed loop
+    manager.WaitForSaves();                    // after the timed loop
     UserDataManager::ResetForTests();
 }
 BENCHMARK(BM_WriteThroughSave)->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -26,10 +26,10 @@ void BM_SliceFrame(benchmark::State& state) {
     for (int i = 0; i < 60 * 60; ++i) world.Step(1.0f / 60);
     engine::Transform& player = world.Find("Player")->transform();
     std::vector<engine::Vector3> stops;
-    for (const char* name : {"Plot_Wheat", "Machine_Mill", "Plot_Corn", "Machine_Popper", "ChickenSection0",
-                             "Machine_Grill", "Plot_Grass", "Trough", "MilkSpots", "Machine_Dairy", "Machine_Mill",
-                             "Shelf_Bread", "Machine_Popper", "Shelf_Popcorn", "Machine_Grill", "Shelf_Chicken",
-                             "Machine_Dairy", "Shelf_Cheese"}) {
+    for (const char* name :
+         {"Plot_Wheat", "Machine_Mill", "Plot_Corn", "Machine_Popper", "ChickenSection0", "Machine_Grill", "Plot_Grass",
+          "Trough", "MilkSpots", "Machine_Dairy", "Machine_Mill", "Shelf_Bread", "Machine_Popper", "Shelf_Popcorn",
+          "Machine_Grill", "Shelf_Chicken", "Machine_Dairy", "Shelf_Cheese"}) {
         if (engine::GameObject* stop = world.Find(name)) stops.push_back(stop->transform().position());
     }
     long frame = 0;

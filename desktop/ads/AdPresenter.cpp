@@ -25,8 +25,9 @@ constexpr engine::Color kBannerText{0.31f, 0.525f, 0.776f, 1};    // #4f86c6
 
 engine::LocalAdService* Local() { return dynamic_cast<engine::LocalAdService*>(engine::AdServices::Current()); }
 
-engine::GameObject& Widget(engine::World& world, const char* name, engine::GameObject* parent, engine::Vector2 anchorMin,
-                           engine::Vector2 anchorMax, engine::Vector2 size, engine::Vector2 position) {
+engine::GameObject& Widget(engine::World& world, const char* name, engine::GameObject* parent,
+                           engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 size,
+                           engine::Vector2 position) {
     engine::GameObject& object = world.CreateObject(name, parent);
     engine::RectTransform& rect = engine::RectTransform::Of(object);
     rect.SetAnchorMin(anchorMin);
@@ -56,9 +57,12 @@ engine::GameObject& RootCanvas(engine::World& world, const char* name, int order
 
 const char* AdPresenter::TitleText(engine::AdPlacement placement) {
     switch (placement) {
-        case engine::AdPlacement::Rewarded: return "Rewarded advert";
-        case engine::AdPlacement::AppOpen: return "Welcome-back advert";
-        default: return "Advert";
+        case engine::AdPlacement::Rewarded:
+            return "Rewarded advert";
+        case engine::AdPlacement::AppOpen:
+            return "Welcome-back advert";
+        default:
+            return "Advert";
     }
 }
 
@@ -92,7 +96,8 @@ void AdPresenter::ShowPlaceholder(engine::World& world, const engine::ShowingAd&
         backdrop.color = kBackdrop;
         backdrop.raycastTarget = true;  // nothing under the advert takes taps
         title_ = &Label(Widget(world, "Title", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80}, {0, 90}), "", 48, kWhite);
-        countdown_ = &Label(Widget(world, "Countdown", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 60}, {0, 0}), "", 32, kWhite);
+        countdown_ =
+            &Label(Widget(world, "Countdown", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 60}, {0, 0}), "", 32, kWhite);
         Label(Widget(world, "Note", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 40}, {0, -80}), "Local test advert", 22,
               {0.7f, 0.7f, 0.75f, 1});
         engine::GameObject& close = Widget(world, "Btn_CloseAd", &root, {1, 1}, {1, 1}, {84, 84}, {-64, -64});

@@ -15,9 +15,7 @@ constexpr int kFrequency = 44100;
 constexpr int kBufferSamples = 1024;
 constexpr int kInitialChannels = 16;
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
 MixerDevice::MixerDevice() {
@@ -27,8 +25,8 @@ MixerDevice::MixerDevice() {
     }
     audioSubsystem_ = true;
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
-        engine::Log::Warn("Audio", std::string("no audio device opened (") + Mix_GetError() +
-                                    "); the game goes on silent");
+        engine::Log::Warn("Audio",
+                          std::string("no audio device opened (") + Mix_GetError() + "); the game goes on silent");
         return;
     }
     open_ = true;

@@ -164,9 +164,7 @@ struct Song {
     std::vector<Note> melody;
 };
 
-float BeatSeconds(const Song& song) {
-    return 60.0f / song.bpm;
-}
+float BeatSeconds(const Song& song) { return 60.0f / song.bpm; }
 
 std::vector<int16_t> MusicBg() {
     const Song song{

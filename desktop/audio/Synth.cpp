@@ -95,9 +95,7 @@ private:
 
 }  // namespace
 
-float MidiToHz(int note) {
-    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
-}
+float MidiToHz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 Mix::Mix(float seconds, int sampleRate)
     : rate_(sampleRate),

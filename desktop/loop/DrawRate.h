@@ -17,9 +17,7 @@ public:
     // Input arrived, or the camera moved, at `now` seconds: back to the full rate.
     void Activity(double now) { lastActivity_ = now; }
     // Seconds between two drawn frames as of `now`.
-    double Interval(double now) const {
-        return alwaysSaving_ || now - lastActivity_ >= idleAfter_ ? kSaving : kFull;
-    }
+    double Interval(double now) const { return alwaysSaving_ || now - lastActivity_ >= idleAfter_ ? kSaving : kFull; }
 
 private:
     bool alwaysSaving_;

@@ -37,7 +37,8 @@ WindowSize ChooseWindowSize(const PlayOptions& options, int maxWidth, int maxHei
     if (maxWidth > 0) scale = std::min(scale, static_cast<double>(maxWidth) / size.width);
     if (maxHeight > 0) scale = std::min(scale, static_cast<double>(maxHeight) / size.height);
     if (scale >= 1) return size;
-    return {std::max(kMinSide, static_cast<int>(size.width * scale)), std::max(kMinSide, static_cast<int>(size.height * scale))};
+    return {std::max(kMinSide, static_cast<int>(size.width * scale)),
+            std::max(kMinSide, static_cast<int>(size.height * scale))};
 }
 
 }  // namespace desktop

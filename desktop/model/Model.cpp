@@ -14,7 +14,8 @@ namespace {
 bool ReadFloats(const tinygltf::Model& gltf, int index, int components, std::vector<float>& out, std::string& why) {
     if (index < 0 || static_cast<size_t>(index) >= gltf.accessors.size()) return why = "accessor out of range", false;
     const tinygltf::Accessor& accessor = gltf.accessors[static_cast<size_t>(index)];
-    if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type)) != components)
+    if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type)) != components)
         return why = "vertex data is not plain floats", false;
     if (accessor.bufferView < 0 || static_cast<size_t>(accessor.bufferView) >= gltf.bufferViews.size())
         return why = "accessor without data", false;
@@ -26,11 +27,13 @@ bool ReadFloats(const tinygltf::Model& gltf, int index, int components, std::vec
         return why = "accessor runs past its buffer", false;
     out.resize(accessor.count * static_cast<size_t>(components));
     for (size_t i = 0; i < accessor.count; ++i)
-        std::memcpy(&out[i * static_cast<size_t>(components)], buffer.data.data() + start + i * stride, components * sizeof(float));
+        std::memcpy(&out[i * static_cast<size_t>(components)], buffer.data.data() + start + i * stride,
+                    components * sizeof(float));
     return true;
 }
 
-bool ReadIndices(const tinygltf::Model& gltf, int index, size_t vertexCount, std::vector<uint32_t>& out, std::string& why) {
+bool ReadIndices(const tinygltf::Model& gltf, int index, size_t vertexCount, std::vector<uint32_t>& out,
+                 std::string& why) {
     if (index < 0) {
         out.resize(vertexCount);
         for (size_t i = 0; i < vertexCount; ++i) out[i] = static_cast<uint32_t>(i);
@@ -53,8 +56,11 @@ bool ReadIndices(const tinygltf::Model& gltf, int index, size_t vertexCount, std
         const unsigned char* p = buffer.data.data() + start + i * stride;
         uint32_t value = 0;
         if (size == 1) value = *p;
-        else if (size == 2) { uint16_t v; std::memcpy(&v, p, 2); value = v; }
-        else std::memcpy(&value, p, 4);
+        else if (size == 2) {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            value = v;
+        } else std::memcpy(&value, p, 4);
         if (value >= vertexCount) return why = "an index points past the vertices", false;
         out[i] = value;
     }
@@ -117,14 +123,16 @@ std::optional<Model> LoadModel(const std::string& path, std::string& error) {
         node.name = source.name;
         node.parent = parent;
         if (source.matrix.size() == 16) {
-            error = "model file " + path + ": node \"" + source.name + "\" uses a matrix; export translation, rotation and scale";
+            error = "model file " + path + ": node \"" + source.name +
+                    "\" uses a matrix; export translation, rotation and scale";
             return std::nullopt;
         }
         node.translation = Vec(source.translation, {0, 0, 0});
         node.scale = Vec(source.scale, {1, 1, 1});
         if (source.rotation.size() == 4)
-            node.rotation = engine::Quaternion(static_cast<float>(source.rotation[0]), static_cast<float>(source.rotation[1]),
-                                               static_cast<float>(source.rotation[2]), static_cast<float>(source.rotation[3]));
+            node.rotation =
+                engine::Quaternion(static_cast<float>(source.rotation[0]), static_cast<float>(source.rotation[1]),
+                                   static_cast<float>(source.rotation[2]), static_cast<float>(source.rotation[3]));
         const int index = static_cast<int>(model.nodes.size());
         modelIndexOf[static_cast<size_t>(g)] = index;
         model.nodes.push_back(node);
@@ -149,8 +157,8 @@ std::optional<Model> LoadModel(const std::string& path, std::string& error) {
             else if (normal == primitive.attributes.end()) why = "a mesh without normals";
             ModelMesh mesh;
             mesh.node = modelIndexOf[g];
-            if (why.empty() && ReadFloats(gltf, position->second, 3, positions, why) && ReadFloats(gltf, normal->second, 3, normals, why) &&
-                positions.size() != normals.size())
+            if (why.empty() && ReadFloats(gltf, position->second, 3, positions, why) &&
+                ReadFloats(gltf, normal->second, 3, normals, why) && positions.size() != normals.size())
                 why = "positions and normals of different counts";
             if (why.empty()) ReadIndices(gltf, primitive.indices, positions.size() / 3, mesh.indices, why);
             if (!why.empty()) {
@@ -167,7 +175,8 @@ std::optional<Model> LoadModel(const std::string& path, std::string& error) {
                 const tinygltf::Material& material = gltf.materials[static_cast<size_t>(primitive.material)];
                 const auto& c = material.pbrMetallicRoughness.baseColorFactor;
                 if (c.size() == 4)
-                    mesh.color = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]), static_cast<float>(c[3])};
+                    mesh.color = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
+                                  static_cast<float>(c[3])};
                 mesh.tinted = material.name == "Tint" || material.name.rfind("Tint.", 0) == 0;
             }
             anyVertex = anyVertex || !mesh.vertices.empty();

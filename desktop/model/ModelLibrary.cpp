@@ -14,7 +14,8 @@ ModelLibrary::ModelLibrary(std::filesystem::path folder) : folder_(std::move(fol
 bool ModelLibrary::IsValidName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!plain) return false;
     }
     return true;
@@ -49,7 +50,8 @@ const LoadedModel* ModelLibrary::Find(const std::string& name) {
     engine::Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (const ModelMesh& mesh : slot->model.meshes)
         for (const ModelVertex& v : mesh.vertices) {
-            const engine::Vector3 p = world[static_cast<size_t>(mesh.node)].TransformPoint({v.position[0], v.position[1], v.position[2]});
+            const engine::Vector3 p =
+                world[static_cast<size_t>(mesh.node)].TransformPoint({v.position[0], v.position[1], v.position[2]});
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }

@@ -10,21 +10,28 @@ namespace {
 // SDL numbers the buttons 1 left, 2 middle, 3 right; the game 0 left, 1 right, 2 middle.
 int GameButton(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 engine::Vector2 MousePixels(int x, int y, const Window& window) {
-    const float sx = window.width() > 0 ? static_cast<float>(window.pixelWidth()) / static_cast<float>(window.width()) : 1;
-    const float sy = window.height() > 0 ? static_cast<float>(window.pixelHeight()) / static_cast<float>(window.height()) : 1;
+    const float sx =
+        window.width() > 0 ? static_cast<float>(window.pixelWidth()) / static_cast<float>(window.width()) : 1;
+    const float sy =
+        window.height() > 0 ? static_cast<float>(window.pixelHeight()) / static_cast<float>(window.height()) : 1;
     return {static_cast<float>(x) * sx, static_cast<float>(window.height() - 1 - y) * sy};
 }
 
 engine::Vector2 TouchPixels(const SDL_TouchFingerEvent& finger, const Window& window) {
-    return {finger.x * static_cast<float>(window.pixelWidth()), (1.0f - finger.y) * static_cast<float>(window.pixelHeight())};
+    return {finger.x * static_cast<float>(window.pixelWidth()),
+            (1.0f - finger.y) * static_cast<float>(window.pixelHeight())};
 }
 
 }  // namespace
@@ -77,7 +84,8 @@ bool SdlInput::Feed(const SDL_Event& event, const Window& window, engine::InputS
             fingerPositions_.erase(finger);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -68,7 +68,8 @@ Window::Window(const std::string& title, const PlayOptions& options) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_ || epoxy_gl_version() < 33) {
-        const std::string error = context_ ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version()) : SDL_GetError();
+        const std::string error =
+            context_ ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version()) : SDL_GetError();
         if (context_) SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

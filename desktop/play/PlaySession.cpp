@@ -6,8 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "desktop/platform/Window.h"
 #include "desktop/loop/Crowd.h"
+#include "desktop/platform/Window.h"
 #include "desktop/render/Screenshot.h"
 #include "desktop/scene/FeedbackGeometry.h"
 #include "engine/app/Application.h"
@@ -17,8 +17,8 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/time/Time.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
@@ -130,10 +130,18 @@ bool PlaySession::PumpEvents() {
 
 bool PlaySession::IsPlayerInput(uint32_t type) {
     switch (type) {
-        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return true;
-        default: return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -148,14 +156,27 @@ void PlaySession::NoteCameraMove(double now) {
 
 void PlaySession::OnWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE: closed_ = true; return;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); return;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resized();
+            return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        default: return;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        default:
+            return;
     }
     if (!automated_) SetPaused(minimised_ || !focused_);
 }
@@ -201,7 +222,8 @@ void PlaySession::Render() {
     ui_->DrawWorldTexts(world_, *camera);
     if (overlay_) DrawOverlay();
     ui_->Draw(world_);
-    if (automated_ && options_.screenshot && frames_ >= *options_.frames) WriteScreenshot(*options_.screenshot, width, height);
+    if (automated_ && options_.screenshot && frames_ >= *options_.frames)
+        WriteScreenshot(*options_.screenshot, width, height);
 }
 
 void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
@@ -224,11 +246,12 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
         // A refused move: the item's label turns red and shakes.
         if (label.refused) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
-        text_->DrawText(label.text, place.x, place.y, labelSize, label.refused ? kRefusedColor : engine::Color{1, 1, 1, 1}, true,
-                        TextAnchor::MiddleCenter);
+        text_->DrawText(label.text, place.x, place.y, labelSize,
+                        label.refused ? kRefusedColor : engine::Color{1, 1, 1, 1}, true, TextAnchor::MiddleCenter);
     }
     auto queue = [&](const std::vector<ShapePiece>& pieces) {
-        for (const ShapePiece& piece : pieces) text_->quads().AddShape(piece.corners, piece.local, piece.shape, piece.color);
+        for (const ShapePiece& piece : pieces)
+            text_->quads().AddShape(piece.corners, piece.local, piece.shape, piece.color);
     };
     for (const WaitRingMark& ring : drawList_.rings) {
         const engine::Vector3 at = camera.WorldToScreenPoint(ring.position);
@@ -259,8 +282,10 @@ void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
     for (const CoinFlights::Coin& coin : coinFlights_.Coins(now)) {
         const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
         const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
-                           engine::Vector2{coin.at.x + r, coin.at.y + r}, engine::Vector2{coin.at.x + r, coin.at.y - r}};
-        const Quad local{engine::Vector2{-r, -r}, engine::Vector2{-r, r}, engine::Vector2{r, r}, engine::Vector2{r, -r}};
+                           engine::Vector2{coin.at.x + r, coin.at.y + r},
+                           engine::Vector2{coin.at.x + r, coin.at.y - r}};
+        const Quad local{engine::Vector2{-r, -r}, engine::Vector2{-r, r}, engine::Vector2{r, r},
+                         engine::Vector2{r, -r}};
         text_->quads().AddShape(corners, local, {{r, r}, r, 0}, kCoinFace);
         text_->quads().AddShape(corners, local, {{r, r}, r, r * 0.22f}, kCoinRim);
     }
@@ -290,9 +315,12 @@ void PlaySession::Finish() {
     if (frameMs_.size() > 2 * kSettledFrame) {
         std::vector<float> settled(frameMs_.begin() + kSettledFrame, frameMs_.end());
         std::sort(settled.begin(), settled.end());
-        const auto at = [&](double share) { return settled[static_cast<size_t>(share * static_cast<double>(settled.size() - 1))]; };
-        std::printf("play: frame times after the first second: median %.1f ms, 95th percentile %.1f ms, worst %.1f ms\n", at(0.5),
-                    at(0.95), settled.back());
+        const auto at = [&](double share) {
+            return settled[static_cast<size_t>(share * static_cast<double>(settled.size() - 1))];
+        };
+        std::printf(
+            "play: frame times after the first second: median %.1f ms, 95th percentile %.1f ms, worst %.1f ms\n",
+            at(0.5), at(0.95), settled.back());
     }
 }
 

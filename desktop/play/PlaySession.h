@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "desktop/ads/AdPresenter.h"
+#include "desktop/audio/SoundPlayer.h"
 #include "desktop/loop/DrawRate.h"
 #include "desktop/loop/FramePacer.h"
 #include "desktop/loop/FrameStats.h"
 #include "desktop/loop/PlayOptions.h"
-#include "desktop/audio/SoundPlayer.h"
 #include "desktop/platform/SdlInput.h"
 #include "desktop/render/SceneRenderer.h"
 #include "desktop/scene/CameraSetup.h"

@@ -87,7 +87,8 @@ void SceneRenderer::SetUpMesh(MeshBuffers& mesh, const void* vertices, size_t ve
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices, GL_STATIC_DRAW);
     mesh.indexCount = indexCount;
@@ -130,7 +131,8 @@ void SceneRenderer::Render(const DrawList& list, const Camera3D& camera, int wid
     for (int k = 0; k < kMeshKinds; ++k) {
         const auto& instances = list.opaque[static_cast<size_t>(k)];
         if (instances.empty()) continue;
-        opaque_.push_back({&meshes_[static_cast<size_t>(k)], IsClosed(static_cast<MeshKind>(k)), staging_.size(), instances.size()});
+        opaque_.push_back(
+            {&meshes_[static_cast<size_t>(k)], IsClosed(static_cast<MeshKind>(k)), staging_.size(), instances.size()});
         staging_.insert(staging_.end(), instances.begin(), instances.end());
     }
     if (list.models) UploadParts(*list.models);
@@ -151,8 +153,10 @@ void SceneRenderer::Render(const DrawList& list, const Camera3D& camera, int wid
         for (const Instance& instance : instances)
             sortScratch_.emplace_back((instance.model.translation() - camera.eye).sqrMagnitude(), &instance);
         // Far first, so nearer glass blends over what lies behind it.
-        std::sort(sortScratch_.begin(), sortScratch_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        translucent_.push_back({&meshes_[static_cast<size_t>(k)], IsClosed(static_cast<MeshKind>(k)), staging_.size(), instances.size()});
+        std::sort(sortScratch_.begin(), sortScratch_.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        translucent_.push_back(
+            {&meshes_[static_cast<size_t>(k)], IsClosed(static_cast<MeshKind>(k)), staging_.size(), instances.size()});
         for (const auto& entry : sortScratch_) staging_.push_back(*entry.second);
     }
 
@@ -198,7 +202,8 @@ void SceneRenderer::Upload() {
     const size_t bytes = staging_.size() * sizeof(Instance);
     if (staging_.size() > instanceCapacity_) instanceCapacity_ = std::max(staging_.size(), instanceCapacity_ * 2);
     // Fresh storage each frame, so the driver need not wait for last frame's draws to finish.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
 }
 
@@ -211,8 +216,12 @@ void SceneRenderer::Draw(const Batch& batch) {
     const size_t base = batch.first * sizeof(Instance);
     const GLsizei stride = sizeof(Instance);
     auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 4 * sizeof(float)));
-    for (GLuint r = 0; r < 3; ++r) glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + r * 3 * sizeof(float)));
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (GLuint r = 0; r < 3; ++r)
+        glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normal) + r * 3 * sizeof(float)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, static_cast<GLsizei>(batch.count));
 }

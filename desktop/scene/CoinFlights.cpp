@@ -6,12 +6,13 @@ namespace desktop {
 
 namespace {
 
-constexpr float kArcHeight = 60;        // pixels the path bows up by at its middle
+constexpr float kArcHeight = 60;  // pixels the path bows up by at its middle
 
 }  // namespace
 
 void CoinFlights::Update(int64_t balance, float now, engine::Vector2 from, engine::Vector2 to) {
-    flights_.erase(std::remove_if(flights_.begin(), flights_.end(), [&](const Flight& f) { return now - f.start > kFlightSeconds; }),
+    flights_.erase(std::remove_if(flights_.begin(), flights_.end(),
+                                  [&](const Flight& f) { return now - f.start > kFlightSeconds; }),
                    flights_.end());
     if (!seen_) {
         seen_ = true;
@@ -30,7 +31,8 @@ std::vector<CoinFlights::Coin> CoinFlights::Coins(float now) const {
         const float t = std::clamp((now - f.start) / kFlightSeconds, 0.0f, 1.0f);
         const float eased = 1 - (1 - t) * (1 - t);
         const engine::Vector2 straight = f.from + (f.to - f.from) * eased;
-        coins.push_back({{straight.x, straight.y + kArcHeight * 4 * t * (1 - t)}, 1.0f + 0.3f * t * (1 - t) * 4 - 0.4f * t * t});
+        coins.push_back(
+            {{straight.x, straight.y + kArcHeight * 4 * t * (1 - t)}, 1.0f + 0.3f * t * (1 - t) * 4 - 0.4f * t * t});
     }
     return coins;
 }

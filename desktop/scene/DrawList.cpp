@@ -9,18 +9,18 @@
 #include "desktop/scene/Transitions.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Log.h"
-#include "engine/scene/World.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/app/Resources.h"
-#include "engine/ui/Image.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/PlayerController.h"
+#include "game/progression/UnlockArea.h"
 #include "game/world/CropItem.h"
+#include "game/world/FruitItem.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
-#include "game/world/FruitItem.h"
-#include "game/progression/UnlockArea.h"
 
 namespace desktop {
 
@@ -35,16 +35,16 @@ constexpr Rgba kMissingColor{1, 0, 1, 1};
 constexpr float kSmallestBlob = 0.5f;
 constexpr float kBubbleAboveHead = 1.35f;  // over the wait ring
 constexpr float kBubbleScale = 1.6f;
-constexpr float kMoodSeconds = 2.5f;        // a new mood shows this long
+constexpr float kMoodSeconds = 2.5f;  // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
 constexpr float kCharacterTop = 1.7f;
 constexpr Rgba kPadFillColor{1.0f, 0.8f, 0.2f, 1};
-constexpr float kPadFillLift = 0.07f;   // over the pad model's top
-constexpr float kPadFillShare = 0.8f;   // of the pad's width, inside its rim
+constexpr float kPadFillLift = 0.07f;  // over the pad model's top
+constexpr float kPadFillShare = 0.8f;  // of the pad's width, inside its rim
 
 bool WantsFromShelf(NpcStatus status) {
-    return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore || status == NpcStatus::ArrivedStore ||
-           status == NpcStatus::ResetLine;
+    return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore ||
+           status == NpcStatus::ArrivedStore || status == NpcStatus::ResetLine;
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -61,8 +61,10 @@ Matrix4 MeshPlacement(MeshKind kind, engine::Vector3 size) {
     switch (kind) {
         case MeshKind::Plane:
             return Matrix4::Translation({0, PlaneLift(size.x, size.z), 0}) * Matrix4::Scale({size.x, 1, size.z});
-        case MeshKind::Quad: return Matrix4::Scale({size.x, size.y, 1});
-        default: return Matrix4::Scale(size) * Matrix4::Translation({0, 0.5f, 0});
+        case MeshKind::Quad:
+            return Matrix4::Scale({size.x, size.y, 1});
+        default:
+            return Matrix4::Scale(size) * Matrix4::Translation({0, 0.5f, 0});
     }
 }
 
@@ -71,7 +73,8 @@ Instance MakeInstance(const Matrix4& model, const Rgba& color) { return {model, 
 // A machine works while some output slot is reserved for a product still being made.
 bool IsWorking(const ProductionItem& machine) {
     for (size_t i = 0; i < machine.List_PosUsed.size(); ++i)
-        if (machine.List_PosUsed[i] && (i >= machine.List_ProductItem.size() || !machine.List_ProductItem[i])) return true;
+        if (machine.List_PosUsed[i] && (i >= machine.List_ProductItem.size() || !machine.List_ProductItem[i]))
+            return true;
     return false;
 }
 
@@ -90,7 +93,6 @@ std::string CountText(const Holder& holder, size_t capacity) {
 DrawListBuilder::DrawListBuilder() : DrawListBuilder(std::make_unique<ModelLibrary>()) {}
 DrawListBuilder::DrawListBuilder(std::unique_ptr<ModelLibrary> models) : models_(std::move(models)) {}
 DrawListBuilder::~DrawListBuilder() = default;
-
 
 void DrawList::Clear() {
     for (auto& list : opaque) list.clear();
@@ -120,7 +122,8 @@ void DrawListBuilder::SetViewFrustum(const Matrix4& vp) {
         const auto a = row(axis);
         for (float sign : {1.0f, -1.0f}) {
             std::array<float, 4> plane{};
-            for (int k = 0; k < 4; ++k) plane[static_cast<size_t>(k)] = w[static_cast<size_t>(k)] + sign * a[static_cast<size_t>(k)];
+            for (int k = 0; k < 4; ++k)
+                plane[static_cast<size_t>(k)] = w[static_cast<size_t>(k)] + sign * a[static_cast<size_t>(k)];
             const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
             if (length > 0)
                 for (float& v : plane) v /= length;
@@ -198,7 +201,8 @@ void DrawListBuilder::AddPadFill(const UnlockArea& pad, DrawList& out) {
     out.opaque[static_cast<size_t>(MeshKind::Plane)].push_back(MakeInstance(fill, kPadFillColor));
 }
 
-void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& parent, const Motion& inherited, DrawList& out) {
+void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& parent, const Motion& inherited,
+                            DrawList& out) {
     if (object.IsDestroyed()) return;
     if (!object.activeSelf()) {
         if (facilities_.contains(object.instanceId())) hiddenFacilities_.insert(object.instanceId());
@@ -247,7 +251,8 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         if (object.GetComponent<ProductionItem>()) stations_.push_back({&object, true, label});
         else if (object.GetComponent<CropItem>()) stations_.push_back({&object, false, label});
     }
-    if (const PlayerController* pc = object.GetComponent<PlayerController>(); pc && pc->isPlayer && !player_) player_ = &object;
+    if (const PlayerController* pc = object.GetComponent<PlayerController>(); pc && pc->isPlayer && !player_)
+        player_ = &object;
     for (const engine::GameObject* child : object.children()) Visit(*child, world, motion, out);
 }
 
@@ -268,14 +273,17 @@ void DrawListBuilder::AddCustomerMarks(const engine::GameObject& object, const M
             seen.since = seconds_;
         }
         if (seconds_ - seen.since < kMoodSeconds)
-            out.moods.push_back({face->transform().position(), !Contains(customer.List_ExpressionAngrySp, face->sprite)});
+            out.moods.push_back(
+                {face->transform().position(), !Contains(customer.List_ExpressionAngrySp, face->sprite)});
     }
-    if (const ShelvesItem* shelf = customer.targetPosData.ShelvesItem.get(); shelf && WantsFromShelf(customer.npcStatus))
+    if (const ShelvesItem* shelf = customer.targetPosData.ShelvesItem.get();
+        shelf && WantsFromShelf(customer.npcStatus))
         AddWantBubble(object, world, shelf->ProductID, out);
 }
 
 // The product a customer came for, in a white bubble over its head that faces the camera.
-void DrawListBuilder::AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId, DrawList& out) {
+void DrawListBuilder::AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId,
+                                    DrawList& out) {
     const std::string& product = ProductModel(productId);
     const LoadedModel* bubble = models_->Find("Bubble");
     const LoadedModel* item = product.empty() ? nullptr : models_->Find(product);
@@ -289,7 +297,8 @@ void DrawListBuilder::AddWantBubble(const engine::GameObject& customer, const Ma
         for (size_t m = 0; m < loaded.model.meshes.size(); ++m) {
             const ModelMesh& mesh = loaded.model.meshes[m];
             Matrix4 node = loaded.restLocal[static_cast<size_t>(mesh.node)];
-            for (int p = loaded.model.nodes[static_cast<size_t>(mesh.node)].parent; p >= 0; p = loaded.model.nodes[static_cast<size_t>(p)].parent)
+            for (int p = loaded.model.nodes[static_cast<size_t>(mesh.node)].parent; p >= 0;
+                 p = loaded.model.nodes[static_cast<size_t>(p)].parent)
                 node = loaded.restLocal[static_cast<size_t>(p)] * node;
             out.modelParts[static_cast<size_t>(loaded.firstPart) + m].push_back(MakeInstance(at * node, mesh.color));
         }
@@ -299,8 +308,10 @@ void DrawListBuilder::AddWantBubble(const engine::GameObject& customer, const Ma
     const engine::Vector3 lo = item->model.boundsMin, hi = item->model.boundsMax;
     const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 0.01f});
     const float scale = kBubbleProductScale * 0.5f / extent;
-    const Matrix4 inside = facing * Matrix4::Translation({0, 0, -0.12f}) * Matrix4::Rotation(engine::Quaternion::Euler(-20, 200, 0)) *
-                           Matrix4::Scale({scale, scale, scale}) * Matrix4::Translation({-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -(lo.z + hi.z) / 2});
+    const Matrix4 inside = facing * Matrix4::Translation({0, 0, -0.12f}) *
+                           Matrix4::Rotation(engine::Quaternion::Euler(-20, 200, 0)) *
+                           Matrix4::Scale({scale, scale, scale}) *
+                           Matrix4::Translation({-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -(lo.z + hi.z) / 2});
     place(*item, inside);
 }
 
@@ -310,8 +321,10 @@ const std::string& DrawListBuilder::ProductModel(int productId) {
     if (found != productModels_.end()) return found->second;
     std::string& model = productModels_[productId];
     try {
-        const nlohmann::json json = nlohmann::json::parse(engine::Resources::LoadText("Templates/Product_" + std::to_string(productId)));
-        if (json.contains("look") && json["look"].contains("model") && json["look"]["model"].is_string()) model = json["look"]["model"];
+        const nlohmann::json json =
+            nlohmann::json::parse(engine::Resources::LoadText("Templates/Product_" + std::to_string(productId)));
+        if (json.contains("look") && json["look"].contains("model") && json["look"]["model"].is_string())
+            model = json["look"]["model"];
     } catch (const std::exception& e) {
         engine::Log::Error("desktop: no product model for product " + std::to_string(productId) + ": " + e.what());
     }
@@ -327,7 +340,8 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         engine::Vector3 top = player_->transform().TransformPoint({0, kCharacterTop + 0.3f, 0});
         const size_t used = pc.List_FruitItem.size() + pc.List_ProductItem.size();
         if (used > 0 && used <= pc.FruitPos.size())
-            if (const engine::Transform* slot = pc.FruitPos[used - 1].get()) top = slot->position() + engine::Vector3{0, 0.45f, 0};
+            if (const engine::Transform* slot = pc.FruitPos[used - 1].get())
+                top = slot->position() + engine::Vector3{0, 0.45f, 0};
         out.labels.push_back({top, "MAX", false});
     }
     const engine::Vector3 at = player_->transform().position();
@@ -363,7 +377,8 @@ std::string DrawListBuilder::LabelText(const engine::GameObject& object) const {
     return label.empty() ? count : label + " " + count;
 }
 
-void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out) {
+void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& world, const Motion& motion,
+                              DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
     if (!look.label.empty()) {
@@ -377,27 +392,32 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
     bool known = true;
     const MeshKind kind = look.mesh.empty() ? MeshKind::Box : MeshKindFromName(look.mesh, &known);
     if (!known && warnedMeshes_.insert(look.mesh).second)
-        engine::Log::Warn("Render", "look of \"" + object.name() + "\": unknown mesh \"" + look.mesh + "\", drawn as a box");
+        engine::Log::Warn("Render",
+                          "look of \"" + object.name() + "\": unknown mesh \"" + look.mesh + "\", drawn as a box");
     std::optional<Rgba> parsed = ParseLookColor(look.color);
     if (!parsed && warnedColors_.insert(look.color).second)
-        engine::Log::Warn("Render", "look of \"" + object.name() + "\": colour \"" + look.color + "\" is not #rrggbb(aa)");
+        engine::Log::Warn("Render",
+                          "look of \"" + object.name() + "\": colour \"" + look.color + "\" is not #rrggbb(aa)");
     const Rgba color = parsed.value_or(kMissingColor);
     if (color[3] <= 0) return;
 
     const Matrix4 model = world * MeshPlacement(kind, look.size);
-    const float reach = 0.87f * std::max({model.column(0).magnitude(), model.column(1).magnitude(), model.column(2).magnitude()});
+    const float reach =
+        0.87f * std::max({model.column(0).magnitude(), model.column(1).magnitude(), model.column(2).magnitude()});
     if (!Visible(model.translation(), reach)) return;
     auto& lists = color[3] < 1 ? out.translucent : out.opaque;
     lists[static_cast<size_t>(kind)].push_back(MakeInstance(model, color));
     if (StandsOnOrigin(kind)) AddBlob(model, world.translation().y, color[3], out);
 }
 
-bool DrawListBuilder::AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out) {
+bool DrawListBuilder::AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion,
+                               DrawList& out) {
     const LoadedModel* loaded = models_->Find(object.look.model);
     if (!loaded) return false;
     const Model& model = loaded->model;
     const engine::Vector3 lo = model.boundsMin, hi = model.boundsMax;
-    const float scale = std::max({world.column(0).magnitude(), world.column(1).magnitude(), world.column(2).magnitude()});
+    const float scale =
+        std::max({world.column(0).magnitude(), world.column(1).magnitude(), world.column(2).magnitude()});
     const engine::Vector3 center = world.TransformPoint((lo + hi) * 0.5f);
     if (!Visible(center, (hi - lo).magnitude() * 0.5f * scale)) return true;
     const Rgba tint = ParseLookColor(object.look.color).value_or(Rgba{1, 1, 1, 1});
@@ -417,7 +437,8 @@ bool DrawListBuilder::AddModel(const engine::GameObject& object, const Matrix4& 
         const ModelMesh& mesh = model.meshes[m];
         if (hidden[static_cast<size_t>(mesh.node)]) continue;
         const Rgba color = mesh.tinted ? tint : mesh.color;
-        out.modelParts[static_cast<size_t>(loaded->firstPart) + m].push_back(MakeInstance(nodeScratch_[static_cast<size_t>(mesh.node)], color));
+        out.modelParts[static_cast<size_t>(loaded->firstPart) + m].push_back(
+            MakeInstance(nodeScratch_[static_cast<size_t>(mesh.node)], color));
     }
     // The blob under the model's footprint at rest; none under small items.
     if (std::max(hi.x - lo.x, hi.z - lo.z) * scale < kSmallestBlob) return true;

@@ -26,9 +26,9 @@
 // its price paid; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
 // products) cast no blob shadow: at their size it would not show, and every blob is blended.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ struct Instance {
 struct WorldLabel {
     engine::Vector3 position;  // world point just above the look
     std::string text;
-    bool refused = false;      // the item refuses what the player brings: drawn red, shaking
+    bool refused = false;  // the item refuses what the player brings: drawn red, shaking
 };
 
 // What a customer shows over its head, at a world point: the wait ring while it waits, the mood
@@ -75,7 +75,7 @@ struct MoodMark {
 struct DrawList {
     std::array<std::vector<Instance>, kMeshKinds> opaque;
     std::array<std::vector<Instance>, kMeshKinds> translucent;
-    std::vector<Instance> blobs;  // drawn with the Blob mesh
+    std::vector<Instance> blobs;                    // drawn with the Blob mesh
     std::vector<std::vector<Instance>> modelParts;  // by part number of `models`
     const ModelLibrary* models = nullptr;
     std::vector<WorldLabel> labels;

@@ -86,29 +86,32 @@ std::vector<ShapePiece> MoodFace(Vector2 center, float size, bool happy) {
     // The bubble, a little larger than the face, with its tail pointing down at the head.
     const float bubble = r * 1.25f;
     const Vector2 tip{center.x, center.y - bubble * 1.45f};
-    const Quad tail{Vector2{center.x - bubble * 0.45f, center.y - bubble * 0.6f}, Vector2{center.x + bubble * 0.45f, center.y - bubble * 0.6f},
-                    tip, tip};
+    const Quad tail{Vector2{center.x - bubble * 0.45f, center.y - bubble * 0.6f},
+                    Vector2{center.x + bubble * 0.45f, center.y - bubble * 0.6f}, tip, tip};
     const Vector2 tailHalf{bubble, bubble * 1.5f};
     pieces.push_back({tail, Relative(tail, center), {tailHalf, 0, 0}, kBubble});
     pieces.push_back(Whole(center, {bubble, bubble}, bubble, 0, kBubble));
     pieces.push_back(Whole(center, {r, r}, r, 0, happy ? kHappy : kAngry));
     const float eye = r * 0.14f;
-    for (float side : {-1.0f, 1.0f}) pieces.push_back(Whole({center.x + side * r * 0.35f, center.y + r * 0.22f}, {eye, eye}, eye, 0, kInk));
+    for (float side : {-1.0f, 1.0f})
+        pieces.push_back(Whole({center.x + side * r * 0.35f, center.y + r * 0.22f}, {eye, eye}, eye, 0, kInk));
     // The mouth: the lower half of a ring for a smile, the upper half of one lower down for a frown.
     const float mouth = r * 0.45f, line = r * 0.12f;
     const Vector2 mouthCenter{center.x, happy ? center.y - r * 0.02f : center.y - r * 0.55f};
     const float edge = happy ? mouthCenter.y - mouth * 0.25f : mouthCenter.y + mouth * 0.25f;
     const float far = happy ? mouthCenter.y - mouth - 1 : mouthCenter.y + mouth + 1;
-    const Quad half{Vector2{mouthCenter.x - mouth - 1, std::min(edge, far)}, Vector2{mouthCenter.x - mouth - 1, std::max(edge, far)},
-                    Vector2{mouthCenter.x + mouth + 1, std::max(edge, far)}, Vector2{mouthCenter.x + mouth + 1, std::min(edge, far)}};
+    const Quad half{Vector2{mouthCenter.x - mouth - 1, std::min(edge, far)},
+                    Vector2{mouthCenter.x - mouth - 1, std::max(edge, far)},
+                    Vector2{mouthCenter.x + mouth + 1, std::max(edge, far)},
+                    Vector2{mouthCenter.x + mouth + 1, std::min(edge, far)}};
     pieces.push_back({half, Relative(half, mouthCenter), {{mouth, mouth}, mouth, line}, kInk});
     return pieces;
 }
 
 Vector2 LabelClearOf(Vector2 center, Vector2 size, Vector2 avoidMin, Vector2 avoidMax) {
     const Vector2 half = size * 0.5f;
-    const bool overlaps = center.x + half.x > avoidMin.x && center.x - half.x < avoidMax.x && center.y + half.y > avoidMin.y &&
-                          center.y - half.y < avoidMax.y;
+    const bool overlaps = center.x + half.x > avoidMin.x && center.x - half.x < avoidMax.x &&
+                          center.y + half.y > avoidMin.y && center.y - half.y < avoidMax.y;
     if (!overlaps) return center;
     return {center.x, avoidMax.y + half.y + 2};
 }

@@ -30,6 +30,7 @@ engine::Color TimeLeftColor(float left);
 
 // Where a label of `size` pixels wanted at `center` goes so that it does not cover `avoid`
 // (the character's screen box, min and max corners): lifted just above it when they overlap.
-engine::Vector2 LabelClearOf(engine::Vector2 center, engine::Vector2 size, engine::Vector2 avoidMin, engine::Vector2 avoidMax);
+engine::Vector2 LabelClearOf(engine::Vector2 center, engine::Vector2 size, engine::Vector2 avoidMin,
+                             engine::Vector2 avoidMax);
 
 }  // namespace desktop

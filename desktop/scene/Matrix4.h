@@ -32,7 +32,8 @@ struct Matrix4 {
     engine::Vector3 TransformDirection(engine::Vector3 d) const;
     engine::Vector3 translation() const { return {m[12], m[13], m[14]}; }
     engine::Vector3 column(int c) const {
-        return {m[static_cast<std::size_t>(c * 4)], m[static_cast<std::size_t>(c * 4 + 1)], m[static_cast<std::size_t>(c * 4 + 2)]};
+        return {m[static_cast<std::size_t>(c * 4)], m[static_cast<std::size_t>(c * 4 + 1)],
+                m[static_cast<std::size_t>(c * 4 + 2)]};
     }
 };
 

@@ -18,20 +18,20 @@
 namespace desktop {
 
 struct Motion {
-    float seconds = 0;     // game time, for cycles that run on their own
+    float seconds = 0;  // game time, for cycles that run on their own
     bool walking = false;
-    float walkPhase = 0;   // radians of the gait cycle
+    float walkPhase = 0;  // radians of the gait cycle
     bool carrying = false;
     bool sitting = false;
     bool eating = false;
     bool working = false;
     bool spinning = false;
-    float open = 0;        // 0 shut, 1 wide open
-    float growth = 1;      // 0 just planted .. 1 ripe
+    float open = 0;    // 0 shut, 1 wide open
+    float growth = 1;  // 0 just planted .. 1 ripe
 };
 
 struct NodeOffset {
-    Matrix4 local;         // applied after the node's rest transform, about its pivot
+    Matrix4 local;  // applied after the node's rest transform, about its pivot
     bool hidden = false;
     bool IsRest() const;
 };

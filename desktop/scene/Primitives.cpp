@@ -15,9 +15,7 @@ constexpr int kSegments = 24;
 constexpr int kSphereRings = 14;
 constexpr int kCapRings = 6;
 
-void Push(MeshData& mesh, Vector3 p, Vector3 n) {
-    mesh.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
-}
+void Push(MeshData& mesh, Vector3 p, Vector3 n) { mesh.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}}); }
 
 // A square face with normal n, spanned by u and v (u × v = n), its centre at `center`.
 void Face(MeshData& mesh, Vector3 center, Vector3 n, Vector3 u, Vector3 v) {
@@ -100,8 +98,12 @@ MeshData Capsule() {
 
 MeshData Cylinder() {
     MeshData mesh;
-    Lathe(mesh, {{0, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 1, 0}, {0.5f, -0.5f, 1, 0},
-                 {0.5f, -0.5f, 0, -1}, {0, -0.5f, 0, -1}});
+    Lathe(mesh, {{0, 0.5f, 0, 1},
+                 {0.5f, 0.5f, 0, 1},
+                 {0.5f, 0.5f, 1, 0},
+                 {0.5f, -0.5f, 1, 0},
+                 {0.5f, -0.5f, 0, -1},
+                 {0, -0.5f, 0, -1}});
     return mesh;
 }
 
@@ -143,10 +145,14 @@ bool StandsOnOrigin(MeshKind kind) {
 
 MeshData BuildMesh(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Box: return Box();
-        case MeshKind::Sphere: return Sphere();
-        case MeshKind::Capsule: return Capsule();
-        case MeshKind::Cylinder: return Cylinder();
+        case MeshKind::Box:
+            return Box();
+        case MeshKind::Sphere:
+            return Sphere();
+        case MeshKind::Capsule:
+            return Capsule();
+        case MeshKind::Cylinder:
+            return Cylinder();
         case MeshKind::Plane: {
             MeshData mesh;
             Face(mesh, Vector3::zero, Vector3::up, Vector3::forward, Vector3::right);
@@ -157,7 +163,8 @@ MeshData BuildMesh(MeshKind kind) {
             Face(mesh, Vector3::zero, Vector3::back, Vector3::up, Vector3::right);
             return mesh;
         }
-        case MeshKind::Blob: return Disc();
+        case MeshKind::Blob:
+            return Disc();
     }
     return Box();
 }

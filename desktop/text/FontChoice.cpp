@@ -8,9 +8,7 @@ namespace desktop {
 
 namespace {
 
-bool In(char32_t c, char32_t lo, char32_t hi) {
-    return c >= lo && c <= hi;
-}
+bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
 bool IsCjkLanguage(int language) {
     return language == language::kSimplifiedChinese || language == language::kTraditionalChinese ||
@@ -19,9 +17,7 @@ bool IsCjkLanguage(int language) {
 
 // Han characters are drawn with the glyph forms of the language in use; elsewhere with
 // Simplified Chinese, the language of the text keys that show when a translation is missing.
-FontFace HanFace(int language) {
-    return IsCjkLanguage(language) ? BaseFaceFor(language) : FontFace::CjkSimplified;
-}
+FontFace HanFace(int language) { return IsCjkLanguage(language) ? BaseFaceFor(language) : FontFace::CjkSimplified; }
 
 FontFace PreferredFace(Script script, int language) {
     switch (script) {

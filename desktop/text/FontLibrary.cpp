@@ -81,8 +81,8 @@ FontLibrary::FontLibrary(FontFiles files) : files_(std::move(files)) {
         if (probe) TTF_CloseFont(probe);
     }
     if (!HasAnyFont()) {
-        engine::Log::Error("Text", "no font could be opened (looked for " + files_[0].path +
-                                   " and others); labels are not drawn");
+        engine::Log::Error(
+            "Text", "no font could be opened (looked for " + files_[0].path + " and others); labels are not drawn");
         resolved_.fill(FontFace::Sans);
         return;
     }
@@ -97,7 +97,7 @@ FontLibrary::FontLibrary(FontFiles files) : files_(std::move(files)) {
         }
         const FontFile& file = files_[static_cast<size_t>(i)];
         engine::Log::Warn("Text", "font missing: " + file.path + " (face " + std::to_string(file.index) + ", " +
-                                     FaceName(face) + "); drawing it with " + FaceName(Resolve(face)));
+                                      FaceName(face) + "); drawing it with " + FaceName(Resolve(face)));
     }
 }
 

@@ -53,9 +53,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 }  // namespace
 
-int OutlineWidth(int pixelSize) {
-    return std::max(1, static_cast<int>(std::lround(pixelSize / 12.0)));
-}
+int OutlineWidth(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize / 12.0))); }
 
 LabelRasterizer::Line LabelRasterizer::LayOut(std::string_view text, int language, const LabelStyle& style, int outline,
                                               int64_t frame) {

@@ -7,9 +7,7 @@ namespace desktop {
 namespace {
 constexpr uint8_t kTransparent[4] = {0, 0, 0, 0};
 
-uint8_t Scale(int value, int alpha) {
-    return static_cast<uint8_t>((value * alpha + 127) / 255);
-}
+uint8_t Scale(int value, int alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
 }  // namespace
 
 PixelCanvas::PixelCanvas(int width, int height)

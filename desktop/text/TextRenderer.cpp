@@ -25,9 +25,7 @@ int PixelSize(float size) {
     return std::clamp(static_cast<int>(std::lround(size)), kMinPixelSize, kMaxPixelSize);
 }
 
-uint8_t Channel(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 

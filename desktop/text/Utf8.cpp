@@ -6,9 +6,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The sequence starting at text[i]; length 0 when it is malformed.
 CodePoint DecodeAt(std::string_view text, size_t i) {

@@ -17,12 +17,10 @@ namespace {
 
 using engine::Vector2;
 
-constexpr float kMinSide = 0.01f;  // pixels; thinner images are not drawn
+constexpr float kMinSide = 0.01f;    // pixels; thinner images are not drawn
 constexpr float kPressDepth = 4.0f;  // canvas units a pressed button's content sinks
 
-float Length(Vector2 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // A widget's rectangle on screen: its corners and side lengths in pixels.
 struct ScreenFrame {

@@ -23,17 +23,17 @@ const char* AdPlacementName(AdPlacement placement);
 
 enum class AdEventKind {
     Loaded,
-    LoadFailed,          // code and message say why
+    LoadFailed,  // code and message say why
     PlayStart,
-    PlayEnd,             // a full-screen advert ran to its end
-    PlayFailed,          // a show request that could not be served; code and message say why
+    PlayEnd,     // a full-screen advert ran to its end
+    PlayFailed,  // a show request that could not be served; code and message say why
     Clicked,
-    Reward,              // a rewarded advert has earned its reward; comes before its Closed
+    Reward,  // a rewarded advert has earned its reward; comes before its Closed
     Closed,
-    Impression,          // banner shown with an advert
-    AutoRefresh,         // banner changed to a new advert
+    Impression,   // banner shown with an advert
+    AutoRefresh,  // banner changed to a new advert
     AutoRefreshFailed,
-    CloseButtonTapped,   // banner's own close button
+    CloseButtonTapped,  // banner's own close button
 };
 
 struct AdEvent {

@@ -9,10 +9,14 @@ namespace engine {
 
 const char* AdPlacementName(AdPlacement placement) {
     switch (placement) {
-        case AdPlacement::AppOpen: return "app_open";
-        case AdPlacement::Interstitial: return "interstitial";
-        case AdPlacement::Rewarded: return "rewarded";
-        case AdPlacement::Banner: return "banner";
+        case AdPlacement::AppOpen:
+            return "app_open";
+        case AdPlacement::Interstitial:
+            return "interstitial";
+        case AdPlacement::Rewarded:
+            return "rewarded";
+        case AdPlacement::Banner:
+            return "banner";
     }
     return "unknown";
 }
@@ -78,7 +82,8 @@ void LocalAdService::Load(AdPlacement placement, const std::string& placementId,
     s.loading = true;
     const double due = now_ + config_.loadDelaySeconds;
     if (!Network::IsReachable()) {
-        Queue(due, Event(placement, placementId, AdEventKind::LoadFailed, kErrorNoNetwork, "network unavailable"), true);
+        Queue(due, Event(placement, placementId, AdEventKind::LoadFailed, kErrorNoNetwork, "network unavailable"),
+              true);
     } else if (!DrawFill()) {
         Queue(due, Event(placement, placementId, AdEventKind::LoadFailed, kErrorNoFill, "no fill"), true);
     } else {
@@ -156,7 +161,8 @@ void LocalAdService::StepBanner() {
     if (!bannerVisible_ || config_.bannerRefreshSeconds <= 0 || now_ < nextBannerRefresh_) return;
     nextBannerRefresh_ = now_ + config_.bannerRefreshSeconds;
     const bool filled = Network::IsReachable() && DrawFill();
-    Queue(now_, Event(AdPlacement::Banner, s.placementId, filled ? AdEventKind::AutoRefresh : AdEventKind::AutoRefreshFailed));
+    Queue(now_, Event(AdPlacement::Banner, s.placementId,
+                      filled ? AdEventKind::AutoRefresh : AdEventKind::AutoRefreshFailed));
 }
 
 void LocalAdService::Deliver(const Pending& pending) {
@@ -177,12 +183,12 @@ void LocalAdService::Poll(double gameTime) {
     // Take out what is due first: handlers may load or show again, which queues new events
     // that wait for the next poll.
     std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now_; });
+    auto split =
+        std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now_; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
     pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (const Pending& p : due) {
         Deliver(p);
         if (p.completesLoad && p.event.placement == AdPlacement::Banner) StepBanner();

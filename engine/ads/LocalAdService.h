@@ -20,9 +20,9 @@ namespace engine {
 
 struct LocalAdConfig {
     double loadDelaySeconds = 1.0;
-    double fillRate = 1.0;              // share of loads that get an advert, 0 to 1
-    bool rewardedWatchedToEnd = true;   // headless: the player watches rewarded adverts to the end
-    double adSeconds = 5.0;             // how long a full-screen advert plays
+    double fillRate = 1.0;             // share of loads that get an advert, 0 to 1
+    bool rewardedWatchedToEnd = true;  // headless: the player watches rewarded adverts to the end
+    double adSeconds = 5.0;            // how long a full-screen advert plays
     double bannerRefreshSeconds = 30.0;
     uint64_t seed = 1;
 };

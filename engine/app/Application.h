@@ -9,8 +9,21 @@
 namespace engine {
 
 enum class SystemLanguage {
-    Unknown, English, Chinese, ChineseSimplified, ChineseTraditional, Japanese, Russian, Korean,
-    German, French, Portuguese, Spanish, Hindi, Indonesian, Other
+    Unknown,
+    English,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Japanese,
+    Russian,
+    Korean,
+    German,
+    French,
+    Portuguese,
+    Spanish,
+    Hindi,
+    Indonesian,
+    Other
 };
 
 // Maps a POSIX locale name ("zh_TW.UTF-8", "de_DE", "C") to a language.

@@ -7,8 +7,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/input/InputScript.h"
-#include "engine/time/Time.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -16,7 +16,8 @@ FrameLoopResult RunFixedStep(World& world, double seconds, float step, InputScri
     FrameLoopResult result;
     const double wanted = seconds / step;
     // Beyond what a run can step, llround would not give a frame count at all.
-    if (!(wanted >= 0) || wanted > 1e15) throw std::invalid_argument("RunFixedStep: cannot run " + std::to_string(seconds) + " s");
+    if (!(wanted >= 0) || wanted > 1e15)
+        throw std::invalid_argument("RunFixedStep: cannot run " + std::to_string(seconds) + " s");
     const long frames = static_cast<long>(std::llround(wanted));
     for (long i = 0; i < frames && !Application::QuitRequested(); ++i) {
         if (script) script->FeedUntil(Time::timeAsDouble() + step, InputSystem::Of(world));

@@ -1,9 +1,9 @@
 #include "engine/app/FrameStats.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 
 #include "engine/time/Time.h"

@@ -21,8 +21,8 @@ public:
         double seconds;
     };
     struct Frame {
-        long number;        // 1 for the first frame recorded
-        double gameTime;    // seconds of game time at its end
+        long number;      // 1 for the first frame recorded
+        double gameTime;  // seconds of game time at its end
         double seconds;
         std::vector<StageTime> stages;  // slowest first
     };

@@ -47,7 +47,8 @@ void Resources::SetContentRoot(std::filesystem::path root) {
 const std::string& Resources::LoadText(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    if (!IsSafePath(path)) throw ResourceError("resource path \"" + path + "\" is not a path inside the content folder");
+    if (!IsSafePath(path))
+        throw ResourceError("resource path \"" + path + "\" is not a path inside the content folder");
 
     const std::filesystem::path file = Root() / (path + ".json");
     std::error_code error;
@@ -55,10 +56,12 @@ const std::string& Resources::LoadText(const std::string& path) {
     if (!std::filesystem::exists(status))
         throw ResourceError("resource \"" + path + "\" not found (looked for " + file.string() + ")");
     // A FIFO or a device would block the read or never end; only plain files are content.
-    if (!std::filesystem::is_regular_file(status)) throw ResourceError("resource " + file.string() + " is not a regular file");
+    if (!std::filesystem::is_regular_file(status))
+        throw ResourceError("resource " + file.string() + " is not a regular file");
     const auto size = std::filesystem::file_size(file, error);
     if (error || size > kMaxResourceBytes)
-        throw ResourceError("resource " + file.string() + " is larger than " + std::to_string(kMaxResourceBytes) + " bytes");
+        throw ResourceError("resource " + file.string() + " is larger than " + std::to_string(kMaxResourceBytes) +
+                            " bytes");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError("resource " + file.string() + " cannot be read");
     std::string text(static_cast<size_t>(size), '\0');

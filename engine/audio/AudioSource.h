@@ -15,10 +15,10 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
-    std::string clip;          // the sound asset's name
+    std::string clip;  // the sound asset's name
     bool loop = false;
-    bool playOnAwake = true;   // start playing when the source becomes enabled with a clip
-    float length = 0.0f;       // the clip's length in seconds; 0 when not known
+    bool playOnAwake = true;  // start playing when the source becomes enabled with a clip
+    float length = 0.0f;      // the clip's length in seconds; 0 when not known
 
     template <class V>
     void Fields(V& v) {

@@ -60,19 +60,13 @@ Camera* Camera::main() {
     return registry ? registry->Main() : nullptr;
 }
 
-void Camera::OnCreate() {
-    order_ = CameraRegistry::Of(gameObject().world()).NextOrder();
-}
-void Camera::OnEnable() {
-    CameraRegistry::Of(gameObject().world()).Add(*this);
-}
+void Camera::OnCreate() { order_ = CameraRegistry::Of(gameObject().world()).NextOrder(); }
+void Camera::OnEnable() { CameraRegistry::Of(gameObject().world()).Add(*this); }
 void Camera::OnDisable() {
     if (CameraRegistry* registry = gameObject().world().GetSystem<CameraRegistry>()) registry->Remove(*this);
 }
 
-float Camera::aspect() const {
-    return CurrentScreen().aspect;
-}
+float Camera::aspect() const { return CurrentScreen().aspect; }
 
 Vector3 Camera::ViewDirection(Vector3 screenPosition) const {
     const ScreenFrame screen = CurrentScreen();
@@ -118,8 +112,6 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPosition) const {
     return {(sx + 1.0f) * 0.5f * screen.width, (sy + 1.0f) * 0.5f * screen.height, local.z};
 }
 
-void RegisterCameraComponents() {
-    ComponentRegistry::Register<Camera>("Camera");
-}
+void RegisterCameraComponents() { ComponentRegistry::Register<Camera>("Camera"); }
 
 }  // namespace engine

@@ -290,9 +290,13 @@ void PlaceCopy(GameObject& copy, std::optional<Vector3> position, std::optional<
 
 Json ObjectJson(const GameObject& object, bool forCopy) {
     const Transform& t = object.transform();
-    Json json{{"name", object.name()}, {"instanceId", object.instanceId()}, {"tag", object.tag()},
-              {"layer", object.layer()}, {"active", object.activeSelf()},
-              {"position", FieldToJson(t.localPosition())}, {"scale", FieldToJson(t.localScale())}};
+    Json json{{"name", object.name()},
+              {"instanceId", object.instanceId()},
+              {"tag", object.tag()},
+              {"layer", object.layer()},
+              {"active", object.activeSelf()},
+              {"position", FieldToJson(t.localPosition())},
+              {"scale", FieldToJson(t.localScale())}};
     if (forCopy) {
         Quaternion q = t.localRotation();
         json["rotationQ"] = Json::array({q.x, q.y, q.z, q.w});
@@ -307,8 +311,9 @@ Json ObjectJson(const GameObject& object, bool forCopy) {
         if (&c == &object.transform()) continue;
         const auto* registered = ComponentRegistry::FindByType(typeid(c));
         if (!registered) {
-            if (forCopy) throw ContentError("cannot copy \"" + object.name() + "\": component " + DemangledName(typeid(c)) +
-                                            " is not registered");
+            if (forCopy)
+                throw ContentError("cannot copy \"" + object.name() + "\": component " + DemangledName(typeid(c)) +
+                                   " is not registered");
             components.push_back(Json{{"type", DemangledName(typeid(c))}});
             continue;
         }

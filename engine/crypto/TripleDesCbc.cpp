@@ -42,8 +42,7 @@ bool TripleDesCbc::IsWeakKey(std::span<const uint8_t> key) {
 }
 
 TripleDesCbc::TripleDesCbc(std::span<const uint8_t> key, std::span<const uint8_t> iv) {
-    if (key.size() != KeySize)
-        throw CryptoError("Triple-DES: key must be 24 bytes, got " + std::to_string(key.size()));
+    if (key.size() != KeySize) throw CryptoError("Triple-DES: key must be 24 bytes, got " + std::to_string(key.size()));
     if (iv.size() != IvSize)
         throw CryptoError("Triple-DES: initialisation vector must be 8 bytes, got " + std::to_string(iv.size()));
     if (IsWeakKey(key))

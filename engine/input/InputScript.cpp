@@ -18,13 +18,15 @@ double ReadNumber(std::istringstream& words, const std::string& where, const cha
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || !std::isfinite(value)) throw InputScriptError(where + ": " + what + " \"" + text + "\" is not a number");
+    if (used != text.size() || !std::isfinite(value))
+        throw InputScriptError(where + ": " + what + " \"" + text + "\" is not a number");
     return value;
 }
 
 int ReadWhole(std::istringstream& words, const std::string& where, const char* what) {
     const double value = ReadNumber(words, where, what);
-    if (value != std::floor(value) || std::fabs(value) > 1e6) throw InputScriptError(where + ": " + what + " must be a whole number");
+    if (value != std::floor(value) || std::fabs(value) > 1e6)
+        throw InputScriptError(where + ": " + what + " must be a whole number");
     return static_cast<int>(value);
 }
 
@@ -46,7 +48,8 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
         e.time = ReadNumber(timeWord, where, "time");
         if (e.time < 0) throw InputScriptError(where + ": time must not be negative");
         if (!script.events_.empty() && e.time < script.events_.back().time)
-            throw InputScriptError(where + ": time " + first + " comes before the time of the event above it; "
+            throw InputScriptError(where + ": time " + first +
+                                   " comes before the time of the event above it; "
                                    "lines go in the order of their times");
         std::string device, action;
         words >> device >> action;
@@ -64,7 +67,8 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
             e.kind = Event::Kind::Axis;
             e.horizontal = action == "Horizontal";
             e.value = ReadWhole(words, where, "axis value");
-            if (e.value < -1 || e.value > 1) throw InputScriptError(where + ": axis values are -1, 0 or 1, as from the keys");
+            if (e.value < -1 || e.value > 1)
+                throw InputScriptError(where + ": axis values are -1, 0 or 1, as from the keys");
         } else if (device == "touch") {
             if (action == "begin") e.kind = Event::Kind::TouchBegin;
             else if (action == "move") e.kind = Event::Kind::TouchMove;
@@ -104,21 +108,39 @@ void InputScript::FeedUntil(double until, InputSystem& input) {
     for (; next_ < events_.size() && events_[next_].time <= until + 1e-9; ++next_) {
         const Event& e = events_[next_];
         switch (e.kind) {
-            case Event::Kind::KeyDown: input.PressKey(e.key); break;
-            case Event::Kind::KeyUp: input.ReleaseKey(e.key); break;
+            case Event::Kind::KeyDown:
+                input.PressKey(e.key);
+                break;
+            case Event::Kind::KeyUp:
+                input.ReleaseKey(e.key);
+                break;
             case Event::Kind::Axis: {
                 const KeyCode plus = e.horizontal ? KeyCode::D : KeyCode::W;
                 const KeyCode minus = e.horizontal ? KeyCode::A : KeyCode::S;
-                if (e.value > 0) input.PressKey(plus); else input.ReleaseKey(plus);
-                if (e.value < 0) input.PressKey(minus); else input.ReleaseKey(minus);
+                if (e.value > 0) input.PressKey(plus);
+                else input.ReleaseKey(plus);
+                if (e.value < 0) input.PressKey(minus);
+                else input.ReleaseKey(minus);
                 break;
             }
-            case Event::Kind::TouchBegin: input.TouchBegin(e.value, e.position); break;
-            case Event::Kind::TouchMove: input.TouchMove(e.value, e.position); break;
-            case Event::Kind::TouchEnd: input.TouchEnd(e.value, e.position); break;
-            case Event::Kind::MouseMove: input.MouseMove(e.position); break;
-            case Event::Kind::MouseDown: input.MouseDown(e.value); break;
-            case Event::Kind::MouseUp: input.MouseUp(e.value); break;
+            case Event::Kind::TouchBegin:
+                input.TouchBegin(e.value, e.position);
+                break;
+            case Event::Kind::TouchMove:
+                input.TouchMove(e.value, e.position);
+                break;
+            case Event::Kind::TouchEnd:
+                input.TouchEnd(e.value, e.position);
+                break;
+            case Event::Kind::MouseMove:
+                input.MouseMove(e.position);
+                break;
+            case Event::Kind::MouseDown:
+                input.MouseDown(e.value);
+                break;
+            case Event::Kind::MouseUp:
+                input.MouseUp(e.value);
+                break;
         }
     }
 }

@@ -66,7 +66,8 @@ void InputState::Advance() {
     up_.fill(false);
     mouseDown_.fill(false);
     mouseUp_.fill(false);
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     touchIndex_.clear();
     for (size_t i = 0; i < touches_.size(); ++i) {
         Touch& t = touches_[i];
@@ -178,10 +179,12 @@ bool InputState::anyKeyDown() const {
 float InputState::GetAxis(std::string_view name) const {
     auto held = [this](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
     if (name == "Horizontal") {
-        return (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) - (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
+        return (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) -
+               (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
     }
     if (name == "Vertical") {
-        return (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) - (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
+        return (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) -
+               (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
     }
     return 0.0f;
 }

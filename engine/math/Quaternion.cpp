@@ -51,7 +51,8 @@ float WrapDegrees(float degrees) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
-    return AngleAxis(yDegrees, Vector3::up) * AngleAxis(xDegrees, Vector3::right) * AngleAxis(zDegrees, Vector3::forward);
+    return AngleAxis(yDegrees, Vector3::up) * AngleAxis(xDegrees, Vector3::right) *
+           AngleAxis(zDegrees, Vector3::forward);
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -62,7 +63,8 @@ Vector3 Quaternion::eulerAngles() const {
     if (Mathf::Abs(sinX) < 0.99999f) {
         const float yaw = std::atan2(m.m02, m.m22);
         const float roll = std::atan2(m.m10, m.m11);
-        return {WrapDegrees(pitch * Mathf::Rad2Deg), WrapDegrees(yaw * Mathf::Rad2Deg), WrapDegrees(roll * Mathf::Rad2Deg)};
+        return {WrapDegrees(pitch * Mathf::Rad2Deg), WrapDegrees(yaw * Mathf::Rad2Deg),
+                WrapDegrees(roll * Mathf::Rad2Deg)};
     }
     // Looking straight up or down, yaw and roll turn about the same axis: put it all in yaw.
     const float yaw = std::atan2(-m.m20, m.m00);

@@ -14,9 +14,8 @@ float Cross2(const Vector3& o, const Vector3& a, const Vector3& b) {
 
 // Andrew's monotone chain over the xz plane; collinear and repeated points are dropped.
 std::vector<Vector3> ConvexHull(std::vector<Vector3> points) {
-    std::sort(points.begin(), points.end(), [](const Vector3& a, const Vector3& b) {
-        return a.x < b.x || (a.x == b.x && a.z < b.z);
-    });
+    std::sort(points.begin(), points.end(),
+              [](const Vector3& a, const Vector3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
     if (points.size() < 3) return points;
     std::vector<Vector3> hull(points.size() * 2);
     std::size_t k = 0;

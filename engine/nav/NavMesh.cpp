@@ -48,7 +48,9 @@ struct Rect {
         }
         return r;
     }
-    bool Finite() const { return std::isfinite(minX) && std::isfinite(minZ) && std::isfinite(maxX) && std::isfinite(maxZ); }
+    bool Finite() const {
+        return std::isfinite(minX) && std::isfinite(minZ) && std::isfinite(maxX) && std::isfinite(maxZ);
+    }
     bool Overlaps(const Rect& o) const { return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ; }
 };
 
@@ -125,7 +127,8 @@ NavMeshChange NavMesh::Prepare(const NavMeshInput& input) const {
         const int x0 = TileIndex(r.minX, tile), x1 = TileIndex(r.maxX, tile);
         const int z0 = TileIndex(r.minZ, tile), z1 = TileIndex(r.maxZ, tile);
         if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) + static_cast<long long>(parts.size()) > kMaxTiles) {
-            Log::Warn("Nav", "walkable ground reaches beyond " + std::to_string(kMaxTiles) + " navmesh tiles; part left out");
+            Log::Warn("Nav",
+                      "walkable ground reaches beyond " + std::to_string(kMaxTiles) + " navmesh tiles; part left out");
             continue;
         }
         for (int tx = x0; tx <= x1; ++tx)
@@ -140,7 +143,8 @@ NavMeshChange NavMesh::Prepare(const NavMeshInput& input) const {
                 part.walkable.insert(part.walkable.end(), input.walkable.begin() + i, input.walkable.begin() + i + 3);
         }
         for (const NavObstacleVolume& obstacle : input.obstacles) {
-            if (!obstacle.footprint.empty() && Rect::Of(obstacle.footprint.data(), obstacle.footprint.size()).Overlaps(area))
+            if (!obstacle.footprint.empty() &&
+                Rect::Of(obstacle.footprint.data(), obstacle.footprint.size()).Overlaps(area))
                 part.obstacles.push_back(obstacle);
         }
     }
@@ -211,7 +215,7 @@ void NavMesh::AddTile(NavMeshChange::TileJob& job) {
     if (job.polygons > kMaxPolygonsPerTile ||
         dtStatusFailed(mesh_->addTile(job.bytes.get(), job.size, DT_TILE_FREE_DATA, 0, nullptr))) {
         Log::Warn("Nav", "navmesh tile (" + std::to_string(key.first) + ", " + std::to_string(key.second) +
-                                 ") does not fit the mesh (too many tiles or polygons); left out");
+                             ") does not fit the mesh (too many tiles or polygons); left out");
         return;  // the bytes stay ours and are freed with the job
     }
     job.bytes.release();  // the mesh frees them when the tile goes
@@ -277,8 +281,8 @@ NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
     Store(endPos, end->position);
     dtPolyRef polygons[kMaxPathPolygons];
     int count = 0;
-    const dtStatus found =
-        query_->findPath(start->polygon, end->polygon, startPos, endPos, filter_.get(), polygons, &count, kMaxPathPolygons);
+    const dtStatus found = query_->findPath(start->polygon, end->polygon, startPos, endPos, filter_.get(), polygons,
+                                            &count, kMaxPathPolygons);
     if (dtStatusFailed(found) || count == 0) return path;
     bool partial = polygons[count - 1] != end->polygon;
     if (partial) {
@@ -290,8 +294,8 @@ NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
 
     float corners[kMaxCorners * 3];
     int cornerCount = 0;
-    const dtStatus straight =
-        query_->findStraightPath(startPos, endPos, polygons, count, corners, nullptr, nullptr, &cornerCount, kMaxCorners);
+    const dtStatus straight = query_->findStraightPath(startPos, endPos, polygons, count, corners, nullptr, nullptr,
+                                                       &cornerCount, kMaxCorners);
     if (dtStatusFailed(straight) || cornerCount == 0) return path;
     if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
     for (int i = 0; i < cornerCount; ++i) path.corners.push_back(Load(&corners[i * 3]));

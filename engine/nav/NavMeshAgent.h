@@ -20,9 +20,9 @@ public:
     float speed = 3.5f;           // units per second along the path
     float angularSpeed = 120.0f;  // degrees per second the object turns towards where it walks
     float stoppingDistance = 0.0f;
-    int avoidancePriority = 50;   // 0 (most important) to 99; an agent yields to lower or equal
+    int avoidancePriority = 50;  // 0 (most important) to 99; an agent yields to lower or equal
     ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQuality;
-    bool isStopped = false;       // keeps the path but does not walk it
+    bool isStopped = false;  // keeps the path but does not walk it
 
     template <class V>
     void Fields(V& v) {

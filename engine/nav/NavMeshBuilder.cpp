@@ -4,11 +4,10 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
-#include <cmath>
 #include <string>
-
 
 namespace engine {
 namespace {
@@ -75,7 +74,8 @@ std::vector<unsigned char> WalkableAreas(const NavMeshInput& input, float maxSlo
     const float minUp = std::cos(maxSlopeDegrees * 3.14159265358979f / 180.0f);
     std::vector<unsigned char> areas;
     for (std::size_t i = 0; i + 2 < input.walkable.size(); i += 3) {
-        const Vector3 n = Vector3::Cross(input.walkable[i + 1] - input.walkable[i], input.walkable[i + 2] - input.walkable[i]);
+        const Vector3 n =
+            Vector3::Cross(input.walkable[i + 1] - input.walkable[i], input.walkable[i + 2] - input.walkable[i]);
         const float length = n.magnitude();
         const bool flatEnough = length > 0.0f && std::fabs(n.y) / length >= minUp;
         areas.push_back(flatEnough ? RC_WALKABLE_AREA : RC_NULL_AREA);
@@ -109,7 +109,8 @@ NavTileData BuildNavTile(const NavMeshInput& input, const NavMeshSettings& setti
     std::vector<float> verts;
     verts.reserve(input.walkable.size() * 3);
     for (const Vector3& p : input.walkable) verts.insert(verts.end(), {p.x, p.y, p.z});
-    if (!rcRasterizeTriangles(&ctx, verts.data(), areas.data(), static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts.data(), areas.data(), static_cast<int>(areas.size()), *solid,
+                              cfg.walkableClimb))
         return Fail("rasterizing the ground");
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
@@ -132,7 +133,8 @@ NavTileData BuildNavTile(const NavMeshInput& input, const NavMeshSettings& setti
         return Fail("the detail mesh");
     if (pmesh->npolys == 0) return {};
 
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kNavWalkableFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kNavWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;

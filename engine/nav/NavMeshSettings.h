@@ -6,11 +6,11 @@
 namespace engine {
 
 struct NavMeshSettings {
-    float agentRadius = 0.4f;    // clearance kept from obstacles and from the ground's edges
-    float agentHeight = 2.0f;    // free space needed above the ground
-    float agentMaxClimb = 0.4f;  // highest step between two walkable cells
-    float agentMaxSlope = 45.0f; // steepest walkable ground, in degrees
-    float cellSize = 0.1f;       // horizontal voxel size
+    float agentRadius = 0.4f;     // clearance kept from obstacles and from the ground's edges
+    float agentHeight = 2.0f;     // free space needed above the ground
+    float agentMaxClimb = 0.4f;   // highest step between two walkable cells
+    float agentMaxSlope = 45.0f;  // steepest walkable ground, in degrees
+    float cellSize = 0.1f;        // horizontal voxel size
     // The mesh is built in square tiles of this many cells, so a change rebuilds only the tiles
     // it touches.
     int tileCells = 128;

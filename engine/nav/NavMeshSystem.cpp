@@ -119,7 +119,8 @@ NavMeshInput NavMeshSystem::GatherInput() const {
         if (surface->enabled() && !surface->gameObject().IsDestroyed()) surface->Box().AppendTopFace(input.walkable);
     }
     for (const NavMeshObstacle* obstacle : world_.FindObjectsOfType<NavMeshObstacle>()) {
-        if (obstacle->enabled() && !obstacle->gameObject().IsDestroyed()) input.obstacles.push_back(obstacle->Box().Volume());
+        if (obstacle->enabled() && !obstacle->gameObject().IsDestroyed())
+            input.obstacles.push_back(obstacle->Box().Volume());
     }
     return input;
 }

@@ -22,10 +22,12 @@ bool IsValuePrimitive(PrimitiveType type) {
         case PrimitiveType::DateTime:
         case PrimitiveType::UInt16:
         case PrimitiveType::UInt32:
-        case PrimitiveType::UInt64: return true;
+        case PrimitiveType::UInt64:
+            return true;
         case PrimitiveType::None:
         case PrimitiveType::Null:
-        case PrimitiveType::String: return false;
+        case PrimitiveType::String:
+            return false;
     }
     return false;
 }
@@ -34,41 +36,64 @@ std::size_t FixedPrimitiveSize(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Boolean:
         case PrimitiveType::Byte:
-        case PrimitiveType::SByte: return 1;
+        case PrimitiveType::SByte:
+            return 1;
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 0;
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
     }
 }
 
 const char* PrimitiveTypeName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::None: return "None";
-        case PrimitiveType::Boolean: return "Boolean";
-        case PrimitiveType::Byte: return "Byte";
-        case PrimitiveType::Char: return "Char";
-        case PrimitiveType::Decimal: return "Decimal";
-        case PrimitiveType::Double: return "Double";
-        case PrimitiveType::Int16: return "Int16";
-        case PrimitiveType::Int32: return "Int32";
-        case PrimitiveType::Int64: return "Int64";
-        case PrimitiveType::SByte: return "SByte";
-        case PrimitiveType::Single: return "Single";
-        case PrimitiveType::TimeSpan: return "TimeSpan";
-        case PrimitiveType::DateTime: return "DateTime";
-        case PrimitiveType::UInt16: return "UInt16";
-        case PrimitiveType::UInt32: return "UInt32";
-        case PrimitiveType::UInt64: return "UInt64";
-        case PrimitiveType::Null: return "Null";
-        case PrimitiveType::String: return "String";
+        case PrimitiveType::None:
+            return "None";
+        case PrimitiveType::Boolean:
+            return "Boolean";
+        case PrimitiveType::Byte:
+            return "Byte";
+        case PrimitiveType::Char:
+            return "Char";
+        case PrimitiveType::Decimal:
+            return "Decimal";
+        case PrimitiveType::Double:
+            return "Double";
+        case PrimitiveType::Int16:
+            return "Int16";
+        case PrimitiveType::Int32:
+            return "Int32";
+        case PrimitiveType::Int64:
+            return "Int64";
+        case PrimitiveType::SByte:
+            return "SByte";
+        case PrimitiveType::Single:
+            return "Single";
+        case PrimitiveType::TimeSpan:
+            return "TimeSpan";
+        case PrimitiveType::DateTime:
+            return "DateTime";
+        case PrimitiveType::UInt16:
+            return "UInt16";
+        case PrimitiveType::UInt32:
+            return "UInt32";
+        case PrimitiveType::UInt64:
+            return "UInt64";
+        case PrimitiveType::Null:
+            return "Null";
+        case PrimitiveType::String:
+            return "String";
     }
     return "unknown";
 }
@@ -82,11 +107,13 @@ std::optional<int64_t> Value::AsInteger() const {
         case PrimitiveType::UInt16:
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Int64: return static_cast<int64_t>(bits);
+        case PrimitiveType::Int64:
+            return static_cast<int64_t>(bits);
         case PrimitiveType::UInt64:
             if (bits > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
             return static_cast<int64_t>(bits);
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -99,7 +99,9 @@ struct TypeInfo {
 
     static TypeInfo Primitive(PrimitiveType type) { return {BinaryType::Primitive, type, {}, 0}; }
     static TypeInfo PrimitiveArray(PrimitiveType type) { return {BinaryType::PrimitiveArray, type, {}, 0}; }
-    static TypeInfo SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), 0}; }
+    static TypeInfo SystemClass(std::string name) {
+        return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), 0};
+    }
     static TypeInfo Class(std::string name, ObjectId library) {
         return {BinaryType::Class, PrimitiveType::None, std::move(name), library};
     }
@@ -120,12 +122,18 @@ struct Value {
     std::string text;  // Decimal only: its digits as written
 
     static Value Null() { return {}; }
-    static Value Reference(ObjectId id) { return {ValueKind::Reference, PrimitiveType::Null, static_cast<uint64_t>(static_cast<int64_t>(id)), {}}; }
+    static Value Reference(ObjectId id) {
+        return {ValueKind::Reference, PrimitiveType::Null, static_cast<uint64_t>(static_cast<int64_t>(id)), {}};
+    }
     static Value Primitive(PrimitiveType type, uint64_t bits) { return {ValueKind::Primitive, type, bits, {}}; }
     static Value Boolean(bool v) { return Primitive(PrimitiveType::Boolean, v ? 1 : 0); }
-    static Value Int32(int32_t v) { return Primitive(PrimitiveType::Int32, static_cast<uint64_t>(static_cast<int64_t>(v))); }
+    static Value Int32(int32_t v) {
+        return Primitive(PrimitiveType::Int32, static_cast<uint64_t>(static_cast<int64_t>(v)));
+    }
     static Value Int64(int64_t v) { return Primitive(PrimitiveType::Int64, static_cast<uint64_t>(v)); }
-    static Value Decimal(std::string digits) { return {ValueKind::Primitive, PrimitiveType::Decimal, 0, std::move(digits)}; }
+    static Value Decimal(std::string digits) {
+        return {ValueKind::Primitive, PrimitiveType::Decimal, 0, std::move(digits)};
+    }
 
     bool IsNull() const { return kind == ValueKind::Null; }
     bool IsPrimitive() const { return kind == ValueKind::Primitive; }

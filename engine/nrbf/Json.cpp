@@ -16,9 +16,12 @@ public:
     nlohmann::json FromValue(const Value& value) {
         ++nodes_;
         switch (value.kind) {
-            case ValueKind::Null: return nullptr;
-            case ValueKind::Primitive: return FromPrimitive(value);
-            case ValueKind::Reference: return FromObject(value.ReferenceId());
+            case ValueKind::Null:
+                return nullptr;
+            case ValueKind::Primitive:
+                return FromPrimitive(value);
+            case ValueKind::Reference:
+                return FromObject(value.ReferenceId());
         }
         return nullptr;
     }
@@ -62,8 +65,8 @@ private:
         const auto* array = doc_.Resolve<ArrayObject>(items);
         const int64_t capacity = array ? static_cast<int64_t>(array->elements.size()) : 0;
         if (size < 0 || size > capacity)
-            throw NrbfError("NRBF: list _size " + std::to_string(size) + " does not fit its " + std::to_string(capacity) +
-                            " items");
+            throw NrbfError("NRBF: list _size " + std::to_string(size) + " does not fit its " +
+                            std::to_string(capacity) + " items");
         if (!array) return nlohmann::json::array();
         return Elements(array->elements, static_cast<std::size_t>(size));
     }
@@ -76,18 +79,23 @@ private:
 
     static nlohmann::json FromPrimitive(const Value& value) {
         switch (value.type) {
-            case PrimitiveType::Boolean: return value.AsBoolean();
+            case PrimitiveType::Boolean:
+                return value.AsBoolean();
             case PrimitiveType::Single:
-            case PrimitiveType::Double: return value.AsFloat();
-            case PrimitiveType::Decimal: return value.text;
+            case PrimitiveType::Double:
+                return value.AsFloat();
+            case PrimitiveType::Decimal:
+                return value.text;
             case PrimitiveType::Char: {
                 std::string text;
                 AppendUtf8(text, static_cast<uint32_t>(value.bits));
                 return text;
             }
             case PrimitiveType::UInt64:
-            case PrimitiveType::DateTime: return value.bits;
-            default: return static_cast<int64_t>(value.bits);
+            case PrimitiveType::DateTime:
+                return value.bits;
+            default:
+                return static_cast<int64_t>(value.bits);
         }
     }
 

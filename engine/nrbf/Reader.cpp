@@ -20,8 +20,10 @@ bool IsObjectRecord(RecordType type) {
         case RecordType::BinaryArray:
         case RecordType::ArraySinglePrimitive:
         case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString: return true;
-        default: return false;
+        case RecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -37,30 +39,44 @@ bool IsSigned(PrimitiveType type) {
 bool Fits(const Object& object, const TypeInfo& type) {
     const auto* array = std::get_if<ArrayObject>(&object);
     switch (type.binaryType) {
-        case BinaryType::Object: return true;
-        case BinaryType::String: return std::holds_alternative<StringObject>(object);
+        case BinaryType::Object:
+            return true;
+        case BinaryType::String:
+            return std::holds_alternative<StringObject>(object);
         case BinaryType::SystemClass:
-        case BinaryType::Class: return !std::holds_alternative<StringObject>(object);
-        case BinaryType::ObjectArray: return array != nullptr;
-        case BinaryType::StringArray: return array && array->elementType.binaryType == BinaryType::String;
+        case BinaryType::Class:
+            return !std::holds_alternative<StringObject>(object);
+        case BinaryType::ObjectArray:
+            return array != nullptr;
+        case BinaryType::StringArray:
+            return array && array->elementType.binaryType == BinaryType::String;
         case BinaryType::PrimitiveArray:
             return array && array->elementType.binaryType == BinaryType::Primitive &&
                    array->elementType.primitiveType == type.primitiveType;
-        case BinaryType::Primitive: return false;
+        case BinaryType::Primitive:
+            return false;
     }
     return false;
 }
 
 const char* BinaryTypeName(BinaryType type) {
     switch (type) {
-        case BinaryType::Primitive: return "Primitive";
-        case BinaryType::String: return "String";
-        case BinaryType::Object: return "Object";
-        case BinaryType::SystemClass: return "SystemClass";
-        case BinaryType::Class: return "Class";
-        case BinaryType::ObjectArray: return "ObjectArray";
-        case BinaryType::StringArray: return "StringArray";
-        case BinaryType::PrimitiveArray: return "PrimitiveArray";
+        case BinaryType::Primitive:
+            return "Primitive";
+        case BinaryType::String:
+            return "String";
+        case BinaryType::Object:
+            return "Object";
+        case BinaryType::SystemClass:
+            return "SystemClass";
+        case BinaryType::Class:
+            return "Class";
+        case BinaryType::ObjectArray:
+            return "ObjectArray";
+        case BinaryType::StringArray:
+            return "StringArray";
+        case BinaryType::PrimitiveArray:
+            return "PrimitiveArray";
     }
     return "unknown";
 }
@@ -81,7 +97,8 @@ public:
             } else if (IsObjectRecord(type)) {
                 ReadObjectRecord(type, 0);
             } else {
-                FailAt(start, "record type " + std::to_string(static_cast<int>(type)) + " is not allowed between objects");
+                FailAt(start,
+                       "record type " + std::to_string(static_cast<int>(type)) + " is not allowed between objects");
             }
         }
         if (pos_ != bytes_.size()) Fail(std::to_string(bytes_.size() - pos_) + " bytes after MessageEnd");
@@ -126,7 +143,8 @@ private:
         if (count < 0) FailAt(start, std::string(what) + " is negative (" + std::to_string(count) + ")");
         const auto value = static_cast<std::size_t>(count);
         if (minBytes > 0 && value > Remaining() / minBytes)
-            FailAt(start, std::string(what) + " " + std::to_string(count) + " is larger than what remains of the input");
+            FailAt(start,
+                   std::string(what) + " " + std::to_string(count) + " is larger than what remains of the input");
         return value;
     }
 
@@ -146,7 +164,8 @@ private:
         const std::size_t start = pos_;
         const std::size_t length = Varint(what);
         if (length > Remaining())
-            FailAt(start, std::string("length ") + std::to_string(length) + " of " + what + " is larger than what remains");
+            FailAt(start,
+                   std::string("length ") + std::to_string(length) + " of " + what + " is larger than what remains");
         std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
         if (!IsValidUtf8(text)) FailAt(start, std::string(what) + " is not valid UTF-8");
         pos_ += length;
@@ -175,7 +194,8 @@ private:
         const std::size_t start = pos_;
         const ObjectId id = I32("library id");
         std::string name = String("library name");
-        if (!doc_.libraries.emplace(id, std::move(name)).second) FailAt(start, "duplicate library id " + std::to_string(id));
+        if (!doc_.libraries.emplace(id, std::move(name)).second)
+            FailAt(start, "duplicate library id " + std::to_string(id));
     }
 
     // Libraries may be defined after their first use; Validate checks them all at the end.
@@ -199,13 +219,15 @@ private:
     PrimitiveType ReadPrimitiveType(const char* what) {
         const std::size_t start = pos_;
         const auto type = static_cast<PrimitiveType>(U8(what));
-        if (!IsValuePrimitive(type)) FailAt(start, std::string("bad ") + what + " " + std::to_string(static_cast<int>(type)));
+        if (!IsValuePrimitive(type))
+            FailAt(start, std::string("bad ") + what + " " + std::to_string(static_cast<int>(type)));
         return type;
     }
 
     Value ReadPrimitive(PrimitiveType type) {
         switch (type) {
-            case PrimitiveType::Boolean: return Value::Boolean(U8("boolean") != 0);
+            case PrimitiveType::Boolean:
+                return Value::Boolean(U8("boolean") != 0);
             case PrimitiveType::Char: {
                 const std::size_t start = pos_;
                 Need(1, "char");
@@ -218,8 +240,10 @@ private:
                 pos_ += want;
                 return Value::Primitive(type, codePoint);
             }
-            case PrimitiveType::Decimal: return Value::Decimal(String("decimal"));
-            default: break;
+            case PrimitiveType::Decimal:
+                return Value::Decimal(String("decimal"));
+            default:
+                break;
         }
         const std::size_t size = FixedPrimitiveSize(type);
         uint64_t bits = Fixed(size, PrimitiveTypeName(type));
@@ -234,13 +258,18 @@ private:
         TypeInfo info = TypeInfo::Of(type);
         switch (type) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: info.primitiveType = ReadPrimitiveType("member primitive type"); break;
-            case BinaryType::SystemClass: info.className = String("member class name"); break;
+            case BinaryType::PrimitiveArray:
+                info.primitiveType = ReadPrimitiveType("member primitive type");
+                break;
+            case BinaryType::SystemClass:
+                info.className = String("member class name");
+                break;
             case BinaryType::Class:
                 info.className = String("member class name");
                 info.libraryId = ReadLibraryUse("member library id");
                 break;
-            default: break;
+            default:
+                break;
         }
         return info;
     }
@@ -272,12 +301,17 @@ private:
     ObjectId ReadObjectRecord(RecordType type, int depth) {
         if (depth > limits_.maxDepth) Fail("records nested deeper than " + std::to_string(limits_.maxDepth));
         switch (type) {
-            case RecordType::BinaryObjectString: return ReadString();
-            case RecordType::BinaryArray: return ReadBinaryArray(depth);
-            case RecordType::ArraySinglePrimitive: return ReadSinglePrimitiveArray();
+            case RecordType::BinaryObjectString:
+                return ReadString();
+            case RecordType::BinaryArray:
+                return ReadBinaryArray(depth);
+            case RecordType::ArraySinglePrimitive:
+                return ReadSinglePrimitiveArray();
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: return ReadSingleArray(type, depth);
-            default: return ReadClass(type, depth);
+            case RecordType::ArraySingleString:
+                return ReadSingleArray(type, depth);
+            default:
+                return ReadClass(type, depth);
         }
     }
 
@@ -295,8 +329,10 @@ private:
                                        ", which no earlier class record defined");
             info = it->second;
         } else {
-            const bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
-            const bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
+            const bool system =
+                type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
+            const bool typed =
+                type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
             info = ReadClassInfo(system, typed);
             metadata_.emplace(id, info);
         }
@@ -418,12 +454,16 @@ private:
             const std::size_t start = pos_;
             const auto type = static_cast<RecordType>(U8("record type"));
             switch (type) {
-                case RecordType::BinaryLibrary: ReadLibrary(); continue;
-                case RecordType::ObjectNull: return Value::Null();
+                case RecordType::BinaryLibrary:
+                    ReadLibrary();
+                    continue;
+                case RecordType::ObjectNull:
+                    return Value::Null();
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!nullRun) FailAt(start, "a run of nulls outside an array");
-                    const std::size_t count = type == RecordType::ObjectNullMultiple256 ? U8("null count") : Count("null count", 0);
+                    const std::size_t count =
+                        type == RecordType::ObjectNullMultiple256 ? U8("null count") : Count("null count", 0);
                     if (count == 0) FailAt(start, "a run of zero nulls");
                     *nullRun = count;
                     return Value::Null();
@@ -435,10 +475,12 @@ private:
                 }
                 case RecordType::MemberPrimitiveTyped: {
                     if (expected.binaryType != BinaryType::Object)
-                        FailAt(start, std::string("a primitive where a ") + BinaryTypeName(expected.binaryType) + " is declared");
+                        FailAt(start, std::string("a primitive where a ") + BinaryTypeName(expected.binaryType) +
+                                          " is declared");
                     return ReadPrimitive(ReadPrimitiveType("primitive type"));
                 }
-                default: break;
+                default:
+                    break;
             }
             if (!IsObjectRecord(type))
                 FailAt(start, "record type " + std::to_string(static_cast<int>(type)) + " where a value is expected");

@@ -18,7 +18,7 @@
 namespace engine::nrbf {
 
 struct ReaderLimits {
-    int maxDepth = MaxNesting;              // records nested inside records
+    int maxDepth = MaxNesting;                     // records nested inside records
     std::size_t maxValues = std::size_t{1} << 18;  // members and array slots over the whole stream
 };
 

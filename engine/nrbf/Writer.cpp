@@ -70,9 +70,15 @@ private:
                 out_.insert(out_.end(), text.begin(), text.end());
                 return;
             }
-            case PrimitiveType::Decimal: String(value.text); return;
-            case PrimitiveType::Boolean: Byte(value.bits ? 1 : 0); return;
-            default: Fixed(value.bits, FixedPrimitiveSize(declared)); return;
+            case PrimitiveType::Decimal:
+                String(value.text);
+                return;
+            case PrimitiveType::Boolean:
+                Byte(value.bits ? 1 : 0);
+                return;
+            default:
+                Fixed(value.bits, FixedPrimitiveSize(declared));
+                return;
         }
     }
 
@@ -107,7 +113,8 @@ private:
     void WriteClass(const ClassObject& object, int32_t id, int depth) {
         if (!object.info) throw NrbfError("NRBF writer: class object without metadata");
         const ClassInfo& info = *object.info;
-        if (object.values.size() != info.memberNames.size() || (info.typed && info.memberTypes.size() != info.memberNames.size()))
+        if (object.values.size() != info.memberNames.size() ||
+            (info.typed && info.memberTypes.size() != info.memberNames.size()))
             throw NrbfError("NRBF writer: class " + info.name + " has members and values that do not match");
 
         // Libraries first: the class's own, then those its member types name.
@@ -138,8 +145,7 @@ private:
                             const std::vector<int32_t>& memberLibraries) {
         if (info.typed)
             Byte(library ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
-        else
-            Byte(library ? RecordType::ClassWithMembers : RecordType::SystemClassWithMembers);
+        else Byte(library ? RecordType::ClassWithMembers : RecordType::SystemClassWithMembers);
         Int32(id);
         String(info.name);
         Int32(static_cast<int32_t>(info.memberNames.size()));
@@ -159,19 +165,24 @@ private:
                 if (!IsValuePrimitive(type.primitiveType)) throw NrbfError("NRBF writer: bad primitive type");
                 Byte(static_cast<uint8_t>(type.primitiveType));
                 break;
-            case BinaryType::SystemClass: String(type.className); break;
+            case BinaryType::SystemClass:
+                String(type.className);
+                break;
             case BinaryType::Class:
                 String(type.className);
                 Int32(libraries.at(nextLibrary++));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
     void WriteValue(const TypeInfo& type, const Value& value, int depth) {
         if (type.binaryType == BinaryType::Primitive) return Primitive(value, type.primitiveType);
         switch (value.kind) {
-            case ValueKind::Null: Byte(RecordType::ObjectNull); return;
+            case ValueKind::Null:
+                Byte(RecordType::ObjectNull);
+                return;
             case ValueKind::Primitive:
                 if (type.binaryType != BinaryType::Object)
                     throw NrbfError("NRBF writer: a primitive where an object is declared");
@@ -179,7 +190,9 @@ private:
                 Byte(static_cast<uint8_t>(value.type));
                 Primitive(value, value.type);
                 return;
-            case ValueKind::Reference: WriteReference(value.ReferenceId(), depth); return;
+            case ValueKind::Reference:
+                WriteReference(value.ReferenceId(), depth);
+                return;
         }
     }
 
@@ -218,7 +231,8 @@ private:
                 Byte(RecordType::ArraySinglePrimitive);
                 Int32(id);
                 Int32(length);
-                if (!IsValuePrimitive(array.elementType.primitiveType)) throw NrbfError("NRBF writer: bad array element type");
+                if (!IsValuePrimitive(array.elementType.primitiveType))
+                    throw NrbfError("NRBF writer: bad array element type");
                 Byte(static_cast<uint8_t>(array.elementType.primitiveType));
                 for (const Value& element : array.elements) Primitive(element, array.elementType.primitiveType);
                 return;
@@ -231,7 +245,9 @@ private:
                 WriteElements(TypeInfo::Of(strings ? BinaryType::String : BinaryType::Object), array.elements, depth);
                 return;
             }
-            case ArrayKind::Binary: WriteBinaryArray(array, id, depth); return;
+            case ArrayKind::Binary:
+                WriteBinaryArray(array, id, depth);
+                return;
         }
     }
 
@@ -246,7 +262,8 @@ private:
             throw NrbfError("NRBF writer: bad array shape");
 
         std::vector<int32_t> libraries;
-        if (array.elementType.binaryType == BinaryType::Class) libraries.push_back(Library(array.elementType.libraryId));
+        if (array.elementType.binaryType == BinaryType::Class)
+            libraries.push_back(Library(array.elementType.libraryId));
         Byte(RecordType::BinaryArray);
         Int32(id);
         Byte(array.binaryArrayType);

@@ -10,9 +10,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     return system ? system->BodyOf(gameObject()) : nullptr;
 }
 
-void Collider::OnEnable() {
-    PhysicsSystem::Of(gameObject().world()).Register(*this);
-}
+void Collider::OnEnable() { PhysicsSystem::Of(gameObject().world()).Register(*this); }
 
 void Collider::OnDisable() {
     if (PhysicsSystem* system = gameObject().world().GetSystem<PhysicsSystem>()) system->Unregister(*this);

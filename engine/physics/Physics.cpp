@@ -6,9 +6,7 @@
 
 namespace engine {
 namespace {
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
 // Ray casts are rare (a tap, a press), so they test every collider rather than keep a tree.
@@ -24,12 +22,8 @@ bool Physics::IsCandidate(const Collider& c, int layerMask) {
     return !o.IsDestroyed() && LayerMask::Contains(layerMask, o.layer());
 }
 
-GameObject* RaycastHit::gameObject() const {
-    return collider ? &collider->gameObject() : nullptr;
-}
-Transform* RaycastHit::transform() const {
-    return collider ? &collider->transform() : nullptr;
-}
+GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit,
                       QueryTriggers triggers) {

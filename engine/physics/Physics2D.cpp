@@ -7,12 +7,8 @@
 
 namespace engine {
 
-GameObject* RaycastHit2D::gameObject() const {
-    return collider ? &collider->gameObject() : nullptr;
-}
-Transform* RaycastHit2D::transform() const {
-    return collider ? &collider->transform() : nullptr;
-}
+GameObject* RaycastHit2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     const Vector2 dir = direction.normalized();

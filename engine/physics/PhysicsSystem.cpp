@@ -8,9 +8,7 @@
 namespace engine {
 namespace {
 
-bool KeyLess(uint64_t aLo, uint64_t aHi, uint64_t bLo, uint64_t bHi) {
-    return aLo < bLo || (aLo == bLo && aHi < bHi);
-}
+bool KeyLess(uint64_t aLo, uint64_t aHi, uint64_t bLo, uint64_t bHi) { return aLo < bLo || (aLo == bLo && aHi < bHi); }
 
 }  // namespace
 
@@ -85,8 +83,8 @@ void PhysicsSystem::Gather() {
 bool PhysicsSystem::RestingStillValid() const {
     for (const RestingCheck& check : restingChecks_) {
         const Collider& c = *check.collider;
-        if (c.gameObject().IsDestroyed() || c.isTrigger != check.trigger ||
-            c.transform().poseVersion() != check.pose || c.LocalShapeValues() != check.values)
+        if (c.gameObject().IsDestroyed() || c.isTrigger != check.trigger || c.transform().poseVersion() != check.pose ||
+            c.LocalShapeValues() != check.values)
             return false;
     }
     return true;
@@ -145,7 +143,8 @@ void PhysicsSystem::FindShapePairs() {
     };
     grid_.ForEachPair(boxes_, moving_, [&](int i, int j) { consider(proxies_[i], boxes_[i], proxies_[j], boxes_[j]); });
     for (size_t i = 0; i < proxies_.size(); ++i) {
-        restingGrid_.ForEachNear(boxes_[i], [&](int r) { consider(proxies_[i], boxes_[i], resting_[r], restingBoxes_[r]); });
+        restingGrid_.ForEachNear(boxes_[i],
+                                 [&](int r) { consider(proxies_[i], boxes_[i], resting_[r], restingBoxes_[r]); });
     }
     // Found in any order: sorting makes the events' order independent of how pairs were found.
     std::sort(newShapes_.begin(), newShapes_.end(), [](const ShapePair& a, const ShapePair& b) {

@@ -137,10 +137,10 @@ private:
     StaticGrid restingGrid_;
     bool restingDirty_ = true;
     std::vector<RestingCheck> restingChecks_;
-    std::vector<Proxy> resting_;        // colliders without a body, with a finite shape
+    std::vector<Proxy> resting_;  // colliders without a body, with a finite shape
     std::vector<Bounds> restingBoxes_;
     std::vector<Collider*> movingColliders_;  // colliders with a body, as of the last rebuild
-    std::vector<Proxy> proxies_;        // this step's moving colliders
+    std::vector<Proxy> proxies_;              // this step's moving colliders
     std::vector<Bounds> boxes_;
     std::vector<char> moving_;
     std::vector<ShapePair> shapes_, newShapes_;

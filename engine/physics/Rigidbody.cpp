@@ -4,14 +4,10 @@
 
 namespace engine {
 
-void Rigidbody::OnCreate() {
-    PhysicsSystem::Of(gameObject().world()).AddBody(*this);
-}
+void Rigidbody::OnCreate() { PhysicsSystem::Of(gameObject().world()).AddBody(*this); }
 
 // Its colliders change between resting and moving.
-void Rigidbody::OnEnable() {
-    PhysicsSystem::Of(gameObject().world()).BodiesChanged();
-}
+void Rigidbody::OnEnable() { PhysicsSystem::Of(gameObject().world()).BodiesChanged(); }
 
 void Rigidbody::OnDisable() {
     if (PhysicsSystem* system = gameObject().world().GetSystem<PhysicsSystem>()) system->BodiesChanged();

@@ -12,12 +12,8 @@ namespace {
 // Keeps the separating-axis test honest when box edges are (nearly) parallel.
 constexpr float kParallelSlack = 1e-6f;
 
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-float Component(Vector3 v, int i) {
-    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
-}
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float Component(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 bool SphereSphere(const Shape& a, const Shape& b) {
     const float r = a.radius + b.radius;
@@ -107,9 +103,7 @@ std::optional<ShapeHit> RayBox(const Shape& box, Vector3 origin, Vector3 dir, fl
     return ShapeHit{tmin, normal};
 }
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // Convex hull, counter-clockwise, without collinear points (monotone chain).
 int Hull(std::array<Vector2, 8> points, std::array<Vector2, 16>& hull) {

@@ -96,10 +96,14 @@ bool RoutineScheduler::Due(const RoutineTask& task) const {
     switch (task.wait) {
         case RoutineTask::Wait::Seconds:
             return Time::frameCount() > task.waitFrame && Time::timeAsDouble() >= task.resumeAt - 1e-9;
-        case RoutineTask::Wait::Frame: return Time::frameCount() > task.waitFrame;
-        case RoutineTask::Wait::Until: return !task.predicate || task.predicate();
-        case RoutineTask::Wait::None: return true;
-        case RoutineTask::Wait::Child: return false;
+        case RoutineTask::Wait::Frame:
+            return Time::frameCount() > task.waitFrame;
+        case RoutineTask::Wait::Until:
+            return !task.predicate || task.predicate();
+        case RoutineTask::Wait::None:
+            return true;
+        case RoutineTask::Wait::Child:
+            return false;
     }
     return false;
 }
@@ -124,9 +128,8 @@ void RoutineScheduler::ResumeDue() {
 
 void RoutineScheduler::Sweep() {
     if (resuming_) return;
-    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) {
-        return !t->running && (t->stopped || t->stack.empty());
-    });
+    std::erase_if(
+        tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->running && (t->stopped || t->stack.empty()); });
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -156,8 +159,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineScheduler::Count() const {
-    return std::count_if(tasks_.begin(), tasks_.end(),
-                         [](const auto& t) { return !t->stopped && !t->stack.empty(); });
+    return std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->stopped && !t->stack.empty(); });
 }
 
 }  // namespace engine

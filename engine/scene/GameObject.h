@@ -100,7 +100,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;

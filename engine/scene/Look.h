@@ -12,9 +12,13 @@ namespace engine {
 struct Look {
     Look() = default;
     Look(std::string mesh_, std::string color_, Vector3 size_, std::string label_, std::string model_ = {})
-        : mesh(std::move(mesh_)), color(std::move(color_)), size(size_), label(std::move(label_)), model(std::move(model_)) {}
+        : mesh(std::move(mesh_)),
+          color(std::move(color_)),
+          size(size_),
+          label(std::move(label_)),
+          model(std::move(model_)) {}
 
-    std::string mesh;         // "", "box", "sphere", "capsule", "cylinder", "plane", "quad"
+    std::string mesh;  // "", "box", "sphere", "capsule", "cylinder", "plane", "quad"
     std::string color = "#ffffff";
     Vector3 size{1, 1, 1};
     std::string label;

@@ -62,7 +62,8 @@ int64_t Clock::SystemShiftMs() {
         const char* end = text + std::strlen(text);
         const auto [stop, ec] = std::from_chars(text, end, seconds);
         // A malformed or absurd value is ignored rather than letting the clock overflow.
-        if (ec != std::errc() || stop != end || seconds > kMaxShiftSeconds || seconds < -kMaxShiftSeconds) return int64_t{0};
+        if (ec != std::errc() || stop != end || seconds > kMaxShiftSeconds || seconds < -kMaxShiftSeconds)
+            return int64_t{0};
         return seconds * kMsPerSecond;
     }();
     return shift;

@@ -16,10 +16,10 @@ struct RaycastResult {
 };
 
 struct PointerEventData {
-    int pointerId = -1;       // the finger id of a touch; -1 for the left mouse button
-    Vector2 position;         // now, in screen pixels
-    Vector2 delta;            // since the previous event of this pointer
-    Vector2 pressPosition;    // where the pointer went down
+    int pointerId = -1;     // the finger id of a touch; -1 for the left mouse button
+    Vector2 position;       // now, in screen pixels
+    Vector2 delta;          // since the previous event of this pointer
+    Vector2 pressPosition;  // where the pointer went down
     PointerButton button = PointerButton::Left;
     GameObject* pointerPress = nullptr;  // the object that took the press, if any
     GameObject* pointerDrag = nullptr;   // the object being dragged (or that will be), if any

@@ -27,7 +27,8 @@ RectTransform& RectTransform::Of(GameObject& object) {
 }
 
 Rect LayoutRectOf(const GameObject& object) {
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return canvas->rootRect();
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+        return canvas->rootRect();
     if (const RectTransform* rt = object.GetComponent<RectTransform>()) return rt->rect();
     return Rect{};
 }

@@ -13,8 +13,8 @@ struct RectTransformUtility {
     // The point of the widget's plane under the screen point, in the widget's local space
     // (relative to its pivot). False when the widget's plane is edge-on to the screen or
     // the widget is scaled to nothing; localPoint is then left as it was.
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                   const Camera* camera, Vector2& localPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                                   Vector2& localPoint);
     // True when the screen point falls inside the widget's rectangle (lower and left edges
     // included, upper and right edges excluded).
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,

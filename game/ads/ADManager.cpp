@@ -51,7 +51,8 @@ void ADManager::OnDestroy() {
     // Only a started manager listens; the service outlives it and must not call into it.
     if (!bIsInit) return;
     if (engine::AdService* service = Service())
-        for (AdPlacement p : {AdPlacement::AppOpen, AdPlacement::Interstitial, AdPlacement::Rewarded, AdPlacement::Banner})
+        for (AdPlacement p :
+             {AdPlacement::AppOpen, AdPlacement::Interstitial, AdPlacement::Rewarded, AdPlacement::Banner})
             service->SetListener(p, {});
 }
 
@@ -68,10 +69,14 @@ float ADManager::RetryDelay(int consecutiveFailures) {
 
 const std::string& ADManager::IdOf(AdPlacement placement) const {
     switch (placement) {
-        case AdPlacement::AppOpen: return _adOpenId;
-        case AdPlacement::Interstitial: return _adUnitId;
-        case AdPlacement::Rewarded: return _adRewardId;
-        case AdPlacement::Banner: break;
+        case AdPlacement::AppOpen:
+            return _adOpenId;
+        case AdPlacement::Interstitial:
+            return _adUnitId;
+        case AdPlacement::Rewarded:
+            return _adRewardId;
+        case AdPlacement::Banner:
+            break;
     }
     return _adBannerId;
 }
@@ -120,8 +125,11 @@ void ADManager::Load(AdPlacement placement) {
     engine::AdExtras extras;
     int timeoutMs = 0;
     switch (placement) {
-        case AdPlacement::AppOpen: timeoutMs = 5000; break;
-        case AdPlacement::Interstitial: break;
+        case AdPlacement::AppOpen:
+            timeoutMs = 5000;
+            break;
+        case AdPlacement::Interstitial:
+            break;
         case AdPlacement::Rewarded:
             extras["user_id"] = AdSettings::Get().userId;
             extras["user_custom_data"] = AdSettings::Get().userExtraData;
@@ -184,7 +192,8 @@ void ADManager::ShowInterstitialAd(Callback GetReward) {
 
 void ADManager::ShowBannerAD() {
     ++bannerRequests;
-    if (engine::AdService* service = Service()) service->Show(AdPlacement::Banner, _adBannerId, {{"position", "bottom"}});
+    if (engine::AdService* service = Service())
+        service->Show(AdPlacement::Banner, _adBannerId, {{"position", "bottom"}});
 }
 
 void ADManager::ShowAppOpenAd() {
@@ -223,7 +232,8 @@ void ADManager::OnInterstitialEvent(const AdEvent& e) {
         case AdEventKind::PlayFailed:
         case AdEventKind::Closed: {
             const bool closed = e.kind == AdEventKind::Closed;
-            Say((closed ? "Developer callback onInterstitialAdClose :" : "Developer callback onInterstitialAdShowFail :") +
+            Say((closed ? "Developer callback onInterstitialAdClose :"
+                        : "Developer callback onInterstitialAdShowFail :") +
                 e.placementId);
             Outcome(e.placement, closed ? "closed" : "show_failed");
             // The caller goes on either way; the unlock that asked must not wait forever.
@@ -233,7 +243,8 @@ void ADManager::OnInterstitialEvent(const AdEvent& e) {
             else RestoreSoundAfterFailure();
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -247,8 +258,12 @@ void ADManager::OnRewardedEvent(const AdEvent& e) {
             Say("Developer callback onAdLoadFail :" + e.placementId);
             LoadFailed(e.placement);
             break;
-        case AdEventKind::PlayStart: Say("Developer onAdVideoStartEvent------->" + e.infoJson); break;
-        case AdEventKind::PlayEnd: Say("Developer onAdVideoEndEvent------->" + e.infoJson); break;
+        case AdEventKind::PlayStart:
+            Say("Developer onAdVideoStartEvent------->" + e.infoJson);
+            break;
+        case AdEventKind::PlayEnd:
+            Say("Developer onAdVideoEndEvent------->" + e.infoJson);
+            break;
         case AdEventKind::PlayFailed:
             Say(nlohmann::json{{"code", e.code}, {"message", e.message}}.dump());
             Outcome(e.placement, "show_failed");
@@ -256,7 +271,9 @@ void ADManager::OnRewardedEvent(const AdEvent& e) {
             RestoreSoundAfterFailure();
             Load(AdPlacement::Rewarded);
             break;
-        case AdEventKind::Clicked: Say("Developer callback onAdClick :" + e.placementId); break;
+        case AdEventKind::Clicked:
+            Say("Developer callback onAdClick :" + e.placementId);
+            break;
         case AdEventKind::Reward:
             Say("Developer onReward------->" + e.infoJson);
             isRewarded = true;
@@ -275,13 +292,16 @@ void ADManager::OnRewardedEvent(const AdEvent& e) {
             Load(AdPlacement::Rewarded);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void ADManager::OnAppOpenEvent(const AdEvent& e) {
     switch (e.kind) {
-        case AdEventKind::Loaded: failuresInRow[static_cast<int>(e.placement)] = 0; break;
+        case AdEventKind::Loaded:
+            failuresInRow[static_cast<int>(e.placement)] = 0;
+            break;
         case AdEventKind::LoadFailed:
             LoadFailed(e.placement);
             Say("Developer onAdLoadFailed------" + e.placementId);
@@ -296,22 +316,36 @@ void ADManager::OnAppOpenEvent(const AdEvent& e) {
             Load(AdPlacement::AppOpen);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void ADManager::OnBannerEvent(const AdEvent& e) {
     switch (e.kind) {
-        case AdEventKind::Loaded: Say("Developer callback onAdLoad :" + e.placementId); break;
+        case AdEventKind::Loaded:
+            Say("Developer callback onAdLoad :" + e.placementId);
+            break;
         case AdEventKind::LoadFailed:
             Say("Developer callback onAdLoadFail : : " + e.placementId + "--code:" + std::to_string(e.code) +
                 "--msg:" + e.message);
             break;
-        case AdEventKind::Impression: Say("Developer callback onAdImpress :" + e.placementId); break;
-        case AdEventKind::AutoRefresh: Say("Developer callback onAdAutoRefresh :" + e.placementId); break;
-        case AdEventKind::AutoRefreshFailed: Say("Developer callback onAdAutoRefreshFail : " + e.placementId); break;
-        case AdEventKind::Clicked: Say("Developer callback onAdClick :" + e.placementId); break;
-        case AdEventKind::CloseButtonTapped: Say("Developer callback onAdCloseButtonTapped :" + e.placementId); break;
-        default: break;
+        case AdEventKind::Impression:
+            Say("Developer callback onAdImpress :" + e.placementId);
+            break;
+        case AdEventKind::AutoRefresh:
+            Say("Developer callback onAdAutoRefresh :" + e.placementId);
+            break;
+        case AdEventKind::AutoRefreshFailed:
+            Say("Developer callback onAdAutoRefreshFail : " + e.placementId);
+            break;
+        case AdEventKind::Clicked:
+            Say("Developer callback onAdClick :" + e.placementId);
+            break;
+        case AdEventKind::CloseButtonTapped:
+            Say("Developer callback onAdCloseButtonTapped :" + e.placementId);
+            break;
+        default:
+            break;
     }
 }

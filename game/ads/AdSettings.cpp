@@ -33,14 +33,12 @@ std::string Raw(const Source& source, const char* member, const char* env, bool 
     if (const char* value = Env(env)) return value;
     auto it = source.block.find(member);
     if (it == source.block.end() || (wantString && !it->is_string()))
-        throw SettingsError("settings.json: member \"" + std::string(source.prefix) + "." + member +
-                            "\" is missing" + (wantString ? " or not a string" : ""));
+        throw SettingsError("settings.json: member \"" + std::string(source.prefix) + "." + member + "\" is missing" +
+                            (wantString ? " or not a string" : ""));
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-std::string Text(const Source& source, const char* member, const char* env) {
-    return Raw(source, member, env, true);
-}
+std::string Text(const Source& source, const char* member, const char* env) { return Raw(source, member, env, true); }
 
 // Account identifiers: a fixed number of lower-case letters and digits. The value itself is left
 // out of the message, since one of them is the secret key.
@@ -59,8 +57,8 @@ double Number(const Source& source, const char* member, const char* env, double 
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !(value >= low && value <= high))
-        throw SettingsError(Where(source, member, env) + ": \"" + text + "\" is not a number from " + std::to_string(low) +
-                            " to " + std::to_string(high));
+        throw SettingsError(Where(source, member, env) + ": \"" + text + "\" is not a number from " +
+                            std::to_string(low) + " to " + std::to_string(high));
     return value;
 }
 
@@ -89,7 +87,8 @@ AdSettings Load() {
         throw SettingsError("settings.json: member \"ads\" is missing or not an object");
     const Source ads{*block, "ads"};
     auto serviceBlock = block->find("service");
-    const Source service{serviceBlock != block->end() && serviceBlock->is_object() ? *serviceBlock : empty, "ads.service"};
+    const Source service{serviceBlock != block->end() && serviceBlock->is_object() ? *serviceBlock : empty,
+                         "ads.service"};
 
     AdSettings s;
     s.account.appId = Identifier(ads, "appId", "FIELDSHELF_AD_APP_ID", 14);

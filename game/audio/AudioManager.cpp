@@ -36,7 +36,8 @@ void AudioManager::BuildMap(const std::vector<engine::Ref<AudioSource>>& list, c
         const auto [it, added] = map.emplace(source->clip, source);
         if (!added) {
             throw engine::ContentError(where + ": clip \"" + source->clip + "\" is already played by source \"" +
-                                       it->second->gameObject().name() + "\"; clip names must be unique in " + listName);
+                                       it->second->gameObject().name() + "\"; clip names must be unique in " +
+                                       listName);
         }
     }
 }
@@ -104,8 +105,8 @@ void AudioManager::PlayMusicFadeIn(const std::string& musicName) {
 }
 
 void AudioManager::PlayCatAudio() {
-    static const char* const kCatEffects[] = {"Effect_ClickCatOne", "Effect_ClickCatTwo",  "Effect_CatAwake",
-                                              "Effect_ResultOne",   "Effect_ResultTwo",    "Effect_ResultThree",
+    static const char* const kCatEffects[] = {"Effect_ClickCatOne",  "Effect_ClickCatTwo", "Effect_CatAwake",
+                                              "Effect_ResultOne",    "Effect_ResultTwo",   "Effect_ResultThree",
                                               "Effect_StartFishOne", "Effect_StartFishTwo"};
     const float value = engine::Random::Value();
     // Eight equal bands of [0, 1); a draw of exactly 1 plays nothing.

@@ -62,10 +62,10 @@ void CashDeskItem::LeavePos(int32_t posIndex) {
 
 void CashDeskItem::ResetLine(int32_t posIndex) {
     const int32_t total = List_UsedChara.HeldCount();
-    List_UsedChara.CloseUp(posIndex, [this](CharacterMovement& chara, int32_t newIndex) {
-        chara.MoveToCashPos(*this, newIndex);
-    });
-    DebugTool::Log(DebugType::Npc, "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(total));
+    List_UsedChara.CloseUp(
+        posIndex, [this](CharacterMovement& chara, int32_t newIndex) { chara.MoveToCashPos(*this, newIndex); });
+    DebugTool::Log(DebugType::Npc,
+                   "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(total));
 }
 
 void CashDeskItem::SetGuideTarget() {

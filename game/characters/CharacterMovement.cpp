@@ -99,23 +99,40 @@ void CharacterMovement::DealRoute() {
 void CharacterMovement::OnUpdate() {
     switch (npcStatus) {
         case NpcStatus::Wandering:
-        case NpcStatus::LeaveStore: DealRoute(); break;
-        case NpcStatus::EnterStore: DealEnterStore(); break;
+        case NpcStatus::LeaveStore:
+            DealRoute();
+            break;
+        case NpcStatus::EnterStore:
+            DealEnterStore();
+            break;
         case NpcStatus::ArrivingStore:
-        case NpcStatus::ResetLine: DealArrivingStore(); break;
-        case NpcStatus::RotateToStore: DealRotate(); break;
-        case NpcStatus::ArrivedStore: DealArrivedStore(); break;
-        case NpcStatus::MoveToCashDesk: DealMoveToCashDesk(); break;
+        case NpcStatus::ResetLine:
+            DealArrivingStore();
+            break;
+        case NpcStatus::RotateToStore:
+            DealRotate();
+            break;
+        case NpcStatus::ArrivedStore:
+            DealArrivedStore();
+            break;
+        case NpcStatus::MoveToCashDesk:
+            DealMoveToCashDesk();
+            break;
         case NpcStatus::ArrivingCashDesk:
-        case NpcStatus::ResetCashLine: DealArrivingCashDesk(); break;
-        case NpcStatus::ArrivedCashDesk: DealArrivedCashDesk(); break;
+        case NpcStatus::ResetCashLine:
+            DealArrivingCashDesk();
+            break;
+        case NpcStatus::ArrivedCashDesk:
+            DealArrivedCashDesk();
+            break;
         case NpcStatus::StartCashing:
             npcStatus = NpcStatus::Cashing;
             StartRoutine(Cashing());
             break;
         case NpcStatus::None:
         case NpcStatus::GetProduct:
-        case NpcStatus::Cashing: break;
+        case NpcStatus::Cashing:
+            break;
     }
 }
 
@@ -139,8 +156,8 @@ void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
 
 void CharacterMovement::DealEnterStore() {
     ReleaseHeldPosition();
-    HeadForLine(&PosData::ShelvesItem, GameSceneManager::Instance().GetLineupPos(RoomID), "getTargetPosData:",
-                NpcStatus::ArrivingStore);
+    HeadForLine(&PosData::ShelvesItem, GameSceneManager::Instance().GetLineupPos(RoomID),
+                "getTargetPosData:", NpcStatus::ArrivingStore);
 }
 
 void CharacterMovement::DealArrivingStore() {
@@ -215,9 +232,12 @@ void CharacterMovement::TakeProduct(ProductItem& product) {
     engine::Ref<::ShelvesItem> shelf = targetPosData.ShelvesItem;
     const engine::Vector3 hold = Transf_ProductPos ? Transf_ProductPos->position() : transform().position();
     // The product runs the flight; the customer may be gone when it lands.
-    product.Move(hold, [self, flying, shelf] {
-        if (CharacterMovement* customer = self.get()) customer->GetProductFinish(flying, shelf);
-    }, false);
+    product.Move(
+        hold,
+        [self, flying, shelf] {
+            if (CharacterMovement* customer = self.get()) customer->GetProductFinish(flying, shelf);
+        },
+        false);
 }
 
 void CharacterMovement::GetProductFinish(const engine::Ref<ProductItem>& product,
@@ -250,8 +270,8 @@ engine::Routine CharacterMovement::EatFood() {
 void CharacterMovement::DealMoveToCashDesk() {
     SetAnim("Move", true);
     ReleaseHeldPosition();
-    HeadForLine(&PosData::CashDeskItem, GameSceneManager::Instance().GetCashDeskLineupPos(RoomID), "MoveToCashDesk:",
-                NpcStatus::ArrivingCashDesk);
+    HeadForLine(&PosData::CashDeskItem, GameSceneManager::Instance().GetCashDeskLineupPos(RoomID),
+                "MoveToCashDesk:", NpcStatus::ArrivingCashDesk);
 }
 
 void CharacterMovement::DealArrivingCashDesk() {
@@ -431,7 +451,8 @@ void CharacterMovement::ShowFace(const std::vector<std::string>& sprites) {
     if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(false);
     engine::Image* face = Sp_Expression.get();
     if (!face) return;
-    if (!sprites.empty()) face->sprite = sprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sprites.size())))];
+    if (!sprites.empty())
+        face->sprite = sprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sprites.size())))];
     face->gameObject().SetActive(true);
 }
 

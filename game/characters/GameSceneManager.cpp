@@ -11,19 +11,27 @@
 
 const std::vector<engine::Ref<::ShelvesItem>>& GameSceneManager::ShelvesOf(int32_t roomId) const {
     switch (roomId) {
-        case 2: return List_ShelvesItemRoomOne;
-        case 3: return List_ShelvesItemRoomTwo;
-        case 4: return List_ShelvesItemRoomThree;
-        default: return List_ShelvesItem;
+        case 2:
+            return List_ShelvesItemRoomOne;
+        case 3:
+            return List_ShelvesItemRoomTwo;
+        case 4:
+            return List_ShelvesItemRoomThree;
+        default:
+            return List_ShelvesItem;
     }
 }
 
 const std::vector<engine::Ref<::CashDeskItem>>& GameSceneManager::DesksOf(int32_t roomId) const {
     switch (roomId) {
-        case 2: return List_CashDeskItemRoomOne;
-        case 3: return List_CashDeskItemRoomTwo;
-        case 4: return List_CashDeskItemRoomThree;
-        default: return List_CashDeskItem;
+        case 2:
+            return List_CashDeskItemRoomOne;
+        case 3:
+            return List_CashDeskItemRoomTwo;
+        case 4:
+            return List_CashDeskItemRoomThree;
+        default:
+            return List_CashDeskItem;
     }
 }
 

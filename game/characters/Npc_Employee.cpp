@@ -145,13 +145,26 @@ ProductionItem* Npc_Employee::FindFeedingMachine() {
 
 void Npc_Employee::OnUpdate() {
     switch (employeeStatu) {
-        case EmployeeStatu::None: DecideJob(); break;
-        case EmployeeStatu::GetFruit: UpdateGetFruit(); break;
-        case EmployeeStatu::SendFruit: UpdateSendFruit(); break;
-        case EmployeeStatu::GetProduct: UpdateGetProduct(); break;
-        case EmployeeStatu::SendProduct: UpdateSendProduct(); break;
-        case EmployeeStatu::Wander: UpdateWander(); break;
-        default: break;  // a timed sequence runs
+        case EmployeeStatu::None:
+            DecideJob();
+            break;
+        case EmployeeStatu::GetFruit:
+            UpdateGetFruit();
+            break;
+        case EmployeeStatu::SendFruit:
+            UpdateSendFruit();
+            break;
+        case EmployeeStatu::GetProduct:
+            UpdateGetProduct();
+            break;
+        case EmployeeStatu::SendProduct:
+            UpdateSendProduct();
+            break;
+        case EmployeeStatu::Wander:
+            UpdateWander();
+            break;
+        default:
+            break;  // a timed sequence runs
     }
     CheckStay();
 }
@@ -177,10 +190,12 @@ void Npc_Employee::DecideJob() {
         finalCropItems = areas.GetLessProductShelves(cropItems, s);
         // No open shelf would take what these plots give: decide again next frame.
         if (finalCropItems.empty()) return;
-        nextCropItem = finalCropItems[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(finalCropItems.size())))];
+        nextCropItem =
+            finalCropItems[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(finalCropItems.size())))];
     }
     if (ProductionItem* machine = nextProductionItem.get()) {
-        if (engine::Transform* point = machine->Trans_GetProductPos.get()) WalkTo(point->position(), EmployeeStatu::GetProduct);
+        if (engine::Transform* point = machine->Trans_GetProductPos.get())
+            WalkTo(point->position(), EmployeeStatu::GetProduct);
         return;
     }
     if (CropItem* crop = nextCropItem.get()) WalkTo(crop->transform().position(), EmployeeStatu::GetFruit);
@@ -223,7 +238,8 @@ engine::Routine Npc_Employee::HarvestSequence() {
     currProductionItem = FindFeedingMachine();
     ProductionItem* machine = currProductionItem.get();
     if (!machine) co_return;  // no machine in the section: the stuck check releases the worker
-    if (engine::Transform* point = machine->Trans_GetProductPos.get()) WalkTo(point->position(), EmployeeStatu::SendFruit);
+    if (engine::Transform* point = machine->Trans_GetProductPos.get())
+        WalkTo(point->position(), EmployeeStatu::SendFruit);
 }
 
 void Npc_Employee::UpdateSendFruit() {

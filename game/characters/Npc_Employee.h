@@ -17,7 +17,6 @@
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 
-
 class Npc_Employee : public PlayerController {
 public:
     engine::Ref<engine::NavMeshAgent> agent;

@@ -174,7 +174,8 @@ bool PlayerController::GetFruitFinish() { return GettingFruitCount == 0; }
 
 void PlayerController::PutOnStack(engine::Transform& carried) {
     engine::Transform* slot = nullptr;
-    if (currIndex >= 0 && static_cast<size_t>(currIndex) < FruitPos.size()) slot = FruitPos[static_cast<size_t>(currIndex)].get();
+    if (currIndex >= 0 && static_cast<size_t>(currIndex) < FruitPos.size())
+        slot = FruitPos[static_cast<size_t>(currIndex)].get();
     if (!slot) {
         engine::Log::Error(gameObject().name() + ": no carry slot FruitPos[" + std::to_string(currIndex) + "]");
         slot = &transform();

@@ -77,7 +77,8 @@ template <class Staff>
 Staff* RoleManager::CreateStaff(int32_t employeeID, const char* what, const char* component) {
     const auto i = static_cast<size_t>(employeeID - 1);
     if (employeeID < 1 || i >= List_Employee.size() || i >= List_EmployeePoint.size() || !List_EmployeePoint[i]) {
-        engine::Log::Warn("RoleManager", std::string() + what + ": List_Employee or List_EmployeePoint has no staff id " +
+        engine::Log::Warn("RoleManager", std::string() + what +
+                                             ": List_Employee or List_EmployeePoint has no staff id " +
                                              std::to_string(employeeID));
         return nullptr;
     }

@@ -1,10 +1,10 @@
 #include "game/characters/StaffComponents.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/camera/Camera.h"
-#include "game/characters/FaceTarget.h"
+#include "engine/content/ComponentRegistry.h"
 #include "game/characters/FaceCameraYAxis.h"
+#include "game/characters/FaceTarget.h"
 #include "game/characters/Npc_Employee.h"
 #include "game/characters/SpriteLookAtCamera.h"
 #include "game/world/FruitItem.h"

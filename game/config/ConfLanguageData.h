@@ -1,7 +1,7 @@
 #pragma once
 // Config row: one localized text: a key and its text in each of the twelve languages.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,8 +25,18 @@ struct ConfLanguageData {
 
     // The texts by language index (0 Simplified Chinese ... 11 Indonesian).
     std::array<const std::string*, 12> Texts() const {
-        return {&SimplifiedChinese, &TraditionalChinese, &English, &Japanese, &Russian, &Korean,
-                &German,            &French,             &Portuguese, &Spanish, &Hindi, &Indonesian};
+        return {&SimplifiedChinese,
+                &TraditionalChinese,
+                &English,
+                &Japanese,
+                &Russian,
+                &Korean,
+                &German,
+                &French,
+                &Portuguese,
+                &Spanish,
+                &Hindi,
+                &Indonesian};
     }
 
     template <class V>

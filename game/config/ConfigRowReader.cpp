@@ -39,7 +39,8 @@ void ConfigRowReader::operator()(std::string_view name, std::vector<int32_t>& fi
     field.clear();
     const json* value = Find(name);
     if (value == nullptr) return;
-    if (!value->is_array()) Fail(std::string(name), std::string("must be an array of integers, found ") + value->type_name());
+    if (!value->is_array())
+        Fail(std::string(name), std::string("must be an array of integers, found ") + value->type_name());
     field.reserve(value->size());
     for (size_t i = 0; i < value->size(); ++i) {
         field.push_back(ToInt32((*value)[i], std::string(name) + "[" + std::to_string(i) + "]"));
@@ -67,7 +68,8 @@ int32_t ConfigRowReader::ToInt32(const json& value, const std::string& member) c
         }
         return static_cast<int32_t>(number);
     }
-    Fail(member, std::string("must be an integer, found ") + (value.is_number() ? "the fraction " + value.dump() : value.type_name()));
+    Fail(member, std::string("must be an integer, found ") +
+                     (value.is_number() ? "the fraction " + value.dump() : value.type_name()));
 }
 
 void ConfigRowReader::Fail(const std::string& member, const std::string& problem) const {

@@ -16,15 +16,11 @@ namespace {
 
 constexpr int32_t EnglishIndex = 2;
 
-std::string RowName(int32_t id) {
-    return "config row \"" + ConfigRowPath<ConfLanguageData>(id) + "\"";
-}
+std::string RowName(int32_t id) { return "config row \"" + ConfigRowPath<ConfLanguageData>(id) + "\""; }
 
 }  // namespace
 
-void LanguageChangeEvent::Subscribe(const Callback& callback) {
-    entries_.push_back({callback, nextSerial_++});
-}
+void LanguageChangeEvent::Subscribe(const Callback& callback) { entries_.push_back({callback, nextSerial_++}); }
 
 void LanguageChangeEvent::Unsubscribe(const Callback& callback) {
     auto last = std::find_if(entries_.rbegin(), entries_.rend(),
@@ -57,8 +53,9 @@ void LocalizationManager::InitData() {
     if (!IsLanguageIndex(currentLanguage)) {
         // Never chosen (-1), or a value no language has: take the device's and keep it.
         if (currentLanguage != -1)
-            engine::Log::Warn(DebugTool::FormatLine(DebugType::Config, "saved language " + std::to_string(currentLanguage) +
-                                                                " is not a language index; using the device language"));
+            engine::Log::Warn(
+                DebugTool::FormatLine(DebugType::Config, "saved language " + std::to_string(currentLanguage) +
+                                                             " is not a language index; using the device language"));
         currentLanguage = GetDefaultLanguage();
         UserDataManager::Instance().SetLanguage(currentLanguage);
     }

@@ -20,9 +20,10 @@ void LocalizedText::OnCreate() {
     const auto count = static_cast<int32_t>(List_FontSize.size());
     if (count == 0 || count == GlobalConfig::LanguageMax) return;
     // A content mistake: name it and go on; languages without an entry keep the label's size.
-    engine::Log::Warn(DebugTool::FormatLine(DebugType::Config, "LocalizedText on \"" + gameObject().name() + "\" (key \"" + key +
-                       "\"): List_FontSize has " + std::to_string(count) + " entries, expected " +
-                       std::to_string(GlobalConfig::LanguageMax) + " (one per language) or none"));
+    engine::Log::Warn(DebugTool::FormatLine(
+        DebugType::Config, "LocalizedText on \"" + gameObject().name() + "\" (key \"" + key +
+                               "\"): List_FontSize has " + std::to_string(count) + " entries, expected " +
+                               std::to_string(GlobalConfig::LanguageMax) + " (one per language) or none"));
 }
 
 void LocalizedText::OnEnable() {
@@ -31,9 +32,7 @@ void LocalizedText::OnEnable() {
     UpdateText();
 }
 
-void LocalizedText::OnStart() {
-    UpdateText();
-}
+void LocalizedText::OnStart() { UpdateText(); }
 
 void LocalizedText::OnDisable() {
     if (!LocalizationManager::InstanceExists()) return;

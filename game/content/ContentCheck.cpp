@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
@@ -47,7 +47,8 @@ struct Checker {
 
     void NamedTemplate(const Json& value, const std::string& where) {
         if (!value.is_string() || value.get<std::string>().empty()) return;
-        if (!templates.count(value.get<std::string>())) Problem(where, "no template \"" + value.get<std::string>() + "\"");
+        if (!templates.count(value.get<std::string>()))
+            Problem(where, "no template \"" + value.get<std::string>() + "\"");
     }
 
     void TemplateList(const Json& component, const char* field, const std::string& where) {
@@ -63,13 +64,15 @@ struct Checker {
         Row<ConfCropData>(id, where);
         Row<ConfProductData>(id, where);
         const Json& units = component.contains("List_FruitItems") ? component["List_FruitItems"] : Json::array();
-        if (units.size() < static_cast<size_t>(id)) Problem(where, "List_FruitItems has no template for crop " + std::to_string(id));
+        if (units.size() < static_cast<size_t>(id))
+            Problem(where, "List_FruitItems has no template for crop " + std::to_string(id));
     }
 
     void Component(const Json& component, const std::string& where) {
         const std::string type = component.value("type", "");
         const std::string at = where + "." + type;
-        if (type == "CropItem" || type == "ChickenSectionItem" || type == "MilkItem" || type == "ChickenItem") Crop(component, at);
+        if (type == "CropItem" || type == "ChickenSectionItem" || type == "MilkItem" || type == "ChickenItem")
+            Crop(component, at);
         TemplateList(component, "List_FruitItems", at);
         TemplateList(component, "List_ProductPrefabs", at);
         for (const char* field : {"coinPrefab", "goldPrefab"})
@@ -103,8 +106,7 @@ struct Checker {
         }
         if (document.contains("objects"))
             for (const auto& object : document["objects"]) Object(object, name);
-        else
-            Object(document, name);
+        else Object(document, name);
         return document;
     }
 
@@ -144,8 +146,8 @@ std::vector<std::string> CheckContent() {
         try {
             const auto row = ReadConfigRow<ConfProductData>(id);
             if (row.Price <= 0 || row.Price % 10 != 0)
-                check.Problem(ConfigRowPath<ConfProductData>(id), "Price " + std::to_string(row.Price) +
-                                                                      " is not a positive multiple of 10");
+                check.Problem(ConfigRowPath<ConfProductData>(id),
+                              "Price " + std::to_string(row.Price) + " is not a positive multiple of 10");
         } catch (const std::exception& e) {
             check.Problem(file.string(), e.what());
         }
@@ -193,7 +195,8 @@ std::vector<std::string> CheckContent() {
         const std::string name = file.stem().string();
         if (check.File("Templates/" + name).is_null() || !settingsRead) continue;
         check.Builds("Templates/" + name, [&](engine::World& world) {
-            engine::LoadSceneJson(world, Json{{"objects", Json::array({Json{{"template", name}}})}}, "Templates/" + name);
+            engine::LoadSceneJson(world, Json{{"objects", Json::array({Json{{"template", name}}})}},
+                                  "Templates/" + name);
         });
     }
     for (const auto& file : JsonFiles(root / "Scenes")) {

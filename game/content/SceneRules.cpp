@@ -73,13 +73,15 @@ std::string Id(const Json& component, const char* field) {
     return component.contains(field) && component[field].is_string() ? component[field].get<std::string>() : "";
 }
 
-bool PositiveTen(const Json& value) { return value.is_number_integer() && value.get<int64_t>() > 0 && value.get<int64_t>() % 10 == 0; }
+bool PositiveTen(const Json& value) {
+    return value.is_number_integer() && value.get<int64_t>() > 0 && value.get<int64_t>() % 10 == 0;
+}
 
 // Plot kinds that workers harvest; the chicken pen's timer (ChickenItem) is not one of them.
 const std::initializer_list<const char*> kPlotKinds = {"CropItem", "ChickenSectionItem", "MilkItem"};
-const std::initializer_list<const char*> kGuidedKinds = {"UnlockArea", "CropItem", "ChickenSectionItem", "MilkItem",
-                                                          "ChickenItem", "GrassItem", "ProductionItem", "ShelvesItem",
-                                                          "GoldSpawner", "CashDeskItem", "EmployItem"};
+const std::initializer_list<const char*> kGuidedKinds = {
+    "UnlockArea",     "CropItem",    "ChickenSectionItem", "MilkItem",     "ChickenItem", "GrassItem",
+    "ProductionItem", "ShelvesItem", "GoldSpawner",        "CashDeskItem", "EmployItem"};
 
 }  // namespace
 
@@ -102,11 +104,13 @@ void CheckSceneRules(const SceneRulesInput& in,
     for (const auto& id : pads) {
         const Json& pad = *index.Component(id, "UnlockArea");
         const std::string where = index.Where(in.file, id) + ".UnlockArea";
-        if (!PositiveTen(pad.value("int_needCoin", Json()))) problem(where, "int_needCoin " + pad.value("int_needCoin", Json()).dump() + " is not a positive multiple of 10");
+        if (!PositiveTen(pad.value("int_needCoin", Json())))
+            problem(where,
+                    "int_needCoin " + pad.value("int_needCoin", Json()).dump() + " is not a positive multiple of 10");
         if (Id(pad, "Go_Fac").empty()) problem(where, "Go_Fac names no facility");
         // Locking hides only Go_Fac, so a second facility shown at start is open before it is paid.
-        if (std::string second = Id(pad, "Go_FacOne"); !second.empty() && index.byId.count(second) &&
-                                                         index.byId.at(second).object->value("active", true))
+        if (std::string second = Id(pad, "Go_FacOne");
+            !second.empty() && index.byId.count(second) && index.byId.at(second).object->value("active", true))
             problem(where, "Go_FacOne " + second + " starts shown; it would be open before the pad is paid");
         padsByArea[pad.value("int_areaId", int64_t{0})].push_back(id);
     }
@@ -115,15 +119,20 @@ void CheckSceneRules(const SceneRulesInput& in,
         for (int id : *in.padOrder) ++listed[id];
         const std::string row = "Configs/ConfUnlockData/ConfUnlockData1";
         for (const auto& [area, count] : listed) {
-            if (count > 1) problem(row, "area " + std::to_string(area) + " is listed " + std::to_string(count) + " times");
+            if (count > 1)
+                problem(row, "area " + std::to_string(area) + " is listed " + std::to_string(count) + " times");
             auto it = padsByArea.find(area);
             if (it == padsByArea.end()) problem(row, "area " + std::to_string(area) + " has no pad in " + in.file);
         }
         for (const auto& [area, ids] : padsByArea) {
             if (ids.size() > 1)
-                for (const auto& id : ids) problem(index.Where(in.file, id), "area id " + std::to_string(area) + " is shared by " + std::to_string(ids.size()) + " pads");
+                for (const auto& id : ids)
+                    problem(index.Where(in.file, id), "area id " + std::to_string(area) + " is shared by " +
+                                                          std::to_string(ids.size()) + " pads");
             if (!listed.count(area))
-                for (const auto& id : ids) problem(index.Where(in.file, id), "area id " + std::to_string(area) + " is not in config row 1, so the pad never opens");
+                for (const auto& id : ids)
+                    problem(index.Where(in.file, id),
+                            "area id " + std::to_string(area) + " is not in config row 1, so the pad never opens");
         }
         if (in.padOrder->size() < pads.size())
             problem(row, std::to_string(in.padOrder->size()) + " ids for " + std::to_string(pads.size()) + " pads");
@@ -132,7 +141,8 @@ void CheckSceneRules(const SceneRulesInput& in,
         std::set<std::string> listedPads;
         for (const auto& id : Ids(*areas, "List_UnlockAreas")) listedPads.insert(id);
         for (const auto& id : pads)
-            if (!listedPads.count(id)) problem(index.Where(in.file, id), "pad is missing from List_UnlockAreas of " + areasId);
+            if (!listedPads.count(id))
+                problem(index.Where(in.file, id), "pad is missing from List_UnlockAreas of " + areasId);
     }
 
     // Cashier hire pads: four level prices, five checkout times.
@@ -141,10 +151,14 @@ void CheckSceneRules(const SceneRulesInput& in,
         if (!hire) continue;
         const std::string where = index.Where(in.file, id) + ".EmployItem";
         const Json prices = hire->value("List_NeedCoin", Json::array());
-        if (prices.size() != 4) problem(where, "List_NeedCoin needs 4 level prices, has " + std::to_string(prices.size()));
+        if (prices.size() != 4)
+            problem(where, "List_NeedCoin needs 4 level prices, has " + std::to_string(prices.size()));
         for (size_t i = 0; i < prices.size(); ++i)
-            if (!PositiveTen(prices[i])) problem(where, "List_NeedCoin[" + std::to_string(i) + "] " + prices[i].dump() + " is not a positive multiple of 10");
-        if (hire->value("List_WaitTime", Json::array()).size() != 5) problem(where, "List_WaitTime needs 5 checkout times (levels 0 to 4)");
+            if (!PositiveTen(prices[i]))
+                problem(where, "List_NeedCoin[" + std::to_string(i) + "] " + prices[i].dump() +
+                                   " is not a positive multiple of 10");
+        if (hire->value("List_WaitTime", Json::array()).size() != 5)
+            problem(where, "List_WaitTime needs 5 checkout times (levels 0 to 4)");
     }
 
     if (!areas) return;
@@ -168,7 +182,8 @@ void CheckSceneRules(const SceneRulesInput& in,
     if (texts.size() > targets.size()) problem(areasWhere, "List_GuideText has more hints than the guide has steps");
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i].is_string() && !in.textKeys->count(texts[i].get<std::string>()))
-            problem(areasWhere, "List_GuideText[" + std::to_string(i) + "] \"" + texts[i].get<std::string>() + "\" has no row in the language table");
+            problem(areasWhere, "List_GuideText[" + std::to_string(i) + "] \"" + texts[i].get<std::string>() +
+                                    "\" has no row in the language table");
     // Test farms without pads open everything at start and may keep two shelves of a product;
     // the rest holds for scenes that are played from a new record.
     if (pads.empty()) return;
@@ -178,16 +193,19 @@ void CheckSceneRules(const SceneRulesInput& in,
         for (const auto& t : targets)
             if (index.Component(t, "UnlockArea")) padSteps.push_back(t);
         for (const auto& id : pads)
-            if (!guided.count(id)) problem(index.Where(in.file, id), "pad is never a guide target, so it can never be paid");
+            if (!guided.count(id))
+                problem(index.Where(in.file, id), "pad is never a guide target, so it can never be paid");
         // Pads open in config order and only the guide's current pad takes coins, so the guide
         // must present the pads in that order.
         if (in.padOrder) {
             std::vector<std::string> configured;
             for (int area : *in.padOrder)
-                if (auto it = padsByArea.find(area); it != padsByArea.end() && it->second.size() == 1) configured.push_back(it->second[0]);
+                if (auto it = padsByArea.find(area); it != padsByArea.end() && it->second.size() == 1)
+                    configured.push_back(it->second[0]);
             for (size_t i = 0; i < padSteps.size() && i < configured.size(); ++i)
                 if (padSteps[i] != configured[i]) {
-                    problem(areasWhere, "the guide's pad number " + std::to_string(i + 1) + " is " + padSteps[i] + " but config row 1 opens " + configured[i] + " there");
+                    problem(areasWhere, "the guide's pad number " + std::to_string(i + 1) + " is " + padSteps[i] +
+                                            " but config row 1 opens " + configured[i] + " there");
                     break;
                 }
         }
@@ -209,7 +227,9 @@ void CheckSceneRules(const SceneRulesInput& in,
     for (const auto& id : items) {
         const auto& in_lists = memberships[id];
         if (in_lists.size() != 1)
-            problem(index.Where(in.file, id), in_lists.empty() ? "is in no section list" : "is in " + std::to_string(in_lists.size()) + " section lists");
+            problem(index.Where(in.file, id), in_lists.empty()
+                                                  ? "is in no section list"
+                                                  : "is in " + std::to_string(in_lists.size()) + " section lists");
     }
     for (int s = 0; s < 3; ++s) {
         const std::string section = "section " + std::to_string(s + 1);
@@ -219,7 +239,9 @@ void CheckSceneRules(const SceneRulesInput& in,
             if (const Json* shelf = index.Component(id, "ShelvesItem")) {
                 const int64_t product = shelf->value("ProductID", int64_t{0});
                 if (auto [it, fresh] = shelfOf.emplace(product, id); !fresh)
-                    problem(index.Where(in.file, id), section + " already has " + it->second + " for product " + std::to_string(product) + "; workers stock only the nearest, so this one would starve");
+                    problem(index.Where(in.file, id), section + " already has " + it->second + " for product " +
+                                                          std::to_string(product) +
+                                                          "; workers stock only the nearest, so this one would starve");
             }
         for (const auto& id : Ids(*areas, sectionLists[s][0])) {
             const Json* plot = nullptr;
@@ -230,11 +252,15 @@ void CheckSceneRules(const SceneRulesInput& in,
             grown.insert(crop);
             // A unit no machine takes (grass) goes to the trough, not to a shelf.
             if (crop == 11) continue;
-            if (!shelfOf.count(crop)) problem(index.Where(in.file, id), section + " has no shelf for product " + std::to_string(crop) + ", so its workers cannot sell this harvest");
+            if (!shelfOf.count(crop))
+                problem(index.Where(in.file, id), section + " has no shelf for product " + std::to_string(crop) +
+                                                      ", so its workers cannot sell this harvest");
         }
         for (const auto& [product, id] : shelfOf)
             if (!grown.count(product))
-                problem(index.Where(in.file, id), "no plot of " + section + " grows product " + std::to_string(product) + ", so its workers never stock this shelf");
+                problem(index.Where(in.file, id), "no plot of " + section + " grows product " +
+                                                      std::to_string(product) +
+                                                      ", so its workers never stock this shelf");
     }
 
     // Rooms: customers find a shelf or desk only through the room registry, one room each.
@@ -250,7 +276,7 @@ void CheckSceneRules(const SceneRulesInput& in,
             const int count = inRooms.count(item) ? inRooms[item] : 0;
             if (count != 1)
                 problem(index.Where(in.file, item), count == 0 ? "is in no room list, so no customer comes to it"
-                                                             : "is in " + std::to_string(count) + " room lists");
+                                                               : "is in " + std::to_string(count) + " room lists");
             if (const Json* desk = index.Component(item, "CashDeskItem"); desk && Id(*desk, "EmployItem").empty())
                 problem(index.Where(in.file, item), "has no EmployItem, so no cashier can be hired for it");
         }
@@ -271,6 +297,7 @@ void CheckSceneRules(const SceneRulesInput& in,
         int count = 0;
         for (const auto& up : index.Lineage(id)) count += openers.count(up) ? openers[up] : 0;
         if (count != 1)
-            problem(index.Where(in.file, id), count == 0 ? "nothing opens it (no pad and no start-up opener)" : "is opened by " + std::to_string(count) + " openers");
+            problem(index.Where(in.file, id), count == 0 ? "nothing opens it (no pad and no start-up opener)"
+                                                         : "is opened by " + std::to_string(count) + " openers");
     }
 }

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 struct SceneRulesInput {
-    std::string file;                   // "Scenes/Game", for the messages
-    const nlohmann::json* scene;        // the parsed scene document
-    const std::vector<int>* padOrder;   // UnlockAreas of config row 1, or null when unreadable
+    std::string file;                  // "Scenes/Game", for the messages
+    const nlohmann::json* scene;       // the parsed scene document
+    const std::vector<int>* padOrder;  // UnlockAreas of config row 1, or null when unreadable
     const std::set<std::string>* textKeys;
 };
 

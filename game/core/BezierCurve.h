@@ -11,8 +11,9 @@ public:
     void Fields(V& /*v*/) {}
 
     // (1-t)^2 p0 + 2 (1-t) t p1 + t^2 p2, per component in single precision.
-    static engine::Vector3 CalculateQuadraticBezierPoint(float t, engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2);
+    static engine::Vector3 CalculateQuadraticBezierPoint(float t, engine::Vector3 p0, engine::Vector3 p1,
+                                                         engine::Vector3 p2);
     // (1-t)^3 p0 + 3 (1-t)^2 t p1 + 3 (1-t) t^2 p2 + t^3 p3.
-    static engine::Vector3 CalculateCubicBezierPoint(float t, engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2,
-                                                     engine::Vector3 p3);
+    static engine::Vector3 CalculateCubicBezierPoint(float t, engine::Vector3 p0, engine::Vector3 p1,
+                                                     engine::Vector3 p2, engine::Vector3 p3);
 };

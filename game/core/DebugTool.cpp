@@ -4,17 +4,28 @@
 
 const char* DebugTypeName(DebugType type) {
     switch (type) {
-        case DebugType::None: return "None";
-        case DebugType::Singleton: return "Singleton";
-        case DebugType::UserData: return "UserData";
-        case DebugType::UI: return "UI";
-        case DebugType::Warming: return "Warming";
-        case DebugType::Config: return "Config";
-        case DebugType::GameLogic: return "GameLogic";
-        case DebugType::Plant: return "Plant";
-        case DebugType::UnlockArea: return "UnlockArea";
-        case DebugType::Hire: return "Hire";
-        case DebugType::Npc: return "Npc";
+        case DebugType::None:
+            return "None";
+        case DebugType::Singleton:
+            return "Singleton";
+        case DebugType::UserData:
+            return "UserData";
+        case DebugType::UI:
+            return "UI";
+        case DebugType::Warming:
+            return "Warming";
+        case DebugType::Config:
+            return "Config";
+        case DebugType::GameLogic:
+            return "GameLogic";
+        case DebugType::Plant:
+            return "Plant";
+        case DebugType::UnlockArea:
+            return "UnlockArea";
+        case DebugType::Hire:
+            return "Hire";
+        case DebugType::Npc:
+            return "Npc";
     }
     return "None";
 }

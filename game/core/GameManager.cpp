@@ -26,12 +26,13 @@ bool GameManager::CheckBalances() {
     auto& data = UserDataManager::Instance();
     auto check = [](const char* what, int64_t value, int64_t limit) {
         if (value >= 0 && value <= limit) return true;
-        engine::Log::Error(DebugTool::FormatLine(DebugType::GameLogic, std::string("the saved ") + what + " balance " +
-                                                                       std::to_string(value) + " lies outside 0 to " +
-                                                                       std::to_string(limit) + "; the game closes"));
+        engine::Log::Error(DebugTool::FormatLine(
+            DebugType::GameLogic, std::string("the saved ") + what + " balance " + std::to_string(value) +
+                                      " lies outside 0 to " + std::to_string(limit) + "; the game closes"));
         return false;
     };
-    const bool ok = check("coin", data.GetCoin(), settings.maxCoin) && check("diamond", data.GetDiamond(), settings.maxDiamond);
+    const bool ok =
+        check("coin", data.GetCoin(), settings.maxCoin) && check("diamond", data.GetDiamond(), settings.maxDiamond);
     if (!ok) engine::Application::Quit(1);
     return ok;
 }

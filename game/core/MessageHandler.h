@@ -22,8 +22,7 @@ public:
     MessageHandler() = default;
     MessageHandler(std::nullptr_t) {}
     // A free callable; equal only to its own copies.
-    explicit MessageHandler(Function function)
-        : function_(std::make_shared<Function>(std::move(function))) {
+    explicit MessageHandler(Function function) : function_(std::make_shared<Function>(std::move(function))) {
         target_ = function_.get();
     }
 
@@ -50,7 +49,8 @@ public:
         if (!Expired()) (*function_)(iMessageType, arg);
     }
     bool operator==(const MessageHandler& other) const {
-        return target_ == other.target_ && method_ == other.method_ && (function_ == nullptr) == (other.function_ == nullptr);
+        return target_ == other.target_ && method_ == other.method_ &&
+               (function_ == nullptr) == (other.function_ == nullptr);
     }
 
 private:

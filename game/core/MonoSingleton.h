@@ -3,9 +3,9 @@
 // Managers gather under the persistent object "SingletonRoot", which survives scene changes.
 #include <string>
 
+#include "engine/content/TypeName.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
-#include "engine/content/TypeName.h"
 
 template <class T>
 class MonoSingleton : public engine::Component {

@@ -77,7 +77,8 @@ void ClearTemporary(const std::filesystem::path& temp) {
                                 "; move it away to save again");
         return;
     }
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) throw SaveFileError(Reason("cannot remove the old", temp, errno));
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        throw SaveFileError(Reason("cannot remove the old", temp, errno));
 }
 
 }  // namespace
@@ -94,8 +95,8 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_
     if (!S_ISREG(info.st_mode)) throw SaveFileError("cannot read " + path.string() + ": not a regular file");
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     if (static_cast<uint64_t>(info.st_size) > limit)
-        throw SaveFileContentError(path.string() + " holds " + std::to_string(info.st_size) + " bytes, more than a save (" +
-                                   std::to_string(limit) + ")");
+        throw SaveFileContentError(path.string() + " holds " + std::to_string(info.st_size) +
+                                   " bytes, more than a save (" + std::to_string(limit) + ")");
     std::vector<uint8_t> bytes;
     uint8_t chunk[16384];
     for (;;) {
@@ -121,7 +122,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
     try {
         // O_EXCL with O_CREAT never follows a link and fails on anything that reappeared meanwhile.
         const int createFault = Injected(WriteStep::Create);
-        Descriptor fd(createFault ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        Descriptor fd(createFault ? -1
+                                  : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (createFault) errno = createFault;
         if (fd.get() < 0) {
             const int error = errno;

@@ -63,7 +63,8 @@ void SaveWriter::Run() {
         std::exception_ptr failure;
         std::string message;
         try {
-            Tovrel::GameEngine::Libs::DataStore::FileIOHelper::Instance().SaveFile(filePath_, UserDataGraph::ToGraph(record));
+            Tovrel::GameEngine::Libs::DataStore::FileIOHelper::Instance().SaveFile(filePath_,
+                                                                                   UserDataGraph::ToGraph(record));
         } catch (const std::exception& e) {
             failure = std::current_exception();
             message = e.what();

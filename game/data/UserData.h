@@ -71,9 +71,13 @@ public:
     // Visits every field as (file member name, field) in declaration order: the one list the save
     // mapping and the tests walk.
     template <class V>
-    void Fields(V& v) { FieldsOf(*this, v); }
+    void Fields(V& v) {
+        FieldsOf(*this, v);
+    }
     template <class V>
-    void Fields(V& v) const { FieldsOf(*this, v); }
+    void Fields(V& v) const {
+        FieldsOf(*this, v);
+    }
 
     bool operator==(const UserData&) const = default;
 

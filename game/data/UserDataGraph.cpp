@@ -25,7 +25,8 @@ std::shared_ptr<const nrbf::ClassInfo> ListInfo(const std::string& name, TypeInf
     auto info = std::make_shared<nrbf::ClassInfo>();
     info->name = name;
     info->memberNames = {"_items", "_size", "_version"};
-    info->memberTypes = {std::move(items), TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32)};
+    info->memberTypes = {std::move(items), TypeInfo::Primitive(PrimitiveType::Int32),
+                         TypeInfo::Primitive(PrimitiveType::Int32)};
     return info;
 }
 
@@ -54,8 +55,10 @@ struct MetadataVisitor {
 
 struct Classes {
     std::shared_ptr<const nrbf::ClassInfo> userData;
-    std::shared_ptr<const nrbf::ClassInfo> intList = ListInfo(kIntListName, TypeInfo::PrimitiveArray(PrimitiveType::Int32));
-    std::shared_ptr<const nrbf::ClassInfo> coinList = ListInfo(kCoinListName, TypeInfo::Class("AreaCoinData[]", kLibrary));
+    std::shared_ptr<const nrbf::ClassInfo> intList =
+        ListInfo(kIntListName, TypeInfo::PrimitiveArray(PrimitiveType::Int32));
+    std::shared_ptr<const nrbf::ClassInfo> coinList =
+        ListInfo(kCoinListName, TypeInfo::Class("AreaCoinData[]", kLibrary));
     std::shared_ptr<const nrbf::ClassInfo> areaCoinData = AreaCoinDataInfo();
 
     Classes() {
@@ -101,8 +104,9 @@ struct WriteVisitor {
         items.elementType = TypeInfo::Class("AreaCoinData", kLibrary);
         items.lengths = {static_cast<int32_t>(list->size())};
         for (const AreaCoinData& entry : *list) {
-            nrbf::ClassObject object{classes.areaCoinData,
-                                     {Value::Int32(entry.ID), Value::Int32(entry.AreaType), Value::Int32(entry.GetCoin)}};
+            nrbf::ClassObject object{
+                classes.areaCoinData,
+                {Value::Int32(entry.ID), Value::Int32(entry.AreaType), Value::Int32(entry.GetCoin)}};
             items.elements.push_back(Value::Reference(doc.Add(std::move(object))));
         }
         AddList(classes.coinList, std::move(items));
@@ -124,7 +128,8 @@ template <class Int>
 Int ToInt(const Value& value, const std::string& member) {
     const auto v = value.AsInteger();
     if (!v) NotARecord(member, "is not a whole number");
-    if (*v < std::numeric_limits<Int>::min() || *v > std::numeric_limits<Int>::max()) NotARecord(member, "is out of range");
+    if (*v < std::numeric_limits<Int>::min() || *v > std::numeric_limits<Int>::max())
+        NotARecord(member, "is out of range");
     return static_cast<Int>(*v);
 }
 
@@ -224,4 +229,3 @@ UserData FromGraph(const nrbf::Document& graph) {
 }
 
 }  // namespace UserDataGraph
-

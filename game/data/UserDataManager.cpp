@@ -27,7 +27,8 @@ namespace {
 
 template <class Int>
 Int Clamp(int64_t value) {
-    return static_cast<Int>(std::clamp<int64_t>(value, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
+    return static_cast<Int>(
+        std::clamp<int64_t>(value, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
 }
 
 // a + b without overflow: the result stops at the type's limits.
@@ -97,12 +98,14 @@ UserData& UserDataManager::Load() {
     InitDesEncrypt(GlobalConfig::DesKey());
     std::optional<UserData> loaded;
     try {
-        if (auto graph = DataStore::FileIOHelper::Instance().ReadFile(dataFilePath)) loaded = UserDataGraph::FromGraph(*graph);
+        if (auto graph = DataStore::FileIOHelper::Instance().ReadFile(dataFilePath))
+            loaded = UserDataGraph::FromGraph(*graph);
     } catch (const DataStore::SaveFileMissing&) {
         DebugTool::Log(DebugType::UserData, "UserData Not Exit");
     } catch (const DataStore::SaveFileError& e) {
         // Not a question of content: the progress may be intact, so nothing is replaced.
-        throw DataStore::SaveFileError(std::string("cannot load the saved game: ") + e.what() + "; nothing was changed");
+        throw DataStore::SaveFileError(std::string("cannot load the saved game: ") + e.what() +
+                                       "; nothing was changed");
     } catch (const std::exception& e) {
         DebugTool::Log(DebugType::UserData, "UserData Not Exit");
         KeepUnreadable(e.what());
@@ -133,7 +136,8 @@ std::vector<long> KeptNumbers(const std::filesystem::path& folder) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(kKeptPrefix, 0) != 0) continue;
         const std::string digits = name.substr(std::strlen(kKeptPrefix));
-        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
             continue;
         numbers.push_back(std::stol(digits));
     }
@@ -161,8 +165,8 @@ void UserDataManager::KeepUnreadable(const std::string& reason) const {
             }
         }
         if (errno == EEXIST) continue;
-        throw DataStore::SaveFileError(dataFilePath + " cannot be read (" + reason + ") nor kept aside as " + kept + " (" +
-                                       std::strerror(errno) + "); nothing was changed");
+        throw DataStore::SaveFileError(dataFilePath + " cannot be read (" + reason + ") nor kept aside as " + kept +
+                                       " (" + std::strerror(errno) + "); nothing was changed");
     }
     DebugTool::LogError(DebugType::UserData, "Profile.dat cannot be read (" + reason + "); kept as " +
                                                  std::filesystem::path(kept).filename().string() +
@@ -232,8 +236,8 @@ void UserDataManager::RepairRecord() {
     constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
     std::vector<std::string> changes;
     UserData& d = _userData;
-    RepairList(d.fruitCounts(), GlobalConfig::FruitCount, std::numeric_limits<int32_t>::min(), kMaxCount, "_fruitCounts",
-               changes);
+    RepairList(d.fruitCounts(), GlobalConfig::FruitCount, std::numeric_limits<int32_t>::min(), kMaxCount,
+               "_fruitCounts", changes);
     RepairList(d.unlockedEmployee(), GlobalConfig::EmployeeCount, 0, GlobalConfig::CashierLevelMax, "_unlockedEmployee",
                changes);
     RepairList(d.levelList(), GlobalConfig::LevelCount, 0, GlobalConfig::LevelMax, "_levelList", changes);
@@ -326,26 +330,32 @@ void UserDataManager::SubMood(int32_t count) {
 int32_t UserDataManager::GetFruitCount(int32_t fruitIndex) const { return Read(_userData.fruitCounts(), fruitIndex); }
 
 void UserDataManager::SubFruit(int32_t fruitIndex, int32_t count) {
-    Modify(_userData.fruitCounts(), fruitIndex, "_fruitCounts", [count](int32_t v) { return AddInt32(v, -int64_t{count}); });
+    Modify(_userData.fruitCounts(), fruitIndex, "_fruitCounts",
+           [count](int32_t v) { return AddInt32(v, -int64_t{count}); });
 }
 
-int32_t UserDataManager::GetEmployee(int32_t employeeIndex) const { return Read(_userData.unlockedEmployee(), employeeIndex); }
+int32_t UserDataManager::GetEmployee(int32_t employeeIndex) const {
+    return Read(_userData.unlockedEmployee(), employeeIndex);
+}
 
 void UserDataManager::AddEmployee(int32_t employeeIndex, int32_t count) {
-    if (Modify(_userData.unlockedEmployee(), employeeIndex, "_unlockedEmployee", [count](int32_t v) { return AddInt32(v, count); }))
+    if (Modify(_userData.unlockedEmployee(), employeeIndex, "_unlockedEmployee",
+               [count](int32_t v) { return AddInt32(v, count); }))
         Save();
 }
 
 int32_t UserDataManager::GetLevel(int32_t levelIndex) const { return Read(_userData.levelList(), levelIndex); }
 
 void UserDataManager::AddLevel(int32_t levelIndex, int32_t count) {
-    if (Modify(_userData.levelList(), levelIndex, "_levelList", [count](int32_t v) { return AddInt32(v, count); })) Save();
+    if (Modify(_userData.levelList(), levelIndex, "_levelList", [count](int32_t v) { return AddInt32(v, count); }))
+        Save();
 }
 
 int32_t UserDataManager::GetLevelWatchADCount(int32_t index) const { return Read(_userData.levelADCountList(), index); }
 
 void UserDataManager::AddLevelWatchAD(int32_t index) {
-    if (Modify(_userData.levelADCountList(), index, "_levelADCountList", [](int32_t v) { return AddInt32(v, 1); })) Save();
+    if (Modify(_userData.levelADCountList(), index, "_levelADCountList", [](int32_t v) { return AddInt32(v, 1); }))
+        Save();
 }
 
 void UserDataManager::ResetLevelWatchADCount(int32_t index) {

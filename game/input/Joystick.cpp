@@ -70,7 +70,8 @@ engine::Routine Joystick::RockerStep() {
     StartIen = true;
     if (KnobDragged()) {
         for (const engine::Touch& touch : engine::Input::touches()) {
-            if (touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Moved) fingerId = touch.fingerId;
+            if (touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Moved)
+                fingerId = touch.fingerId;
         }
     }
     while (KnobDragged()) {

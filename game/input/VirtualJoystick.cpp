@@ -53,7 +53,7 @@ void VirtualJoystick::OnPointerDown(engine::PointerEventData& eventData) {
     if (!areaRect) return;
     engine::Vector2 local;
     if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*areaRect, eventData.position,
-                                                                           eventData.pressEventCamera, local))
+                                                                          eventData.pressEventCamera, local))
         return;
     base->SetAnchoredPosition(local);
     base->gameObject().SetActive(true);
@@ -67,7 +67,7 @@ void VirtualJoystick::OnDrag(engine::PointerEventData& eventData) {
     if (!base) return;
     engine::Vector2 local;
     if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*base, eventData.position,
-                                                                           eventData.pressEventCamera, local))
+                                                                          eventData.pressEventCamera, local))
         return;
     position = local;
     if (engine::RectTransform* handle = joystickHandle.get()) handle->SetAnchoredPosition(position);

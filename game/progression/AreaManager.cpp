@@ -63,13 +63,12 @@ void AreaManager::UnlockUserData() {
             engine::Log::Error("AreaManager: no unlock pad has area id " + std::to_string(id));
             continue;
         }
-        if (static_cast<int32_t>(i) < n)
-            pad->Unlock(false);
-        else
-            pad->Lock();
+        if (static_cast<int32_t>(i) < n) pad->Unlock(false);
+        else pad->Lock();
     }
     if (g >= 0 && static_cast<size_t>(g) < List_GuideTrans.size() && static_cast<size_t>(g) < List_GuideText.size())
-        UIManager::Instance().ShowGuideUI(LocalizationManager::Instance().GetLocalizedText(List_GuideText[static_cast<size_t>(g)]));
+        UIManager::Instance().ShowGuideUI(
+            LocalizationManager::Instance().GetLocalizedText(List_GuideText[static_cast<size_t>(g)]));
     for (size_t i = 0; i < List_GuideTrans.size(); ++i) {
         engine::GameObject* target = List_GuideTrans[i].get();
         if (!target) continue;
@@ -192,8 +191,8 @@ ShelvesItem* AreaManager::GetNearestShelvesItem(const Npc_Employee& worker, int 
     return nearestShelvesItem.get();
 }
 
-std::vector<engine::Ref<CropItem>> AreaManager::GetLessProductShelves(const std::vector<engine::Ref<CropItem>>& cropItems,
-                                                                      int sectionIndex) const {
+std::vector<engine::Ref<CropItem>> AreaManager::GetLessProductShelves(
+    const std::vector<engine::Ref<CropItem>>& cropItems, int sectionIndex) const {
     struct Pair {
         const ShelvesItem* shelf;
         engine::Ref<CropItem> crop;

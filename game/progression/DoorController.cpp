@@ -8,7 +8,8 @@
 #include "engine/scene/GameObject.h"
 
 void DoorController::OnCreate() {
-    if (!doorAnimator) engine::Log::Error("DoorController on \"" + gameObject().name() + "\": no doorAnimator assigned");
+    if (!doorAnimator)
+        engine::Log::Error("DoorController on \"" + gameObject().name() + "\": no doorAnimator assigned");
 }
 
 void DoorController::SetOpen(bool open) {

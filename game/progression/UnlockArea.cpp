@@ -53,10 +53,8 @@ PlayerController* Payer(engine::Collider& other) {
 void UnlockArea::ShowText(bool shown) {
     engine::Text* text = Text_LeftCoin.get();
     if (!text) return;
-    if (&text->gameObject() == &gameObject())
-        text->SetEnabled(shown);
-    else
-        text->gameObject().SetActive(shown);
+    if (&text->gameObject() == &gameObject()) text->SetEnabled(shown);
+    else text->gameObject().SetActive(shown);
 }
 
 void UnlockArea::OnStart() {

@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::GameObject> Go_Line;
     bool bIsLockHideGac = true;  // hide the facility while the area is locked
     engine::Ref<engine::GameObject> Go_Fac;
-    engine::Ref<engine::GameObject> Go_FacOne;  // optional second facility (a second plot)
+    engine::Ref<engine::GameObject> Go_FacOne;                 // optional second facility (a second plot)
     std::vector<engine::Ref<engine::GameObject>> List_ShowGo;  // shown on opening (doors unlock)
     std::vector<engine::Ref<engine::GameObject>> List_HideGo;  // hidden on opening
     bool bIsUnlocked = false;

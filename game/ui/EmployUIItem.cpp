@@ -36,9 +36,12 @@ void Refused(const char* key) {
 
 void EmployUIItem::Init() {
     Load();
-    diamondHandle_ = Rehook(Btn_Diamond.get(), diamondHandle_, [this] { BuyWithDiamond(); }, *this);
-    adHandle_ = Rehook(Btn_AD.get(), adHandle_, [this] { BuyWithAD(); }, *this);
-    coinHandle_ = Rehook(Btn_Coin.get(), coinHandle_, [this] { BuyWithCoin(); }, *this);
+    diamondHandle_ = Rehook(
+        Btn_Diamond.get(), diamondHandle_, [this] { BuyWithDiamond(); }, *this);
+    adHandle_ = Rehook(
+        Btn_AD.get(), adHandle_, [this] { BuyWithAD(); }, *this);
+    coinHandle_ = Rehook(
+        Btn_Coin.get(), coinHandle_, [this] { BuyWithCoin(); }, *this);
     Draw();
 }
 

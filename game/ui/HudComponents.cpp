@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/world/CropItem.h"
 #include "game/progression/UpdateManager.h"
 #include "game/ui/CropCreateItem.h"
 #include "game/ui/CropSelectPad.h"
@@ -26,6 +25,7 @@
 #include "game/ui/Panel_Setting.h"
 #include "game/ui/Panel_Store.h"
 #include "game/ui/UIManager.h"
+#include "game/world/CropItem.h"
 
 void RegisterHudComponents() {
     using engine::ComponentRegistry;

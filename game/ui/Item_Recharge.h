@@ -2,8 +2,8 @@
 // One row of the store: what it grants (diamonds, coins, the end of adverts) and its buy button.
 // The row marked as the advert row is free a few times a day (count/5); paid rows go through the
 // engine's purchase service and grant only what it confirms.
-#include "engine/scene/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/config/ConfRechargeData.h"
 
 namespace engine {

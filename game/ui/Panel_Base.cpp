@@ -15,8 +15,10 @@
 void Panel_Base::Init() {
     rectTransformBase = &engine::RectTransform::Of(gameObject());
     FitSafeArea();
-    closeHandle_ = Rehook(Btn_Close.get(), closeHandle_, [this] { CloseByButton(); }, *this);
-    closeBgHandle_ = Rehook(Btn_CloseBg.get(), closeBgHandle_, [this] { CloseByButton(); }, *this);
+    closeHandle_ = Rehook(
+        Btn_Close.get(), closeHandle_, [this] { CloseByButton(); }, *this);
+    closeBgHandle_ = Rehook(
+        Btn_CloseBg.get(), closeBgHandle_, [this] { CloseByButton(); }, *this);
     PlayOpening();
 }
 
@@ -58,7 +60,9 @@ void Panel_Base::FitSafeArea() {
         parent = canvas && canvas->isRootCanvas() ? safe : up->screenRect();
     }
     if (parent.width <= 0 || parent.height <= 0) return;
-    auto fraction = [](float value, float origin, float size) { return std::clamp((value - origin) / size, 0.0f, 1.0f); };
+    auto fraction = [](float value, float origin, float size) {
+        return std::clamp((value - origin) / size, 0.0f, 1.0f);
+    };
     rect.SetAnchorMin({fraction(safe.x, parent.x, parent.width), fraction(safe.y, parent.y, parent.height)});
     rect.SetAnchorMax({fraction(safe.x + safe.width, parent.x, parent.width),
                        fraction(safe.y + safe.height, parent.y, parent.height)});

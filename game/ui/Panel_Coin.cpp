@@ -17,9 +17,12 @@ void Panel_Coin::Init() {
     if (engine::Text* label = Text_DiamondGetCoin.get())
         label->text = std::to_string(GlobalConfig::DiamondBuyCoinCount);
     UpdateADButton();
-    confirmHandle_ = Rehook(Btn_Confirm.get(), confirmHandle_, [this] { Confirm(); }, *this);
-    adHandle_ = Rehook(Btn_ADPurchase.get(), adHandle_, [this] { ADPurchase(); }, *this);
-    diamondHandle_ = Rehook(Btn_DiamondPurchase.get(), diamondHandle_, [this] { DiamondPurchase(); }, *this);
+    confirmHandle_ = Rehook(
+        Btn_Confirm.get(), confirmHandle_, [this] { Confirm(); }, *this);
+    adHandle_ = Rehook(
+        Btn_ADPurchase.get(), adHandle_, [this] { ADPurchase(); }, *this);
+    diamondHandle_ = Rehook(
+        Btn_DiamondPurchase.get(), diamondHandle_, [this] { DiamondPurchase(); }, *this);
     gameObject().SetActive(true);
 }
 

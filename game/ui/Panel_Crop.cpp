@@ -15,7 +15,8 @@ void Panel_Crop::Init(const std::any& data) {
     selectCrop = plot ? *plot : nullptr;
     gameObject().SetActive(true);
     if (engine::Button* button = Btn_Confrim.get()) button->interactable = static_cast<bool>(selectCropCreateItem);
-    confirmHandle_ = Rehook(Btn_Confrim.get(), confirmHandle_, [this] { Confirm(); }, *this);
+    confirmHandle_ = Rehook(
+        Btn_Confrim.get(), confirmHandle_, [this] { Confirm(); }, *this);
     for (size_t i = 0; i < cropCreateItems.size(); ++i)
         if (CropCreateItem* row = cropCreateItems[i].get())
             row->Init(ConfigManager::Instance().LoadConfigData<ConfCropData>(static_cast<int32_t>(i) + 1),

@@ -12,7 +12,8 @@
 void Panel_Employ::Init() {
     Panel_Base::Init();
     gameObject().SetActive(true);
-    purchaseHandle_ = Rehook(Btn_Purchase.get(), purchaseHandle_, [this] { IntroductionPurchase(); }, *this);
+    purchaseHandle_ = Rehook(
+        Btn_Purchase.get(), purchaseHandle_, [this] { IntroductionPurchase(); }, *this);
     InitRows();
     auto& data = UserDataManager::Instance();
     engine::GameObject* guide = go_Guide.get();

@@ -20,8 +20,10 @@ void Panel_Offline::Init(const std::any& data) {
     CoinCount = *amount;
     collected_ = false;
     if (engine::Text* label = Text_AllCoin.get()) label->text = std::to_string(CoinCount);
-    getHandle_ = Rehook(Btn_Get.get(), getHandle_, [this] { Get(); }, *this);
-    adGetHandle_ = Rehook(Btn_ADGet.get(), adGetHandle_, [this] { ADGet(); }, *this);
+    getHandle_ = Rehook(
+        Btn_Get.get(), getHandle_, [this] { Get(); }, *this);
+    adGetHandle_ = Rehook(
+        Btn_ADGet.get(), adGetHandle_, [this] { ADGet(); }, *this);
 }
 
 void Panel_Offline::Get() {

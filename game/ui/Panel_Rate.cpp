@@ -11,7 +11,8 @@
 void Panel_Rate::Init() {
     Panel_Base::Init();
     gameObject().SetActive(true);
-    confirmHandle_ = Rehook(Btn_Confirm.get(), confirmHandle_, [this] { Confirm(); }, *this);
+    confirmHandle_ = Rehook(
+        Btn_Confirm.get(), confirmHandle_, [this] { Confirm(); }, *this);
 }
 
 void Panel_Rate::Confirm() {

@@ -16,11 +16,16 @@ void Panel_Setting::Init() {
     Panel_Base::Init();
     gameObject().SetActive(true);
     DrawSwitches();
-    musicHandle_ = Rehook(Btn_Music.get(), musicHandle_, [this] { ToggleMusic(); }, *this);
-    musicOffHandle_ = Rehook(Btn_MusicOff.get(), musicOffHandle_, [this] { ToggleMusic(); }, *this);
-    effectHandle_ = Rehook(Btn_Effect.get(), effectHandle_, [this] { ToggleEffect(); }, *this);
-    effectOffHandle_ = Rehook(Btn_EffectOff.get(), effectOffHandle_, [this] { ToggleEffect(); }, *this);
-    languageHandle_ = Rehook(Btn_Language.get(), languageHandle_, [this] { OpenLanguage(); }, *this);
+    musicHandle_ = Rehook(
+        Btn_Music.get(), musicHandle_, [this] { ToggleMusic(); }, *this);
+    musicOffHandle_ = Rehook(
+        Btn_MusicOff.get(), musicOffHandle_, [this] { ToggleMusic(); }, *this);
+    effectHandle_ = Rehook(
+        Btn_Effect.get(), effectHandle_, [this] { ToggleEffect(); }, *this);
+    effectOffHandle_ = Rehook(
+        Btn_EffectOff.get(), effectOffHandle_, [this] { ToggleEffect(); }, *this);
+    languageHandle_ = Rehook(
+        Btn_Language.get(), languageHandle_, [this] { OpenLanguage(); }, *this);
 }
 
 void Panel_Setting::DrawSwitches() {

@@ -79,7 +79,8 @@ void UIManager::RefreshCoinText() {
 }
 
 void UIManager::RefreshDiamondText() {
-    if (engine::Text* label = Text_Diamond.get()) label->text = std::to_string(UserDataManager::Instance().GetDiamond());
+    if (engine::Text* label = Text_Diamond.get())
+        label->text = std::to_string(UserDataManager::Instance().GetDiamond());
 }
 
 void UIManager::ShowCoinGain(int64_t gained) {

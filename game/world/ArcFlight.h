@@ -10,6 +10,4 @@ inline engine::Vector3 ArcControlPoint(engine::Vector3 start, engine::Vector3 en
 }
 
 // A zero duration (a content slip) lands at once instead of dividing by zero.
-inline float AdvanceArc(float t, float duration) {
-    return duration > 0 ? t + engine::Time::deltaTime() / duration : 1;
-}
+inline float AdvanceArc(float t, float duration) { return duration > 0 ? t + engine::Time::deltaTime() / duration : 1; }

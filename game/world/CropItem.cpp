@@ -46,7 +46,8 @@ bool CropItem::LoadCropRow(int32_t cropID, ConfCropData& row) const {
         row = ConfigManager::Instance().LoadConfigData<ConfCropData>(cropID);
         return true;
     } catch (const std::exception& error) {
-        engine::Log::Warn("CropItem", gameObject().name() + ": crop row " + std::to_string(cropID) + ": " + error.what());
+        engine::Log::Warn("CropItem",
+                          gameObject().name() + ": crop row " + std::to_string(cropID) + ": " + error.what());
         return false;
     }
 }
@@ -88,9 +89,9 @@ FruitItem* CropItem::CreateFruit(size_t spot, int32_t cropID, const ConfCropData
         return nullptr;
     }
     const std::string field = "List_FruitItems[" + std::to_string(cropID - 1) + "]";
-    FruitItem* unit = engine::InstantiateComponent<FruitItem>(gameObject().world(), List_FruitItems[cropID - 1],
-                                                              {gameObject().name(), field, "FruitItem"},
-                                                              &spotNode->gameObject());
+    FruitItem* unit =
+        engine::InstantiateComponent<FruitItem>(gameObject().world(), List_FruitItems[cropID - 1],
+                                                {gameObject().name(), field, "FruitItem"}, &spotNode->gameObject());
     if (!unit) return nullptr;
     engine::Transform& t = unit->transform();
     t.SetLocalPosition(engine::Vector3::zero);

@@ -21,8 +21,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/BezierCurve.h"
-#include "game/world/ArcFlight.h"
 #include "game/core/DebugTool.h"
+#include "game/world/ArcFlight.h"
 #include "game/world/CropItem.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/characters/PlayerController.h"
 #include "game/core/BezierCurve.h"
-#include "game/world/ArcFlight.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/UIManager.h"
+#include "game/world/ArcFlight.h"
 
 namespace {
 constexpr int32_t kCoinValue = 10;

@@ -43,6 +43,8 @@ void ProductItem::OnUpdate() {
     }
     engine::Transform& self = transform();
     const engine::Vector3 position = BezierCurve::CalculateQuadraticBezierPoint(t, point0, point1, point2);
-    if (isRotate) self.SetLocalRotation(engine::Quaternion::Lerp(self.localRotation(), engine::Quaternion::Euler(rotateAngles), t));
+    if (isRotate)
+        self.SetLocalRotation(
+            engine::Quaternion::Lerp(self.localRotation(), engine::Quaternion::Euler(rotateAngles), t));
     self.SetPosition(position);
 }

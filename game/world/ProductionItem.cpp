@@ -189,7 +189,8 @@ ProductItem* ProductionItem::CreateProduct(int32_t fruitID, int32_t& slot) {
     }
     engine::Transform* outlet = Trans_ProductPos.get();
     if (!outlet || !Trans_ProductFinalPos[static_cast<size_t>(slot)]) {
-        engine::Log::Error(where + "Trans_ProductPos or Trans_ProductFinalPos[" + std::to_string(slot) + "] is missing");
+        engine::Log::Error(where + "Trans_ProductPos or Trans_ProductFinalPos[" + std::to_string(slot) +
+                           "] is missing");
         return nullptr;
     }
     const engine::Prefab& prefab = List_ProductPrefabs[static_cast<size_t>(fruitID - 1)];
@@ -238,15 +239,16 @@ engine::Routine ProductionItem::ProductJump(int32_t fruitID) {
     node.SetPosition(slotPos);
     node.SetLocalScale(engine::Vector3::zero);
     engine::Tween::Scale(node, 1.0f, kPopScale);
-    engine::Tween::Move(node, slotPos + engine::Vector3::up * kPopHeight, kPopHalf).OnComplete([self, made, slot, slotPos]() {
-        ProductItem* p = made.get();
-        if (!p) return;
-        engine::Tween::Move(p->transform(), slotPos, kPopHalf).OnComplete([self, made, slot]() {
-            ProductionItem* machine = self.get();
-            ProductItem* landed = made.get();
-            if (machine && landed) machine->ProductMoveFinish(slot, *landed);
+    engine::Tween::Move(node, slotPos + engine::Vector3::up * kPopHeight, kPopHalf)
+        .OnComplete([self, made, slot, slotPos]() {
+            ProductItem* p = made.get();
+            if (!p) return;
+            engine::Tween::Move(p->transform(), slotPos, kPopHalf).OnComplete([self, made, slot]() {
+                ProductionItem* machine = self.get();
+                ProductItem* landed = made.get();
+                if (machine && landed) machine->ProductMoveFinish(slot, *landed);
+            });
         });
-    });
 }
 
 bool ProductionItem::GetIsProductFinish() const {

@@ -126,7 +126,8 @@ void ShelvesItem::ResetLine(int32_t posIndex, bool resetLine) {
     List_UsedChara.CloseUp(posIndex, [this](engine::Component& chara, int32_t newIndex) {
         if (auto* member = dynamic_cast<ShelfLineMember*>(&chara)) member->MoveToPos(*this, newIndex);
     });
-    DebugTool::Log(DebugType::Npc, "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(occupied));
+    DebugTool::Log(DebugType::Npc,
+                   "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(occupied));
 }
 
 void ShelvesItem::AddProductCoin(int32_t coinCount) {

@@ -5,8 +5,8 @@
 #include "game/core/GameManager.h"
 #include "tests/ads/AdTestSupport.h"
 
-using engine::AdPlacement;
 using ads_testing::AdWorld;
+using engine::AdPlacement;
 
 namespace {
 
@@ -102,7 +102,6 @@ struct NotReadyCase {
 };
 std::ostream& operator<<(std::ostream& out, const NotReadyCase& c) { return out << c.name; }
 
-
 class InterstitialNotReady : public AdWorld, public testing::WithParamInterface<NotReadyCase> {};
 
 TEST_P(InterstitialNotReady, LogsTheErrorAndRunsTheCallbackAtOnce) {
@@ -146,7 +145,6 @@ struct ResumeCase {
     bool shows;
 };
 std::ostream& operator<<(std::ostream& out, const ResumeCase& c) { return out << c.name; }
-
 
 class ResumeAppOpen : public AdWorld, public testing::WithParamInterface<ResumeCase> {};
 
@@ -254,7 +252,6 @@ struct BannerStartCase {
 };
 std::ostream& operator<<(std::ostream& out, const BannerStartCase& c) { return out << c.name; }
 
-
 class GameSceneBanner : public AdWorld, public testing::WithParamInterface<BannerStartCase> {};
 
 TEST_P(GameSceneBanner, IsAskedForUnlessThisIsTheFirstStart) {
@@ -268,5 +265,6 @@ TEST_P(GameSceneBanner, IsAskedForUnlessThisIsTheFirstStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, GameSceneBanner,
-                         testing::Values(BannerStartCase{"FirstStart", true, 0}, BannerStartCase{"LaterStart", false, 1}),
+                         testing::Values(BannerStartCase{"FirstStart", true, 0},
+                                         BannerStartCase{"LaterStart", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });

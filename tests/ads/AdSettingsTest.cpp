@@ -65,7 +65,8 @@ TEST_P(AdSettingsOverride, IsRefusedNamingTheSettingWithoutEchoingAnIdentifier) 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdSettingsOverride,
     testing::Values(BadSetting{"KeyTooShort", "FIELDSHELF_AD_APP_KEY", "secretsecret", "33 lower-case"},
-                    BadSetting{"KeyWithCapitals", "FIELDSHELF_AD_APP_KEY", "K3V9P2X7M4Q8W1Z6R5T0Y3U8I2O7E4A9S", "33 lower-case"},
+                    BadSetting{"KeyWithCapitals", "FIELDSHELF_AD_APP_KEY", "K3V9P2X7M4Q8W1Z6R5T0Y3U8I2O7E4A9S",
+                               "33 lower-case"},
                     BadSetting{"PlacementTooLong", "FIELDSHELF_AD_BANNER_ID", "bn2c7x4z9l1k5jq", "14 lower-case"},
                     BadSetting{"FillAboveOne", "FIELDSHELF_AD_FILL_RATE", "1.5", "not a number from"},
                     BadSetting{"DelayNotANumber", "FIELDSHELF_AD_LOAD_DELAY", "soon", "not a number from"},

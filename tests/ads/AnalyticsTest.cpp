@@ -26,7 +26,8 @@ TEST(Analytics, DefaultSinkAppendsOneJsonLinePerEventInTheDataFolder) {
     engine::Application::SetPersistentDataPath(dir.path());
     engine::Analytics::SetSink(nullptr);
     engine::Analytics::LogEvent("Employ", {{"2", int64_t{5}}});
-    engine::Analytics::LogEvent("AdOutcome", {{"placement", std::string("rewarded")}, {"outcome", std::string("rewarded")}});
+    engine::Analytics::LogEvent("AdOutcome",
+                                {{"placement", std::string("rewarded")}, {"outcome", std::string("rewarded")}});
     const auto lines = Lines(dir.path() / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     const auto first = nlohmann::json::parse(lines[0]);

@@ -122,11 +122,13 @@ TEST_F(BootScene, AcceptingSavesTheConsentAndTheGameSceneWaitsForTheBar) {
 TEST_F(BootScene, ALaterStartShowsTheBannerAndNoHudButtonLiesUnderIt) {
     LogoUIManager::SetAcceptPolicyForPlayer(true);
     Start();
-    testing_support::StepUntil(*world, [&] { return InGame(); }, 3, kStep);
+    testing_support::StepUntil(
+        *world, [&] { return InGame(); }, 3, kStep);
     world->Step(kStep);  // the HUD starts: the first start is over
     ASSERT_FALSE(UserDataManager::Instance().GetFirstLogin());
     Start();
-    testing_support::StepUntil(*world, [&] { return engine::AdServices::BannerHeight() > 0; }, 5, kStep);
+    testing_support::StepUntil(
+        *world, [&] { return engine::AdServices::BannerHeight() > 0; }, 5, kStep);
     const engine::Rect banner = engine::AdServices::Current()->BannerRect();
     ASSERT_GT(banner.height, 0);
     int buttons = 0;
@@ -158,7 +160,8 @@ TEST_P(BootSceneSkip, GoesStraightToTheGame) {
     EXPECT_EQ(PanelShown(), !GetParam().acceptedBefore) << "the panel shows only until the first frame";
     world->Step(kStep);
     EXPECT_FALSE(PanelShown());
-    testing_support::StepUntil(*world, [&] { return InGame(); }, 3, kStep);
+    testing_support::StepUntil(
+        *world, [&] { return InGame(); }, 3, kStep);
     EXPECT_TRUE(InGame());
     EXPECT_TRUE(SavedConsent());
 }

@@ -71,7 +71,8 @@ TEST_F(CommandLineTest, SettingsProblemsStopTheStartWithAClearMessage) {
 
     Outcome negative = Fieldshelf("headless --seconds 1 " + dataDir(), "FIELDSHELF_MAX_COIN=-1");
     EXPECT_EQ(negative.status, 1) << negative.out;
-    EXPECT_NE(negative.out.find("maxCoin (environment variable FIELDSHELF_MAX_COIN) is out of range"), std::string::npos)
+    EXPECT_NE(negative.out.find("maxCoin (environment variable FIELDSHELF_MAX_COIN) is out of range"),
+              std::string::npos)
         << negative.out;
 
     Outcome usage = Fieldshelf("headless --seconds soon");
@@ -121,7 +122,8 @@ TEST(ContentCheckTest, ShippedContentHoldsTogetherAndMistakesAreNamed) {
 
     Outcome broken = Fieldshelf("content check", "FIELDSHELF_CONTENT_DIR=" + content.string());
     EXPECT_EQ(broken.status, 1);
-    for (const char* mention : {"ConfProductData3", "Price 25", "FruitPos has 2 carry slots", "no template \"Product_2\""})
+    for (const char* mention :
+         {"ConfProductData3", "Price 25", "FruitPos has 2 carry slots", "no template \"Product_2\""})
         EXPECT_NE(broken.out.find(mention), std::string::npos) << mention << "\n" << broken.out;
 }
 
@@ -142,7 +144,8 @@ TEST_F(CommandLineTest, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
     const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(readme.empty());
     EXPECT_NE(readme.find(indented), std::string::npos)
-        << "README.md's command line section should show, indented by four spaces:\n" << indented;
+        << "README.md's command line section should show, indented by four spaces:\n"
+        << indented;
 }
 
 }  // namespace
@@ -200,7 +203,8 @@ TEST(ContentCheckTest, BreachesOfTheGameSceneAreNamedWithFileAndObject) {
     const std::string lastPad = "pad" + std::to_string(order["UnlockAreas"].size() + 1);
     for (const std::string& mention : std::vector<std::string>{
              "Scenes/Game: UnlockPad_BreadShelf (pad2).UnlockArea: int_needCoin 205 is not a positive multiple of 10",
-             "(pad2): area id 2 is shared by 2 pads", "(pad3): area id 2 is shared by 2 pads",
+             "(pad2): area id 2 is shared by 2 pads",
+             "(pad3): area id 2 is shared by 2 pads",
              "(" + lastPad + "): area id " + lastPad.substr(3) + " is not in config row 1",
              "ConfUnlockData1: " + std::to_string(order["UnlockAreas"].size()) + " ids for",
              "(sRoast): section 1 already has sBread for product 1",

@@ -20,9 +20,11 @@ using testing_support::Outcome;
 using testing_support::Shell;
 
 nlohmann::json SavedRecord(const std::filesystem::path& dir) {
-    const Outcome dump = Shell(std::string(FIELDSHELF_FIELDSHELF_EXE) + " save dump --data-dir " + dir.string() + " 2>/dev/null");
+    const Outcome dump =
+        Shell(std::string(FIELDSHELF_FIELDSHELF_EXE) + " save dump --data-dir " + dir.string() + " 2>/dev/null");
     const auto start = dump.out.find('{');
-    return start == std::string::npos ? nlohmann::json() : nlohmann::json::parse(dump.out.substr(start), nullptr, false);
+    return start == std::string::npos ? nlohmann::json()
+                                      : nlohmann::json::parse(dump.out.substr(start), nullptr, false);
 }
 
 bool HasObjectNamed(const nlohmann::json& objects, const std::string& name) {
@@ -47,7 +49,8 @@ struct Picture {
 };
 
 bool Near(Rgb p, Rgb want, int tolerance = 12) {
-    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance && std::abs(p.b - want.b) <= tolerance;
+    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+           std::abs(p.b - want.b) <= tolerance;
 }
 
 struct AdsWindowTest : ::testing::Test {
@@ -76,7 +79,8 @@ TEST_F(AdsWindowTest, FirstStartAcceptsTheConsentByAClickAndReachesTheGameScene)
                           << "for try in $(seq 1 40); do\n"
                           << "  xdotool mousemove --window \"$wid\" 790 520 click --window \"$wid\" 1\n"
                           << "  sleep 0.5\n"
-                          << "  " << Exe() << " save dump" << DataDir() << " 2>/dev/null | grep -q '\"_acceptPolicy\": true' && break\n"
+                          << "  " << Exe() << " save dump" << DataDir()
+                          << " 2>/dev/null | grep -q '\"_acceptPolicy\": true' && break\n"
                           << "done\n"
                           << "sleep 4\n"
                           << "kill -TERM $game\n"

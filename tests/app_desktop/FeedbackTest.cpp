@@ -145,7 +145,8 @@ TEST(CoinFlightsTest, RisesSendCoinsAlongAnArcToTheCounterSpendingSendsNone) {
     const float half = 0.2f + desktop::CoinFlights::kFlightSeconds / 2;
     const Vector2 middle = flights.Coins(half)[0].at;
     EXPECT_GT(middle.y, (from.y + to.y) / 2) << "the path bows up";
-    EXPECT_LT(std::fabs(flights.Coins(0.2f + desktop::CoinFlights::kFlightSeconds)[0].at.x - to.x), 0.01f) << "lands on the counter";
+    EXPECT_LT(std::fabs(flights.Coins(0.2f + desktop::CoinFlights::kFlightSeconds)[0].at.x - to.x), 0.01f)
+        << "lands on the counter";
     flights.Update(100, 0.2f + desktop::CoinFlights::kFlightSeconds + 0.01f, from, to);
     EXPECT_TRUE(flights.Coins(1).empty()) << "gone once landed";
     for (int i = 0; i < 40; ++i) flights.Update(110 + 10 * i, 2, from, to);
@@ -195,8 +196,9 @@ TEST_F(RefusalTest, TheMachineRefusesUnitsItDoesNotTakeOnlyWhileThePlayerStandsA
         int unitFor;  // 0: empty-handed
         bool refused;
     };
-    for (const Case c : {Case{"wrong unit at the machine", {12, 0, 0.5f}, 2, true}, Case{"its own unit", {12, 0, 0.5f}, 1, false},
-                         Case{"empty-handed", {12, 0, 0.5f}, 0, false}, Case{"wrong unit, away from it", {0, 0, 0}, 2, false}}) {
+    for (const Case c :
+         {Case{"wrong unit at the machine", {12, 0, 0.5f}, 2, true}, Case{"its own unit", {12, 0, 0.5f}, 1, false},
+          Case{"empty-handed", {12, 0, 0.5f}, 0, false}, Case{"wrong unit, away from it", {0, 0, 0}, 2, false}}) {
         player.transform().SetPosition(c.at);
         pc.List_FruitItem.clear();
         if (c.unitFor) {

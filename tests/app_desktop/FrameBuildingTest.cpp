@@ -155,8 +155,8 @@ TEST(FramePacerTest, StepsFollowTheWallClockAndDropTimeAfterAStall) {
     };
     // A 144 Hz screen: steps only when a 60th has passed; a 30 Hz one: two per frame; a stall
     // of a second: a few steps, then on from now, not a burst of 60.
-    const Case cases[] = {{10.0, 1},       {10.0069, 0}, {10.0139, 0},   {10.0208, 1}, {10.0347, 1},
-                          {10.0680, 2},    {10.1013, 2}, {11.2, 1},      {11.2, 0},    {11.2 + 1.0 / 60, 1}};
+    const Case cases[] = {{10.0, 1},    {10.0069, 0}, {10.0139, 0}, {10.0208, 1}, {10.0347, 1},
+                          {10.0680, 2}, {10.1013, 2}, {11.2, 1},    {11.2, 0},    {11.2 + 1.0 / 60, 1}};
     for (const Case& c : cases) EXPECT_EQ(pacer.StepsDue(c.now), c.steps) << "at " << c.now;
     EXPECT_NEAR(pacer.WaitTime(11.2 + 1.0 / 60), 1.0 / 60, 1e-9);
 }

@@ -46,15 +46,17 @@ struct InterfaceWindowTest : ::testing::Test {
     testing_support::TempDir dir;
 
     void SetUp() override {
-        if (Shell("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+        if (Shell("command -v xvfb-run").status != 0)
+            GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     }
     // Plays the game scene with the script; the world as it ended.
     nlohmann::json Play(const std::string& script, int frames, const std::string& env = "") {
         const auto input = dir.path() / "input.txt", dump = dir.path() / "dump.json";
         std::ofstream(input) << script;
         const Outcome play = Shell("xvfb-run -a env SDL_AUDIODRIVER=dummy " + env + " " + FIELDSHELF_FIELDSHELF_EXE +
-                                   " play --accept-policy --data-dir " + dir.path().string() + " --scene Game --window 1280x720 --frames " +
-                                   std::to_string(frames) + " --input " + input.string() + " --dump " + dump.string());
+                                   " play --accept-policy --data-dir " + dir.path().string() +
+                                   " --scene Game --window 1280x720 --frames " + std::to_string(frames) + " --input " +
+                                   input.string() + " --dump " + dump.string());
         if (play.out.find("this build has no window") != std::string::npos) {
             ADD_FAILURE() << "no window: " << play.out;
             return {};
@@ -63,7 +65,8 @@ struct InterfaceWindowTest : ::testing::Test {
         return nlohmann::json::parse(std::ifstream(dump), nullptr, false);
     }
     nlohmann::json Record() {
-        const Outcome dump = Shell(std::string(FIELDSHELF_FIELDSHELF_EXE) + " save dump --data-dir " + dir.path().string());
+        const Outcome dump =
+            Shell(std::string(FIELDSHELF_FIELDSHELF_EXE) + " save dump --data-dir " + dir.path().string());
         const size_t start = dump.out.find('{'), end = dump.out.rfind('}');
         if (start == std::string::npos || end == std::string::npos) return {};
         return nlohmann::json::parse(dump.out.substr(start, end - start + 1), nullptr, false);
@@ -82,7 +85,8 @@ TEST_F(InterfaceWindowTest, EveryHudDialogOpensAndClosesAndALanguagePickChangesT
     script += Click(5.8, 790, 452);                                 // 日本語
     const nlohmann::json world = Play(script, 420);
     ASSERT_TRUE(world.is_object());
-    for (const char* panel : {"Panel_Setting", "Panel_Store", "Panel_Coin"}) EXPECT_FALSE(Active(world, panel)) << panel;
+    for (const char* panel : {"Panel_Setting", "Panel_Store", "Panel_Coin"})
+        EXPECT_FALSE(Active(world, panel)) << panel;
     EXPECT_TRUE(Active(world, "Panel_Language"));
     EXPECT_EQ(TextOf(world, "btnStoreText"), "ショップ");
     EXPECT_EQ(TextOf(world, "btnSettingText"), "設定");

@@ -71,12 +71,14 @@ Blob Find(const Picture& p, int x0, int y0, int x1, int y1, Test test) {
 // The farmer's shirt, found near the middle of the screen, with the hat's red band above it.
 void ExpectFarmerUprightAtTheCentre(const Picture& p, const std::string& what) {
     const int cx = p.width / 2, cy = p.height / 2;
-    const Blob shirt = Find(p, cx - 160, cy - 160, cx + 160, cy + 160, [](int r, int g, int b) { return b > 120 && r < 110 && b > g + 50; });
+    const Blob shirt = Find(p, cx - 160, cy - 160, cx + 160, cy + 160,
+                            [](int r, int g, int b) { return b > 120 && r < 110 && b > g + 50; });
     ASSERT_GT(shirt.count, 150) << what << ": the farmer is in view";
     EXPECT_NEAR(shirt.x, cx, p.width * 0.08) << what;
     EXPECT_NEAR(shirt.y, cy, p.height * 0.15) << what;
-    const Blob band = Find(p, static_cast<int>(shirt.x) - 40, static_cast<int>(shirt.y) - 90, static_cast<int>(shirt.x) + 40,
-                           static_cast<int>(shirt.y), [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; });
+    const Blob band =
+        Find(p, static_cast<int>(shirt.x) - 40, static_cast<int>(shirt.y) - 90, static_cast<int>(shirt.x) + 40,
+             static_cast<int>(shirt.y), [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; });
     ASSERT_GT(band.count, 10) << what << ": the hat is on the head";
     EXPECT_LT(band.y, shirt.y - 20) << what << ": the head is above the body";
     // Upright: the head is straight over the body; leaning 15 degrees would shift it sideways.
@@ -99,15 +101,17 @@ std::string CoinText(const nlohmann::json& objects) {
 struct LooksWindowTest : ::testing::Test {
     testing_support::TempDir dir;
     void SetUp() override {
-        if (Shell("command -v xvfb-run").first != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+        if (Shell("command -v xvfb-run").first != 0)
+            GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     }
     // Runs the game scene for `frames`, in its own data folder; returns the dump's objects.
     nlohmann::json Run(const std::string& name, const std::string& args, long frames) {
         const auto data = dir.path() / name;
         const auto shot = dir.path() / (name + ".png"), dump = dir.path() / (name + ".json");
-        const auto [status, out] = Shell("xvfb-run -a env SDL_AUDIODRIVER=dummy " + std::string(FIELDSHELF_FIELDSHELF_EXE) +
-                                         " play --accept-policy --window 1280x720 --data-dir " + data.string() + " --frames " +
-                                         std::to_string(frames) + " --screenshot " + shot.string() + " --dump " + dump.string() + " " + args);
+        const auto [status, out] =
+            Shell("xvfb-run -a env SDL_AUDIODRIVER=dummy " + std::string(FIELDSHELF_FIELDSHELF_EXE) +
+                  " play --accept-policy --window 1280x720 --data-dir " + data.string() + " --frames " +
+                  std::to_string(frames) + " --screenshot " + shot.string() + " --dump " + dump.string() + " " + args);
         if (out.find("this build has no window") != std::string::npos) return nullptr;
         EXPECT_EQ(status, 0) << out;
         return nlohmann::json::parse(std::ifstream(dump), nullptr, false)["objects"];
@@ -146,7 +150,8 @@ TEST_F(LooksWindowTest, WithTheFullCrowdTheFarmerStaysInViewAndUpright) {
     const Picture crowd = Load(dir.path() / "crowd.png");
     ASSERT_TRUE(crowd.pixels);
     ExpectFarmerUprightAtTheCentre(crowd, "crowd");
-    const Blob coins = Find(crowd, 0, 0, crowd.width, crowd.height, [](int r, int g, int b) { return r > 200 && g > 150 && b < 90; });
+    const Blob coins =
+        Find(crowd, 0, 0, crowd.width, crowd.height, [](int r, int g, int b) { return r > 200 && g > 150 && b < 90; });
     EXPECT_GT(coins.count, crowd.width * crowd.height / 50) << "the crowd's coins are on screen";
 }
 

@@ -10,10 +10,10 @@
 #include "desktop/scene/DrawList.h"
 #include "desktop/scene/NodeMotion.h"
 #include "desktop/scene/Transitions.h"
-#include "game/progression/UnlockArea.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Resources.h"
 #include "engine/scene/World.h"
+#include "game/progression/UnlockArea.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -31,16 +31,17 @@ std::string TriangleGlb() {
     std::string bin(reinterpret_cast<const char*>(positions), sizeof positions);
     bin.append(reinterpret_cast<const char*>(normals), sizeof normals);
     bin.append(reinterpret_cast<const char*>(indices), sizeof indices);
-    std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
-                       R"("nodes":[{"name":"Root","translation":[1,0,0],"children":[1]},)"
-                       R"({"name":"Arm","translation":[0,2,0],"mesh":0}],)"
-                       R"("meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1},"indices":2,"material":0}]}],)"
-                       R"("materials":[{"name":"Red","pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1]}}],)"
-                       R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
-                       R"({"bufferView":1,"componentType":5126,"count":3,"type":"VEC3"},)"
-                       R"({"bufferView":2,"componentType":5123,"count":3,"type":"SCALAR"}],)"
-                       R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":36},)"
-                       R"({"buffer":0,"byteOffset":72,"byteLength":6}],"buffers":[{"byteLength":80}]})";
+    std::string json =
+        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
+        R"("nodes":[{"name":"Root","translation":[1,0,0],"children":[1]},)"
+        R"({"name":"Arm","translation":[0,2,0],"mesh":0}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1},"indices":2,"material":0}]}],)"
+        R"("materials":[{"name":"Red","pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1]}}],)"
+        R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
+        R"({"bufferView":1,"componentType":5126,"count":3,"type":"VEC3"},)"
+        R"({"bufferView":2,"componentType":5123,"count":3,"type":"SCALAR"}],)"
+        R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":36},)"
+        R"({"buffer":0,"byteOffset":72,"byteLength":6}],"buffers":[{"byteLength":80}]})";
     while (json.size() % 4) json += ' ';
     auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     const uint32_t total = 12 + 8 + static_cast<uint32_t>(json.size()) + 8 + static_cast<uint32_t>(bin.size());
@@ -53,7 +54,9 @@ class ModelFolder : public ::testing::Test {
 protected:
     testing_support::TempDir scratch;
     fs::path folder = scratch.path();
-    void Write(const std::string& name, const std::string& bytes) { std::ofstream(folder / name, std::ios::binary) << bytes; }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
 };
 
 TEST_F(ModelFolder, ReadsNodesInParentOrderWithTheirTransformsMeshesAndColours) {
@@ -130,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadModelTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelLibraryTest, NamesThatCouldLeaveTheFolderAreRefused) {
-    for (const char* name : {"../Farmer", "a/b", "", "Farmer.glb"}) EXPECT_FALSE(desktop::ModelLibrary::IsValidName(name)) << name;
+    for (const char* name : {"../Farmer", "a/b", "", "Farmer.glb"})
+        EXPECT_FALSE(desktop::ModelLibrary::IsValidName(name)) << name;
     EXPECT_TRUE(desktop::ModelLibrary::IsValidName("Customer_A-2"));
 }
 
@@ -148,7 +152,8 @@ TEST(ShippedModelsTest, EveryModelLoadsAndCharactersHaveTheirLimbs) {
     for (const char* character : {"Farmer", "Worker", "Cashier", "CustomerA", "CustomerB", "CustomerC", "CustomerD"}) {
         const desktop::LoadedModel* model = library.Find(character);
         ASSERT_NE(model, nullptr) << character;
-        for (const char* node : {"LegL", "LegR", "ArmL", "ArmR", "Head"}) EXPECT_GE(model->model.FindNode(node), 0) << character << " " << node;
+        for (const char* node : {"LegL", "LegR", "ArmL", "ArmR", "Head"})
+            EXPECT_GE(model->model.FindNode(node), 0) << character << " " << node;
         const float height = model->model.boundsMax.y - model->model.boundsMin.y;
         EXPECT_GT(height, 1.4f) << character;
         EXPECT_LT(height, 1.8f) << character;
@@ -197,7 +202,8 @@ TEST_P(UprightTest, TheBodyStaysVerticalWhileLimbsMove) {
     const Vector3 rightLeg = nodeMatrix("LegR").TransformDirection({0, -1, 0});
     EXPECT_LT(Vector3::Dot(leftLeg, forward) * Vector3::Dot(rightLeg, forward), 0) << "legs swing opposite";
     for (const char* arm : {"ArmL", "ArmR"})
-        EXPECT_GT(Vector3::Dot(nodeMatrix(arm).TransformDirection({0, -1, 0}), forward), 0.8f) << arm << " reaches forward";
+        EXPECT_GT(Vector3::Dot(nodeMatrix(arm).TransformDirection({0, -1, 0}), forward), 0.8f)
+            << arm << " reaches forward";
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, UprightTest,
@@ -245,8 +251,8 @@ TEST(TransitionsTest, PopsOvershootThenSettleAndSwingsStopAtTheirTarget) {
     EXPECT_EQ(desktop::SwingToward(0.9f, 1, 1), 1);
     EXPECT_EQ(desktop::SwingToward(0.1f, 0, 1), 0);
     EXPECT_EQ(desktop::SwingToward(0.5f, 1, -3), 0.5f) << "time going back does not move a door";
-    for (const auto& [paid, price, share] : {std::tuple{0, 100, 0.0f}, std::tuple{50, 100, 0.5f},
-                                             std::tuple{130, 100, 1.0f}, std::tuple{10, 0, 0.0f}})
+    for (const auto& [paid, price, share] :
+         {std::tuple{0, 100, 0.0f}, std::tuple{50, 100, 0.5f}, std::tuple{130, 100, 1.0f}, std::tuple{10, 0, 0.0f}})
         EXPECT_EQ(desktop::PaidShare(paid, price), share) << paid << " of " << price;
 }
 
@@ -264,7 +270,9 @@ TEST(DoorLookTest, BothLeavesSwingOpenToTheSameSideOverTime) {
     auto reach = [&](const char* leaf, float outward) {
         for (size_t m = 0; m < model->model.meshes.size(); ++m)
             if (model->model.nodes[static_cast<size_t>(model->model.meshes[m].node)].name == leaf)
-                return list.modelParts.at(static_cast<size_t>(model->firstPart) + m).at(0).model.TransformDirection({outward, 0, 0});
+                return list.modelParts.at(static_cast<size_t>(model->firstPart) + m)
+                    .at(0)
+                    .model.TransformDirection({outward, 0, 0});
         ADD_FAILURE() << "no mesh on " << leaf;
         return Vector3{};
     };

@@ -63,17 +63,20 @@ constexpr const char* kWalk =
 struct PlayWindowTest : ::testing::Test {
     testing_support::TempDir dir;
     std::string Play(const std::string& args) const {
-        return std::string("SDL_AUDIODRIVER=dummy ") + FIELDSHELF_FIELDSHELF_EXE + " play --data-dir " + dir.path().string() + " " + args;
+        return std::string("SDL_AUDIODRIVER=dummy ") + FIELDSHELF_FIELDSHELF_EXE + " play --data-dir " +
+               dir.path().string() + " " + args;
     }
 };
 
 TEST_F(PlayWindowTest, ScriptedWalkPicksUpWheatAndTheScreenshotShowsTheFollowedCharacter) {
-    if (Shell("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    if (Shell("command -v xvfb-run").status != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     const auto script = dir.path() / "walk.txt", shot = dir.path() / "shot.png", dump = dir.path() / "dump.json";
     std::ofstream(script) << kWalk;
 
-    const Outcome play = Shell("xvfb-run -a env " + Play("--accept-policy --scene Slice --window 1280x720 --frames 498 --input " + script.string() +
-                                                       " --screenshot " + shot.string() + " --dump " + dump.string()));
+    const Outcome play = Shell("xvfb-run -a env " +
+                               Play("--accept-policy --scene Slice --window 1280x720 --frames 498 --input " +
+                                    script.string() + " --screenshot " + shot.string() + " --dump " + dump.string()));
     if (play.out.find("this build has no window") != std::string::npos) GTEST_SKIP() << play.out;
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_NE(play.out.find("play: 498 frames, 8.30 s of game time"), std::string::npos) << play.out;
@@ -122,7 +125,8 @@ TEST_F(PlayWindowTest, WithoutADisplayItSaysWhatToDoAndTouchesNoSave) {
     const Outcome play = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Play("--frames 1"));
     if (play.out.find("this build has no window") != std::string::npos) GTEST_SKIP() << play.out;
     EXPECT_NE(play.status, 0);
-    EXPECT_NE(play.out.find("no display: run under xvfb-run -a, or use `fieldshelf headless`"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("no display: run under xvfb-run -a, or use `fieldshelf headless`"), std::string::npos)
+        << play.out;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Profile.dat"));
 }
 

@@ -17,9 +17,9 @@ using engine::AudioSource;
 namespace {
 
 const std::vector<std::string> kEffects = {
-    "Effect_Button",      "Effect_Buy",         "Effect_Lack",       "Effect_CoinFly",      "Effect_Pao",
-    "Effect_Cashier",     "Effect_Head",        "Effect_ClickCatOne", "Effect_ClickCatTwo", "Effect_CatAwake",
-    "Effect_ResultOne",   "Effect_ResultTwo",   "Effect_ResultThree", "Effect_StartFishOne", "Effect_StartFishTwo"};
+    "Effect_Button",    "Effect_Buy",       "Effect_Lack",        "Effect_CoinFly",      "Effect_Pao",
+    "Effect_Cashier",   "Effect_Head",      "Effect_ClickCatOne", "Effect_ClickCatTwo",  "Effect_CatAwake",
+    "Effect_ResultOne", "Effect_ResultTwo", "Effect_ResultThree", "Effect_StartFishOne", "Effect_StartFishTwo"};
 const std::vector<std::string> kMusic = {"Music_Bg", "Music_Fish"};
 
 // A boot-scene-like audio manager: one child source per effect and per track, the tracks
@@ -252,8 +252,9 @@ TEST_F(AudioTest, DuplicateOrMissingSourcesFailInitData) {
 }
 
 TEST_F(AudioTest, CatAudioPlaysTheEffectOfTheDrawnBand) {
-    const char* const bands[] = {"Effect_ClickCatOne", "Effect_ClickCatTwo",  "Effect_CatAwake",    "Effect_ResultOne",
-                                 "Effect_ResultTwo",   "Effect_ResultThree", "Effect_StartFishOne", "Effect_StartFishTwo"};
+    const char* const bands[] = {"Effect_ClickCatOne",  "Effect_ClickCatTwo", "Effect_CatAwake",
+                                 "Effect_ResultOne",    "Effect_ResultTwo",   "Effect_ResultThree",
+                                 "Effect_StartFishOne", "Effect_StartFishTwo"};
     manager->InitData();
     engine::Random::InitState(12345);
     std::vector<float> draws;

@@ -63,7 +63,8 @@ TEST(Playthrough, FromANewRecordTheGuideLeadsToItsGoalsAndRestartsKeepWhatWasPai
     }
     EXPECT_TRUE(report["milestones"].contains("firstPad"));
     for (const auto& step : report["guideSteps"])
-        EXPECT_LE(step["took"].get<double>(), FullGame() ? kLongestStep : kLongestOpeningStep) << "guide step " << step["index"] << " (" << step.value("target", "") << ")";
+        EXPECT_LE(step["took"].get<double>(), FullGame() ? kLongestStep : kLongestOpeningStep)
+            << "guide step " << step["index"] << " (" << step.value("target", "") << ")";
 
     // A restart restores exactly what was paid: the same pads open (the first ones of the unlock
     // order), the same part payment on the current pad, the same balance and guide step.

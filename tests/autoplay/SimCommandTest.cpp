@@ -88,12 +88,13 @@ TEST_F(SimCommandTest, AnUnpayablePadStopsTheRunWithItsMessage) {
     fs::copy(FIELDSHELF_CONTENT_DIR, content, fs::copy_options::recursive);
     nlohmann::json scene = ReadJson(content / "Scenes" / "Market.json");
     ASSERT_TRUE(scene.is_object());
-    scene["objects"].push_back({{"id", "stuckPad"},
-                                {"name", "Pad_Stuck"},
-                                {"position", {0, 0, 4}},
-                                {"components",
-                                 {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 0.5, 0}}, {"size", {2, 1, 2}}},
-                                  {{"type", "UnlockArea"}, {"int_areaId", 1}, {"int_needCoin", 15}}}}});
+    scene["objects"].push_back(
+        {{"id", "stuckPad"},
+         {"name", "Pad_Stuck"},
+         {"position", {0, 0, 4}},
+         {"components",
+          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 0.5, 0}}, {"size", {2, 1, 2}}},
+           {{"type", "UnlockArea"}, {"int_areaId", 1}, {"int_needCoin", 15}}}}});
     for (auto& object : scene["objects"])
         if (object.value("name", "") == "AreaManager") {
             object["components"][0]["List_UnlockAreas"] = {"stuckPad"};
@@ -111,8 +112,9 @@ TEST_F(SimCommandTest, AnUnpayablePadStopsTheRunWithItsMessage) {
     UserDataManager::Instance().WaitForSaves();
     UserDataManager::ResetForTests();
 
-    Outcome run = Fieldshelf("sim --scene Stuck --hours 0.5 --report " + Path("report").string() + " --data-dir " + data.string(),
-                             "FIELDSHELF_CONTENT_DIR=" + content.string());
+    Outcome run =
+        Fieldshelf("sim --scene Stuck --hours 0.5 --report " + Path("report").string() + " --data-dir " + data.string(),
+                   "FIELDSHELF_CONTENT_DIR=" + content.string());
     EXPECT_EQ(run.status, 3) << run.out;
     EXPECT_NE(run.out.find("stuck: the pad \"Pad_Stuck\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("takes no more coins: 10 of 15 paid"), std::string::npos) << run.out;

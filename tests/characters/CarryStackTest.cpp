@@ -38,7 +38,8 @@ protected:
         auto& shelf = o.AddComponent<ShelvesItem>();
         shelf.ProductID = id;
         for (int i = 0; i < places; ++i)
-            shelf.ProductPos.emplace_back(Node("Place" + std::to_string(i), at + Vector3(0.5f * i, 1, 0), &o).transform());
+            shelf.ProductPos.emplace_back(
+                Node("Place" + std::to_string(i), at + Vector3(0.5f * i, 1, 0), &o).transform());
         shelf.Unlock();
         return shelf;
     }

@@ -57,7 +57,8 @@ TEST_F(Guide, ArrowLiesBetweenTheCharacterAndTheGoalAndPointsAtIt) {
         EXPECT_TRUE(image->activeSelf());
         ExpectNear(arrow->transform().position(), c.arrowAt);
         EXPECT_NEAR(std::fabs(arrow->angle), std::fabs(c.yaw), 1e-3f);
-        ExpectNear(arrow->transform().forward(), Vector3(std::sin(c.yaw * 0.0174533f), 0, std::cos(c.yaw * 0.0174533f)));
+        ExpectNear(arrow->transform().forward(),
+                   Vector3(std::sin(c.yaw * 0.0174533f), 0, std::cos(c.yaw * 0.0174533f)));
     }
 
     RoleManager::Instance().SetPlayerMoveTarget(nullptr);

@@ -98,9 +98,9 @@ TEST_F(Joysticks, RockerOffsetIsHeldWithinRestrict) {
     };
     const Case cases[] = {
         {100, {30, 40}, {30, 40, 0}},
-        {100, {60, 80}, {60, 80, 0}},     // exactly on the edge: not clamped
-        {100, {120, 160}, {60, 80, 0}},   // beyond: pulled back onto the edge
-        {0, {30, 40}, {0, 0, 0}},         // no travel at all: the character stands
+        {100, {60, 80}, {60, 80, 0}},    // exactly on the edge: not clamped
+        {100, {120, 160}, {60, 80, 0}},  // beyond: pulled back onto the edge
+        {0, {30, 40}, {0, 0, 0}},        // no travel at all: the character stands
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.restrict);
@@ -194,9 +194,9 @@ TEST_F(Joysticks, KnobDragFlagFollowsDragsOfTheSameName) {
         int phase;  // 0 begin, 1 drag, 2 end
         bool isDrag;
     };
-    const Event events[] = {{&other, 0, false}, {nullptr, 1, false}, {&knob.gameObject(), 0, true},
-                          {&other, 2, true},  {nullptr, 2, true},  {&twin, 2, false},
-                          {&twin, 1, true},   {&knob.gameObject(), 2, false}};
+    const Event events[] = {
+        {&other, 0, false}, {nullptr, 1, false}, {&knob.gameObject(), 0, true}, {&other, 2, true}, {nullptr, 2, true},
+        {&twin, 2, false},  {&twin, 1, true},    {&knob.gameObject(), 2, false}};
     for (const Event& s : events) {
         engine::PointerEventData data;
         data.pointerDrag = s.dragged;

@@ -60,7 +60,8 @@ TEST_F(ConfigTest, RowsAreReadFromTheirTypeNamedResource) {
     EXPECT_EQ(ConfigRowPath<ConfLevelData>(3), "Configs/ConfLevelData/ConfLevelData3");
     EXPECT_EQ(ConfigRowPath<ConfUnlockData>(1), "Configs/ConfUnlockData/ConfUnlockData1");
 
-    WriteRow("ConfLevelData", 3, R"({"ID": 3, "Value": [20, 25, 30], "CoinCost": [1, 2], "DiamondCost": [7], "ADCount": [4, 5]})");
+    WriteRow("ConfLevelData", 3,
+             R"({"ID": 3, "Value": [20, 25, 30], "CoinCost": [1, 2], "DiamondCost": [7], "ADCount": [4, 5]})");
     WriteRow("ConfUnlockData", 1, R"({"ID": 1, "UnlockAreas": [4, 2, 9]})");
 
     const auto level = Load<ConfLevelData>(3);

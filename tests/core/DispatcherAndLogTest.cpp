@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/DebugTool.h"
 #include "engine/app/Log.h"
 #include "engine/scene/World.h"
+#include "game/core/DebugTool.h"
 #include "game/core/MessageDispatcher.h"
 #include "support/TestSupport.h"
 
@@ -54,8 +54,8 @@ TEST_F(DispatcherTest, UnregisteringRemovesTheLastEqualHandlerAndUnknownTypesAre
     calls.clear();
     dispatcher.UnRegisterMessageHandler(5, ha);
     dispatcher.UnRegisterMessageHandler(5, MessageHandler::Bind(&b, &Listener::Handle));
-    dispatcher.SendMessage(5);    // every handler gone
-    dispatcher.SendMessage(99);   // never registered
+    dispatcher.SendMessage(5);   // every handler gone
+    dispatcher.SendMessage(99);  // never registered
     dispatcher.UnRegisterMessageHandler(99, ha);
     EXPECT_TRUE(calls.empty());
     EXPECT_THROW(dispatcher.OnDispose(), std::logic_error);

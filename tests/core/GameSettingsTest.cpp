@@ -26,7 +26,7 @@ struct Case {
     std::string file;
     const char* variable;  // set to `value` for the case, or null
     const char* value;
-    const char* message;   // a part of the error, or null when the settings are good
+    const char* message;  // a part of the error, or null when the settings are good
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Good", File("100000000000"), nullptr, nullptr, nullptr},
         Case{"LargestCoinLimit", File("9223372036854775807"), nullptr, nullptr, nullptr},
-        Case{"CoinLimitThatWouldWrap", File("18446744073709551615"), nullptr, nullptr, "maxCoin in settings.json is out of range"},
+        Case{"CoinLimitThatWouldWrap", File("18446744073709551615"), nullptr, nullptr,
+             "maxCoin in settings.json is out of range"},
         Case{"NegativeCoinLimit", File("-1"), nullptr, nullptr, "maxCoin in settings.json is out of range"},
         Case{"CoinLimitNotWhole", File("1.5"), nullptr, nullptr, "maxCoin in settings.json is not a whole number"},
         Case{"NegativeLimitFromTheEnvironment", File("10"), "FIELDSHELF_MAX_DIAMOND", "-5",

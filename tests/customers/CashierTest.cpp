@@ -58,7 +58,8 @@ TEST_F(CashierTest, CashierLeavingAfterServingStartedStillGetsThePaymentAndTheNe
     EXPECT_FALSE(desk->Cashier);
     EXPECT_FALSE(cashier.animator->GetBool("Cash")) << "the animation ends with the serving time";
 
-    ASSERT_GE(StepUntil([&] { return next.npcStatus == NpcStatus::ArrivedCashDesk && next.targetPosData.PosIndex == 0; }), 0);
+    ASSERT_GE(
+        StepUntil([&] { return next.npcStatus == NpcStatus::ArrivedCashDesk && next.targetPosData.PosIndex == 0; }), 0);
     ASSERT_GE(StepUntil([&] { return next.npcStatus == NpcStatus::LeaveStore; }, 25), 0);
     EXPECT_GT(next.float_currCashWaitTime, next.float_maxCashWaitTime);
     EXPECT_EQ(next.Sp_Expression->sprite.rfind("Expression_Angry", 0), 0u);

@@ -74,10 +74,10 @@ TEST_F(CustomerLifeTest, WholeVisitPaysPriceOverTenAndVanishesAtTheRouteEnd) {
 
     ASSERT_GE(StepUntil([&] { return !ann; }), 0) << "destroyed past the last route point";
     EXPECT_EQ(CoinsOnPile(*desk), 2);
-    for (const char* line : {"[Npc]: NpcName:AnnEnterStore:Ann", "[Npc]: NpcName:AnngetTargetPosData:0",
-                             "[Npc]: NpcName:AnnDealArrivedStore", "[Npc]: NpcName:AnnGetProduct",
-                             "[Npc]: NpcName:AnnGetProductFinish", "[Npc]: GetLineupPos：0",
-                             "[Npc]: NpcName:AnnMoveToCashDesk:0"})
+    for (const char* line :
+         {"[Npc]: NpcName:AnnEnterStore:Ann", "[Npc]: NpcName:AnngetTargetPosData:0",
+          "[Npc]: NpcName:AnnDealArrivedStore", "[Npc]: NpcName:AnnGetProduct", "[Npc]: NpcName:AnnGetProductFinish",
+          "[Npc]: GetLineupPos：0", "[Npc]: NpcName:AnnMoveToCashDesk:0"})
         EXPECT_TRUE(log.Contains(line)) << line;
 }
 

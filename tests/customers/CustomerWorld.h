@@ -82,9 +82,11 @@ protected:
         auto& s = o.AddComponent<ShelvesItem>();
         s.ProductID = 1;
         for (int i = 0; i < places; ++i)
-            s.ProductPos.emplace_back(Node("Place" + std::to_string(i), at + Vector3{0.5f * float(i), 1, 0}, &o).transform());
+            s.ProductPos.emplace_back(
+                Node("Place" + std::to_string(i), at + Vector3{0.5f * float(i), 1, 0}, &o).transform());
         for (int i = 0; i < line; ++i)
-            s.LineupPos.emplace_back(Node("Line" + std::to_string(i), at + Vector3{0, 0, 2.0f + float(i)}, &o).transform());
+            s.LineupPos.emplace_back(
+                Node("Line" + std::to_string(i), at + Vector3{0, 0, 2.0f + float(i)}, &o).transform());
         s.Unlock();
         return s;
     }
@@ -96,7 +98,8 @@ protected:
         box.size = {3, 2, 3};
         auto& d = o.AddComponent<CashDeskItem>();
         for (int i = 0; i < line; ++i)
-            d.LineupPos.emplace_back(Node("CashLine" + std::to_string(i), at + Vector3{0, 0, 2.0f + float(i)}, &o).transform());
+            d.LineupPos.emplace_back(
+                Node("CashLine" + std::to_string(i), at + Vector3{0, 0, 2.0f + float(i)}, &o).transform());
         auto& pile = Node("Pile", at + Vector3{3, 0, 0}, &o).AddComponent<GoldSpawner>();
         pile.goldPrefab = {"Coin"};
         d.GoldSpawner = &pile;

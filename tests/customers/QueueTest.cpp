@@ -157,7 +157,8 @@ TEST_F(QueueTest, SeatedRoomEatsTenSecondsAndFreesOnlyItsOwnSeat) {
     EXPECT_EQ(c.npcStatus, NpcStatus::ArrivingCashDesk);
     EXPECT_EQ(c.targetPosData.CashDeskItem.get(), &roomDesk);
     EXPECT_FALSE(tables.List_UsedChara[3]);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(tables.List_UsedChara[i].get(), static_cast<engine::Component*>(seated[i]));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(tables.List_UsedChara[i].get(), static_cast<engine::Component*>(seated[i]));
     for (CharacterMovement* s : seated) EXPECT_EQ(s->npcStatus, NpcStatus::None) << "nobody moved";
 }
 

@@ -22,7 +22,8 @@ class AdPresenterTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1280, 720);
-        auto owned = std::make_unique<engine::LocalAdService>(engine::LocalAdConfig{.loadDelaySeconds = 0, .adSeconds = 2});
+        auto owned =
+            std::make_unique<engine::LocalAdService>(engine::LocalAdConfig{.loadDelaySeconds = 0, .adSeconds = 2});
         service = owned.get();
         engine::AdServices::Install(std::move(owned));
         engine::GameObject& hud = world.CreateObject("HUD");
@@ -66,9 +67,8 @@ protected:
 
 TEST_F(AdPresenterTest, PlaceholderCoversTheGameUntilItsCloseButtonIsTapped) {
     int rewards = 0;
-    service->SetListener(engine::AdPlacement::Rewarded, [&](const engine::AdEvent& e) {
-        rewards += e.kind == engine::AdEventKind::Reward;
-    });
+    service->SetListener(engine::AdPlacement::Rewarded,
+                         [&](const engine::AdEvent& e) { rewards += e.kind == engine::AdEventKind::Reward; });
     service->Show(engine::AdPlacement::Rewarded, "id", {});
     Frame();
     ASSERT_NE(world.Find("AdPlaceholder"), nullptr);
@@ -107,7 +107,8 @@ TEST_F(AdPresenterTest, BannerStripSitsAtTheBottomOfTheSafeAreaAtTheServicesHeig
 TEST(AdPresenterText, CountdownSaysWhatTheCloseButtonWillDo) {
     using engine::AdPlacement;
     EXPECT_EQ(desktop::AdPresenter::CountdownText({AdPlacement::Rewarded, 2.2, false}), "Reward in 3 s");
-    EXPECT_EQ(desktop::AdPresenter::CountdownText({AdPlacement::Rewarded, 0, true}), "Reward earned - close to collect");
+    EXPECT_EQ(desktop::AdPresenter::CountdownText({AdPlacement::Rewarded, 0, true}),
+              "Reward earned - close to collect");
     EXPECT_EQ(desktop::AdPresenter::CountdownText({AdPlacement::Interstitial, 4, false}), "4 s");
     EXPECT_EQ(desktop::AdPresenter::CountdownText({AdPlacement::Interstitial, 0, false}), "Close to go on");
 }

@@ -110,15 +110,16 @@ TEST_F(ContentTest, TemplatesComeFromTheContentFolder) {
 TEST_F(ContentTest, CreatingForAComponentWarnsAndLeavesNothingWhenTheTemplateFails) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Templates");
-    std::ofstream(dir.path() / "Templates" / "Coin.json") << R"({"name": "Coin", "components": [{"type": "Holder", "count": 4}]})";
+    std::ofstream(dir.path() / "Templates" / "Coin.json")
+        << R"({"name": "Coin", "components": [{"type": "Holder", "count": 4}]})";
     std::ofstream(dir.path() / "Templates" / "Bare.json") << R"({"name": "Bare"})";
     const auto previous = Resources::ContentRoot();
     Resources::SetContentRoot(dir.path());
     testing_support::LogCapture log;
     GameObject& pile = world.CreateObject("pile");
 
-    Holder* made = InstantiateComponent<Holder>(world, Prefab{"Coin"}, {"Pile", "goldPrefab", "Holder"}, &pile,
-                                                Vector3{0, 2, 0});
+    Holder* made =
+        InstantiateComponent<Holder>(world, Prefab{"Coin"}, {"Pile", "goldPrefab", "Holder"}, &pile, Vector3{0, 2, 0});
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->count, 4);
     EXPECT_EQ(made->transform().parent(), &pile.transform());
@@ -174,7 +175,8 @@ TEST_F(ContentTest, ContentMistakesNameTheObjectAndField) {
         {R"({"objects": [{"name": "X", "components": [{"type": "Holder", "offset": [1, 2]}]}]})", "offset"},
         {R"({"things": []})", "objects"},
         {R"({"objects": [{"id": "a", "name": "A", "parent": "a"}]})", "object \"A\".parent: cannot parent"},
-        {R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})", ".parent"},
+        {R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})",
+         ".parent"},
     };
     for (const auto& c : cases) {
         World w;
@@ -226,7 +228,8 @@ TEST_F(ContentTest, HostileContentIsRefusedWithAnErrorNotACrashOrAHang) {
     std::string doubling;  // each level places the next twice: 2^40 objects if nothing stopped it
     for (int i = 0; i < 40; ++i)
         write("Templates/D" + std::to_string(i) + ".json", R"({"name": "D", "children": [{"template": "D)" +
-                  std::to_string(i + 1) + R"("}, {"template": "D)" + std::to_string(i + 1) + R"("}]})");
+                                                               std::to_string(i + 1) + R"("}, {"template": "D)" +
+                                                               std::to_string(i + 1) + R"("}]})");
     write("Templates/D40.json", R"({"name": "Leaf"})");
     write("Scenes/Doubling.json", R"({"objects": [{"template": "D0"}]})");
     ASSERT_EQ(::mkfifo((root / "Scenes/Pipe.json").c_str(), 0600), 0);

@@ -63,7 +63,8 @@ TEST_F(SceneTest, FrameRunsItsPhasesInTheDocumentedOrder) {
     log.clear();
     world.Step(1.0f / 60);
     world.Destroy(a);
-    const std::vector<std::string> frame = {"input", "triggers", "a.update", "navigation", "routine", "tweens", "a.late"};
+    const std::vector<std::string> frame = {"input",   "triggers", "a.update", "navigation",
+                                            "routine", "tweens",   "a.late"};
     EXPECT_EQ(log, frame);
     log.clear();
     world.Step(1.0f / 60);
@@ -93,8 +94,8 @@ TEST_F(SceneTest, LifecycleHooksFollowActivationAndDestruction) {
     world.Step(0.1f);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
-    const std::vector<std::string> expected = {"c.create", "c.enable", "c.start", "c.update", "c.late", "c.disable",
-                                               "c.enable", "c.disable", "c.destroy"};
+    const std::vector<std::string> expected = {"c.create",  "c.enable", "c.start",   "c.update", "c.late",
+                                               "c.disable", "c.enable", "c.disable", "c.destroy"};
     EXPECT_EQ(log, expected);
 }
 

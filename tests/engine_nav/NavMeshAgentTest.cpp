@@ -102,9 +102,9 @@ TEST(NavMeshAgentTest, OffMeshDestinationsSnapToTheClosestMeshPoint) {
     };
     const std::vector<Case> cases = {
         {{0.5f, 0, 0.2f}, {1.4f, 0, 0.2f}, 1e-3f},  // inside the obstacle
-        {{14, 0, 2}, {9.6f, 0, 2}, 1e-3f},         // beyond the floor's edge
-        {{3, 5, 3}, {3, 0, 3}, 0.0f},              // high above the floor
-        {{3, 0.2f, 3}, {3, 0.2f, 3}, 0.0f},        // within a step of it: kept as asked
+        {{14, 0, 2}, {9.6f, 0, 2}, 1e-3f},          // beyond the floor's edge
+        {{3, 5, 3}, {3, 0, 3}, 0.0f},               // high above the floor
+        {{3, 0.2f, 3}, {3, 0.2f, 3}, 0.0f},         // within a step of it: kept as asked
     };
     for (const Case& c : cases) {
         NavTestWorld w;

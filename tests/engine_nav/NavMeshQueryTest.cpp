@@ -11,7 +11,8 @@ namespace {
 
 float SegmentDistanceToRect(Vector3 a, Vector3 b, Vector3 rectMin, Vector3 rectMax) {
     float closest = 1e9f;
-    for (int i = 0; i <= 200; ++i) closest = std::min(closest, DistanceToRect(Vector3::Lerp(a, b, i / 200.0f), rectMin, rectMax));
+    for (int i = 0; i <= 200; ++i)
+        closest = std::min(closest, DistanceToRect(Vector3::Lerp(a, b, i / 200.0f), rectMin, rectMax));
     return closest;
 }
 
@@ -104,8 +105,9 @@ TEST(NavMeshQueryTest, TheMeshIsRebuiltOnlyWhenItsInputChanges) {
 namespace {
 
 void Floor(NavMeshInput& input, float half) {
-    input.walkable.insert(input.walkable.end(), {{-half, 0, -half}, {-half, 0, half}, {half, 0, half},
-                                                 {-half, 0, -half}, {half, 0, half}, {half, 0, -half}});
+    input.walkable.insert(
+        input.walkable.end(),
+        {{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {-half, 0, -half}, {half, 0, half}, {half, 0, -half}});
 }
 
 NavObstacleVolume Crate(float x, float z, float half) {

@@ -208,10 +208,8 @@ TEST_F(TriggerTest, LeavingByDisableDeactivateOrDestroyTellsTheOneThatStays) {
             EXPECT_EQ(lines, Lines{}) << "an exit is told once";
 
             if (c.how == How::Destroy) continue;
-            if (c.how == How::Deactivate)
-                leaving.SetActive(true);
-            else
-                leaving.GetComponent<BoxCollider>()->SetEnabled(true);
+            if (c.how == How::Deactivate) leaving.SetActive(true);
+            else leaving.GetComponent<BoxCollider>()->SetEnabled(true);
             w.Step(kStep);
             EXPECT_EQ(lines, (Lines{"Pad+Player", "Player+Pad"})) << "coming back enters again";
             lines.clear();
@@ -434,41 +432,62 @@ TEST_P(RestingVolumeTest, ItsContactsFollowAtTheNextStep) {
 const Lines kEnter{"Pad+Walker", "Walker+Pad"};
 const Lines kExit{"Pad-Walker", "Walker-Pad"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, RestingVolumeTest,
-    ::testing::Values(
-        RestingChange{"MovedItself", {5, 0, 0},
-                      [](GameObject&, GameObject& pad, GameObject&) { pad.transform().SetPosition({5, 0, 0}); },
-                      kEnter},
-        RestingChange{"MovedWithItsParent", {5, 0, 0},
-                      [](GameObject& holder, GameObject&, GameObject&) { holder.transform().SetPosition({5, 0, 0}); },
-                      kEnter},
-        RestingChange{"ScaledWithItsParent", {5, 0, 0},
-                      [](GameObject& holder, GameObject&, GameObject&) { holder.transform().SetLocalScale({6, 1, 6}); },
-                      kEnter},
-        RestingChange{"ReParentedAway", {0, 0, 0},
-                      [](GameObject&, GameObject& pad, GameObject&) {
-                          GameObject& elsewhere = pad.world().CreateObject("Elsewhere");
-                          elsewhere.transform().SetPosition({-9, 0, 0});
-                          pad.transform().SetParent(&elsewhere.transform(), false);
-                      },
-                      kExit},
-        RestingChange{"Resized", {5, 0, 0},
-                      [](GameObject&, GameObject& pad, GameObject&) { pad.GetComponent<BoxCollider>()->size = {12, 2, 12}; },
-                      kEnter},
-        RestingChange{"NoLongerATrigger", {0, 0, 0},
-                      [](GameObject&, GameObject& pad, GameObject&) { pad.GetComponent<BoxCollider>()->isTrigger = false; },
-                      kExit},
-        RestingChange{"TheBodyIsDisabled", {0, 0, 0},
-                      [](GameObject&, GameObject&, GameObject& walker) { walker.GetComponent<Rigidbody>()->SetEnabled(false); },
-                      kExit},
-        RestingChange{"TheVolumeIsCarriedByTheBody", {5, 0, 0},
-                      [](GameObject&, GameObject& pad, GameObject& walker) {
-                          // Its own body now: the pad moves with the walker and never meets it.
-                          pad.transform().SetParent(&walker.transform(), false);
-                          walker.transform().SetPosition({0, 0, 0});
-                      },
-                      Lines{}}),
-    [](const ::testing::TestParamInfo<RestingChange>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, RestingVolumeTest,
+                         ::testing::Values(RestingChange{"MovedItself",
+                                                         {5, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             pad.transform().SetPosition({5, 0, 0});
+                                                         },
+                                                         kEnter},
+                                           RestingChange{"MovedWithItsParent",
+                                                         {5, 0, 0},
+                                                         [](GameObject& holder, GameObject&, GameObject&) {
+                                                             holder.transform().SetPosition({5, 0, 0});
+                                                         },
+                                                         kEnter},
+                                           RestingChange{"ScaledWithItsParent",
+                                                         {5, 0, 0},
+                                                         [](GameObject& holder, GameObject&, GameObject&) {
+                                                             holder.transform().SetLocalScale({6, 1, 6});
+                                                         },
+                                                         kEnter},
+                                           RestingChange{"ReParentedAway",
+                                                         {0, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             GameObject& elsewhere =
+                                                                 pad.world().CreateObject("Elsewhere");
+                                                             elsewhere.transform().SetPosition({-9, 0, 0});
+                                                             pad.transform().SetParent(&elsewhere.transform(), false);
+                                                         },
+                                                         kExit},
+                                           RestingChange{"Resized",
+                                                         {5, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             pad.GetComponent<BoxCollider>()->size = {12, 2, 12};
+                                                         },
+                                                         kEnter},
+                                           RestingChange{"NoLongerATrigger",
+                                                         {0, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             pad.GetComponent<BoxCollider>()->isTrigger = false;
+                                                         },
+                                                         kExit},
+                                           RestingChange{"TheBodyIsDisabled",
+                                                         {0, 0, 0},
+                                                         [](GameObject&, GameObject&, GameObject& walker) {
+                                                             walker.GetComponent<Rigidbody>()->SetEnabled(false);
+                                                         },
+                                                         kExit},
+                                           RestingChange{"TheVolumeIsCarriedByTheBody",
+                                                         {5, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject& walker) {
+                                                             // Its own body now: the pad moves with the walker and never meets it.
+                                                             pad.transform().SetParent(&walker.transform(), false);
+                                                             walker.transform().SetPosition({0, 0, 0});
+                                                         },
+                                                         Lines{}}),
+                         [](const ::testing::TestParamInfo<RestingChange>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -30,7 +30,8 @@ public:
 private:
     void Note(const std::string& what, const PointerEventData& e) {
         std::string entry = gameObject().name() + "." + what;
-        if (what != "down" && what != "up") entry += "(" + (e.pointerDrag ? e.pointerDrag->name() : std::string("-")) + ")";
+        if (what != "down" && what != "up")
+            entry += "(" + (e.pointerDrag ? e.pointerDrag->name() : std::string("-")) + ")";
         journal->push_back(entry);
     }
 };
@@ -62,8 +63,8 @@ TEST_F(EventSystemTest, PressGoesToTheTopmostVisibleTarget) {
     // A child without a handler passes the press to its parent.
     RectTransform& icon = Square("icon", front.gameObject(), {0, 0}, 20);
 
-    Tap({60, 60});  // overlap: the later sibling is drawn on top
-    Tap({25, 25});  // only the back one
+    Tap({60, 60});    // overlap: the later sibling is drawn on top
+    Tap({25, 25});    // only the back one
     Tap({400, 400});  // nothing there
     EXPECT_EQ(journal, (std::vector<std::string>{"front.down", "front.up", "back.down", "back.up"}));
     EXPECT_EQ(EventSystem::Of(world).Raycast({60, 60}), &icon.gameObject());
@@ -103,8 +104,8 @@ TEST_F(EventSystemTest, DragEventsNameTheDraggedObjectAndStartPastTheThreshold) 
     Frame();
     input.TouchEnd(4, {400, 150});
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"knob.down", "knob.begin(knob)", "knob.drag(knob)",
-                                                 "knob.drag(knob)", "knob.up", "knob.end(knob)"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"knob.down", "knob.begin(knob)", "knob.drag(knob)", "knob.drag(knob)",
+                                                 "knob.up", "knob.end(knob)"}));
 }
 
 TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {

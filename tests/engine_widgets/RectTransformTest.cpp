@@ -32,7 +32,9 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeLayOutUnderAScaledCanvas) {
         {"top-right, pivot top-right", {{1, 1}, {1, 1}, {1, 1}, {200, 100}, {-10, -10}}, {2140, 1220, 400, 200}},
         {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}}, {20, 40, 2520, 1360}},
         {"bottom bar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 80}, {0, 10}}, {0, 20, 2560, 160}},
-        {"split anchors, left pivot", {{0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {0, 100}, {0, 0}}, {640, 620, 1280, 200}},
+        {"split anchors, left pivot",
+         {{0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {0, 100}, {0, 0}},
+         {640, 620, 1280, 200}},
     };
     for (const Case& c : cases) {
         RectTransform& rt = MakeWidget(c.what, canvas.gameObject(), c.layout);
@@ -52,7 +54,8 @@ TEST_F(RectTransformTest, RootCanvasKeepsToTheSafeArea) {
     Canvas& canvas = MakeCanvas();
     canvas.SyncLayout();
     RectTransform& topRight = MakeWidget("top right", canvas.gameObject(), {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {0, 0}});
-    RectTransform& bottomLeft = MakeWidget("bottom left", canvas.gameObject(), {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {0, 0}});
+    RectTransform& bottomLeft =
+        MakeWidget("bottom left", canvas.gameObject(), {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {0, 0}});
     ExpectRect(topRight.screenRect(), {1140, 650, 100, 50}, "top right");
     ExpectRect(bottomLeft.screenRect(), {40, 0, 100, 50}, "bottom left");
     Screen::SetSafeArea({});
@@ -72,7 +75,8 @@ TEST_F(RectTransformTest, ScaleFollowsTheScreenByTheChosenMatch) {
 
 TEST_F(RectTransformTest, MovesThroughTheTransformBecomeTheAnchoredPosition) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& panel = MakeWidget("panel", canvas.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300}, {0, 0}});
+    RectTransform& panel =
+        MakeWidget("panel", canvas.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300}, {0, 0}});
     RectTransform& badge = MakeWidget("badge", panel.gameObject(), {{1, 1}, {1, 1}, {1, 1}, {50, 50}, {0, 0}});
     ExpectRect(badge.screenRect(), {790, 460, 50, 50}, "badge at the panel's top-right");
 
@@ -106,7 +110,8 @@ TEST_F(RectTransformTest, ScreenPointsConvertIntoLocalRectanglePoints) {
     EXPECT_EQ(local, Vector2(0, 0));
 
     // Local points are relative to the pivot, in canvas units.
-    RectTransform& stick = MakeWidget("stick", canvas.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {100, 50}});
+    RectTransform& stick =
+        MakeWidget("stick", canvas.gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {100, 50}});
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(stick, {1500, 820}, nullptr, local));
     EXPECT_EQ(local, Vector2(10, 0));
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(stick, {1500, 820}));

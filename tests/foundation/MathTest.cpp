@@ -46,12 +46,8 @@ TEST(Mathf, AnglesWrap) {
     };
     // Repeat(a, 360) and DeltaAngle(a, b).
     const Case cases[] = {
-        {370.0f, 350.0f, 10.0f, -20.0f},
-        {-10.0f, 10.0f, 350.0f, 20.0f},
-        {720.0f, 180.0f, 0.0f, 180.0f},
-        {0.0f, 190.0f, 0.0f, -170.0f},
-        {0.0f, -180.0f, 0.0f, 180.0f},
-        {350.0f, 10.0f, 350.0f, 20.0f},
+        {370.0f, 350.0f, 10.0f, -20.0f}, {-10.0f, 10.0f, 350.0f, 20.0f}, {720.0f, 180.0f, 0.0f, 180.0f},
+        {0.0f, 190.0f, 0.0f, -170.0f},   {0.0f, -180.0f, 0.0f, 180.0f},  {350.0f, 10.0f, 350.0f, 20.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Mathf::Repeat(c.a, 360.0f), c.repeat360, 1e-4f) << "Repeat " << c.a;
@@ -153,7 +149,8 @@ TEST(Quaternion, EulerAnglesGiveTheRotationBack) {
     for (const Case& c : cases) {
         const Vector3 angles = Quaternion::Euler(c.euler).eulerAngles();
         EXPECT_TRUE(Near(angles, c.expected, 2e-2f)) << testing::PrintToString(c.euler);
-        EXPECT_TRUE(SameRotation(Quaternion::Euler(angles), Quaternion::Euler(c.euler))) << testing::PrintToString(c.euler);
+        EXPECT_TRUE(SameRotation(Quaternion::Euler(angles), Quaternion::Euler(c.euler)))
+            << testing::PrintToString(c.euler);
         for (float a : {angles.x, angles.y, angles.z}) {
             EXPECT_GE(a, 0.0f);
             EXPECT_LT(a, 360.0f);
@@ -208,13 +205,17 @@ TEST(Quaternion, SlerpAndRotateTowards) {
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::identity, yaw90, 0.5f), Quaternion::Euler(0, 45, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::identity, yaw90, 2.0f), yaw90));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::identity, yaw90, -1.0f), Quaternion::identity));
-    EXPECT_TRUE(SameRotation(Quaternion::SlerpUnclamped(Quaternion::identity, yaw90, 2.0f), Quaternion::Euler(0, 180, 0)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::SlerpUnclamped(Quaternion::identity, yaw90, 2.0f), Quaternion::Euler(0, 180, 0)));
     // The shorter way: 350 degrees of yaw is 10 degrees the other way round.
-    EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::identity, Quaternion::Euler(0, 350, 0), 0.5f), Quaternion::Euler(0, -5, 0)));
+    EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::identity, Quaternion::Euler(0, 350, 0), 0.5f),
+                             Quaternion::Euler(0, -5, 0)));
     // Nearly equal rotations take the linear path without dividing by a tiny sine.
-    EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::identity, Quaternion::Euler(0, 0.01f, 0), 0.5f), Quaternion::Euler(0, 0.005f, 0), 1e-6f));
+    EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::identity, Quaternion::Euler(0, 0.01f, 0), 0.5f),
+                             Quaternion::Euler(0, 0.005f, 0), 1e-6f));
 
-    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity, yaw90, 30.0f), Quaternion::Euler(0, 30, 0)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::RotateTowards(Quaternion::identity, yaw90, 30.0f), Quaternion::Euler(0, 30, 0)));
     const Quaternion reached = Quaternion::RotateTowards(Quaternion::Euler(0, 80, 0), yaw90, 30.0f);
     EXPECT_EQ(reached.x, yaw90.x);
     EXPECT_EQ(reached.y, yaw90.y);

@@ -12,7 +12,9 @@
 namespace engine {
 inline void PrintTo(Vector2 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
 inline void PrintTo(Vector3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-inline void PrintTo(Quaternion q, std::ostream* os) { *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")"; }
+inline void PrintTo(Quaternion q, std::ostream* os) {
+    *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+}
 }  // namespace engine
 
 inline testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-4f) {
@@ -25,7 +27,8 @@ inline testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 exp
 }
 
 // The same rotation: q and -q both pass.
-inline testing::AssertionResult SameRotation(engine::Quaternion actual, engine::Quaternion expected, float tolerance = 1e-4f) {
+inline testing::AssertionResult SameRotation(engine::Quaternion actual, engine::Quaternion expected,
+                                             float tolerance = 1e-4f) {
     const float dot = std::fabs(engine::Quaternion::Dot(actual, expected));
     if (dot >= 1.0f - tolerance) return testing::AssertionSuccess();
     return testing::AssertionFailure() << testing::PrintToString(actual) << " is not the rotation "

@@ -36,9 +36,7 @@ inline const char* const kColumns[GlobalConfig::LanguageMax] = {"SimplifiedChine
 
 class LocalizationTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        engine::Application::SetSystemLanguageOverride(engine::SystemLanguage::English);
-    }
+    void SetUp() override { engine::Application::SetSystemLanguageOverride(engine::SystemLanguage::English); }
 
     LocalizationManager& Manager() { return LocalizationManager::Instance(); }
 

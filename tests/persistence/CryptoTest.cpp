@@ -69,7 +69,7 @@ TEST(TripleDesCbc, EveryPaddingByteIsChecked) {
     // The first ciphertext block of an encrypted 8-byte text decrypts on its own to that text, so
     // chosen texts stand for chosen final blocks.
     const TripleDesCbc cipher = TestCipher();
-    auto firstBlockOf = [&](const char (&text)[9]) {
+    auto firstBlockOf = [&](const char(&text)[9]) {
         const Bytes sealed = cipher.Encrypt(Bytes(text, text + 8));
         return Bytes(sealed.begin(), sealed.begin() + 8);
     };
@@ -86,9 +86,8 @@ TEST(TripleDesCbc, KeyChecksRefuseRepeatedThirdsIgnoringParityBits) {
         bool weak;
     };
     const Case cases[] = {
-        {"AAAAAAAADDDDDDDDHHHHHHHH", false},
-        {"AAAAAAAAAAAAAAAADDDDDDDD", true},   // first third equals the second
-        {"AAAAAAAADDDDDDDDDDDDDDDD", true},   // second equals the third
+        {"AAAAAAAADDDDDDDDHHHHHHHH", false}, {"AAAAAAAAAAAAAAAADDDDDDDD", true},  // first third equals the second
+        {"AAAAAAAADDDDDDDDDDDDDDDD", true},                                       // second equals the third
         {"AAAAAAAA@@@@@@@@DDDDDDDD", true},   // 'A' and '@' differ only in the parity bit
         {"AAAAAAAADDDDDDDDEEEEEEEE", true},   // so do 'D' and 'E'
         {"AAAAAAAADDDDDDDDDDDDDDDH", false},  // one byte apart beyond the parity bit

@@ -25,31 +25,96 @@ const std::string kLib = "Demo.Lib, Version=2.0.0.0, Culture=neutral, PublicKeyT
 Bytes ShopStream() {
     return Cat({
         Header(1),
-        B({0x0C}), I32(2), Str(kLib),
-        B({0x05}), I32(1), Str("Demo.Shop"), I32(7),
-        Str("Name"), Str("Tags"), Str("Counts"), Str("Boxes"), Str("Misc"), Str("Alias"), Str("Owner"),
-        B({0x01, 0x06, 0x07, 0x04, 0x05, 0x01, 0x02}),
-        B({0x08}), Str("Demo.Box[]"), I32(2),
+        B({0x0C}),
         I32(2),
-        B({0x06}), I32(3), Str("corner"),
-        B({0x09}), I32(4),
-        B({0x09}), I32(5),
-        B({0x09}), I32(6),
-        B({0x09}), I32(7),
-        B({0x09}), I32(3),
+        Str(kLib),
+        B({0x05}),
+        I32(1),
+        Str("Demo.Shop"),
+        I32(7),
+        Str("Name"),
+        Str("Tags"),
+        Str("Counts"),
+        Str("Boxes"),
+        Str("Misc"),
+        Str("Alias"),
+        Str("Owner"),
+        B({0x01, 0x06, 0x07, 0x04, 0x05, 0x01, 0x02}),
+        B({0x08}),
+        Str("Demo.Box[]"),
+        I32(2),
+        I32(2),
+        B({0x06}),
+        I32(3),
+        Str("corner"),
+        B({0x09}),
+        I32(4),
+        B({0x09}),
+        I32(5),
+        B({0x09}),
+        I32(6),
+        B({0x09}),
+        I32(7),
+        B({0x09}),
+        I32(3),
         B({0x0A}),
         // Tags
-        B({0x11}), I32(4), I32(3), B({0x06}), I32(8), Str("fresh"), B({0x0A}), B({0x09}), I32(8),
+        B({0x11}),
+        I32(4),
+        I32(3),
+        B({0x06}),
+        I32(8),
+        Str("fresh"),
+        B({0x0A}),
+        B({0x09}),
+        I32(8),
         // Counts
-        B({0x0F}), I32(5), I32(2), B({0x08}), I32(7), I32(-1),
+        B({0x0F}),
+        I32(5),
+        I32(2),
+        B({0x08}),
+        I32(7),
+        I32(-1),
         // Boxes: two boxes, then 298 empty slots
-        B({0x07}), I32(6), B({0x00}), I32(1), I32(300), B({0x04}), Str("Demo.Box"), I32(2),
-        B({0x09}), I32(9), B({0x09}), I32(10), B({0x0E}), I32(298),
+        B({0x07}),
+        I32(6),
+        B({0x00}),
+        I32(1),
+        I32(300),
+        B({0x04}),
+        Str("Demo.Box"),
+        I32(2),
+        B({0x09}),
+        I32(9),
+        B({0x09}),
+        I32(10),
+        B({0x0E}),
+        I32(298),
         // Misc: Int64 5, null, true, three nulls
-        B({0x10}), I32(7), I32(6), B({0x08, 0x09}), I64(5), B({0x0A}), B({0x08, 0x01, 0x01}), B({0x0D, 0x03}),
+        B({0x10}),
+        I32(7),
+        I32(6),
+        B({0x08, 0x09}),
+        I64(5),
+        B({0x0A}),
+        B({0x08, 0x01, 0x01}),
+        B({0x0D, 0x03}),
         // The boxes
-        B({0x05}), I32(9), Str("Demo.Box"), I32(2), Str("W"), Str("H"), B({0x00, 0x00, 0x08, 0x08}), I32(2), I32(4), I32(3),
-        B({0x01}), I32(10), I32(9), I32(6), I32(5),
+        B({0x05}),
+        I32(9),
+        Str("Demo.Box"),
+        I32(2),
+        Str("W"),
+        Str("H"),
+        B({0x00, 0x00, 0x08, 0x08}),
+        I32(2),
+        I32(4),
+        I32(3),
+        B({0x01}),
+        I32(10),
+        I32(9),
+        I32(6),
+        I32(5),
         B({0x0B}),
     });
 }
@@ -112,14 +177,15 @@ nrbf::Document ShopDocument() {
     shopInfo->name = "Demo.Shop";
     shopInfo->libraryId = 40;
     shopInfo->memberNames = {"Name", "Tags", "Counts", "Boxes", "Misc", "Alias", "Owner"};
-    shopInfo->memberTypes = {TypeInfo::Of(nrbf::BinaryType::String),      TypeInfo::Of(nrbf::BinaryType::StringArray),
-                             TypeInfo::PrimitiveArray(PrimitiveType::Int32), TypeInfo::Class("Demo.Box[]", 40),
-                             TypeInfo::Of(nrbf::BinaryType::ObjectArray),  TypeInfo::Of(nrbf::BinaryType::String),
-                             TypeInfo::Of(nrbf::BinaryType::Object)};
-    doc.objects.emplace(7, nrbf::ClassObject{shopInfo,
-                                             {Value::Reference(100), Value::Reference(200), Value::Reference(201),
-                                              Value::Reference(202), Value::Reference(203), Value::Reference(100),
-                                              Value::Null()}});
+    shopInfo->memberTypes = {
+        TypeInfo::Of(nrbf::BinaryType::String),         TypeInfo::Of(nrbf::BinaryType::StringArray),
+        TypeInfo::PrimitiveArray(PrimitiveType::Int32), TypeInfo::Class("Demo.Box[]", 40),
+        TypeInfo::Of(nrbf::BinaryType::ObjectArray),    TypeInfo::Of(nrbf::BinaryType::String),
+        TypeInfo::Of(nrbf::BinaryType::Object)};
+    doc.objects.emplace(
+        7, nrbf::ClassObject{shopInfo,
+                             {Value::Reference(100), Value::Reference(200), Value::Reference(201),
+                              Value::Reference(202), Value::Reference(203), Value::Reference(100), Value::Null()}});
     doc.rootId = 7;
     return doc;
 }
@@ -169,16 +235,15 @@ TEST(NrbfStreams, NullRunsAreMergedByLength) {
 TEST(NrbfStreams, StructsAreWrittenInlineWithNegativeIdsAndMayPointBack) {
     // A node whose struct member refers back to the node itself.
     const Bytes stream = Cat({
-        Header(1),
-        B({0x0C}), I32(2), Str(kLib),
-        B({0x05}), I32(1), Str("Demo.Node"), I32(2), Str("Label"), Str("Link"), B({0x01, 0x04}), Str("Demo.Link"), I32(2), I32(2),
-        B({0x06}), I32(3), Str("root"),
-        B({0x05}), I32(-4), Str("Demo.Link"), I32(1), Str("Target"), B({0x04}), Str("Demo.Node"), I32(2), I32(2),
-        B({0x09}), I32(1),
-        B({0x0B}),
+        Header(1),        B({0x0C}),        I32(2),       Str(kLib),     B({0x05}),       I32(1),
+        Str("Demo.Node"), I32(2),           Str("Label"), Str("Link"),   B({0x01, 0x04}), Str("Demo.Link"),
+        I32(2),           I32(2),           B({0x06}),    I32(3),        Str("root"),     B({0x05}),
+        I32(-4),          Str("Demo.Link"), I32(1),       Str("Target"), B({0x04}),       Str("Demo.Node"),
+        I32(2),           I32(2),           B({0x09}),    I32(1),        B({0x0B}),
     });
     const nrbf::Document doc = nrbf::Read(stream);
-    EXPECT_EQ(nrbf::ToJson(doc, doc.rootId), (nlohmann::json{{"Label", "root"}, {"Link", {{"Target", {{"$ref", 1}}}}}}));
+    EXPECT_EQ(nrbf::ToJson(doc, doc.rootId),
+              (nlohmann::json{{"Label", "root"}, {"Link", {{"Target", {{"$ref", 1}}}}}}));
     ASSERT_NE(doc.Get<nrbf::ClassObject>(-4), nullptr);
     EXPECT_TRUE(doc.Get<nrbf::ClassObject>(-4)->valueType);
     EXPECT_EQ(ToHex(nrbf::Writer().Write(doc)), ToHex(stream));
@@ -224,9 +289,22 @@ TEST(NrbfStreams, EveryPrimitiveTypeRoundTrips) {
     const auto count = static_cast<int32_t>(cases.size());
     const Bytes stream = Cat({
         Header(1),
-        B({0x04}), I32(1), Str("Demo.Values"), I32(count + 1), names, Str("all"), types, B({0x05}), infos,
-        values, B({0x09}), I32(2),
-        B({0x10}), I32(2), I32(count), boxed,
+        B({0x04}),
+        I32(1),
+        Str("Demo.Values"),
+        I32(count + 1),
+        names,
+        Str("all"),
+        types,
+        B({0x05}),
+        infos,
+        values,
+        B({0x09}),
+        I32(2),
+        B({0x10}),
+        I32(2),
+        I32(count),
+        boxed,
         B({0x0B}),
     });
     const nrbf::Document doc = nrbf::Read(stream);

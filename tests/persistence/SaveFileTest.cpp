@@ -1,7 +1,7 @@
 // Loading and saving the encrypted save file: first start, round trip, old and damaged files,
 // the crash-safe write, and the pass phrase setting.
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -23,7 +23,8 @@ namespace nrbf = engine::nrbf;
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -69,7 +70,8 @@ TEST_F(ManagerTest, OldSaveWithoutAdvertCountersGetsThreeZerosAndIsSavedBack) {
     nrbf::Document graph = UserDataGraph::ToGraph(old);
     auto& root = std::get<nrbf::ClassObject>(graph.objects.at(graph.rootId));
     auto info = std::make_shared<nrbf::ClassInfo>(*root.info);
-    const auto at = std::find(info->memberNames.begin(), info->memberNames.end(), "_levelADCountList") - info->memberNames.begin();
+    const auto at =
+        std::find(info->memberNames.begin(), info->memberNames.end(), "_levelADCountList") - info->memberNames.begin();
     info->memberNames.erase(info->memberNames.begin() + at);
     info->memberTypes.erase(info->memberTypes.begin() + at);
     root.values.erase(root.values.begin() + at);
@@ -88,8 +90,8 @@ TEST_F(ManagerTest, UnreadableSavesAreKeptAsideAndReplacedByANewRecord) {
     const UserData sample = SampleRecord();
     Bytes truncated = nrbf::Writer().Write(UserDataGraph::ToGraph(sample));
     truncated.resize(truncated.size() / 2);
-    Bytes otherKey = DataStore::DesEncryption("Another-Key-For-Testing!xyz").Encrypt(
-        nrbf::Writer().Write(UserDataGraph::ToGraph(sample)));
+    Bytes otherKey = DataStore::DesEncryption("Another-Key-For-Testing!xyz")
+                         .Encrypt(nrbf::Writer().Write(UserDataGraph::ToGraph(sample)));
     const std::pair<const char*, Bytes> cases[] = {
         {"13 bytes of text", Bytes{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e', '!', '!', '!'}},
         {"odd length", Bytes(21, 0x5A)},
@@ -143,7 +145,11 @@ TEST_F(ManagerTest, WhateverIsLeftAtTheTemporaryNameIsClearedOrReportedNeverFoll
         bool saves;
     };
     const Case cases[] = {
-        {"a file from a crash", [&] { WriteAll(temp, Bytes{1, 2, 3}); }, true},
+        {"a file from a crash",
+         [&] {
+             WriteAll(temp, Bytes{1, 2, 3});
+         },
+         true},
         {"an empty folder", [&] { fs::create_directory(temp); }, true},
         {"a link to a file elsewhere", [&] { fs::create_symlink(outside, temp); }, true},
         {"a dangling link", [&] { fs::create_symlink(dir.path() / "nowhere", temp); }, true},
@@ -174,7 +180,8 @@ TEST_F(ManagerTest, WhateverIsLeftAtTheTemporaryNameIsClearedOrReportedNeverFoll
         }
         EXPECT_EQ(ReadAll(outside), (Bytes{'m', 'i', 'n', 'e'})) << "a link is never written through";
     }
-    EXPECT_THROW(DataStore::WriteFileAtomically(dir.path() / "missing" / "Profile.dat", Bytes{1}), DataStore::SaveFileError);
+    EXPECT_THROW(DataStore::WriteFileAtomically(dir.path() / "missing" / "Profile.dat", Bytes{1}),
+                 DataStore::SaveFileError);
 }
 
 TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThrough) {

@@ -79,7 +79,8 @@ inline Bytes Str(std::string_view text) {
 
 inline Bytes I32(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 24)};
 }
 
 inline Bytes I64(int64_t v) {

@@ -18,7 +18,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/core/GameStartup.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADManager.h"
 #include "game/audio/AudioManager.h"
@@ -28,6 +27,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/RoleManager.h"
 #include "game/characters/StaffComponents.h"
+#include "game/core/GameStartup.h"
 #include "game/core/MessageDispatcher.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
@@ -55,7 +55,8 @@ protected:
         previousContent = engine::Resources::ContentRoot();
         std::filesystem::copy_file(previousContent / "settings.json", contentDir.path() / "settings.json");
         WriteFile("Templates/Coin.json", R"({"name": "Coin", "components": [{"type": "MoveCoin"}]})");
-        WriteFile("Templates/Cashier.json", R"({"name": "Cashier", "components": [{"type": "Rigidbody", "isKinematic": true},
+        WriteFile("Templates/Cashier.json",
+                  R"({"name": "Cashier", "components": [{"type": "Rigidbody", "isKinematic": true},
             {"type": "BoxCollider", "size": [0.4, 1, 0.4]}, {"type": "Cashier"}]})");
         UnlockOrder({1, 2, 3, 4});
         engine::Resources::SetContentRoot(contentDir.path());
@@ -124,7 +125,8 @@ protected:
         auto& pc = o.AddComponent<PlayerController>();
         pc.isPlayer = isPlayer;
         pc.coinPrefab = engine::Prefab{"Coin"};
-        for (int i = 0; i < 4; ++i) pc.FruitPos.emplace_back(Node(name + "Slot" + std::to_string(i), kAway, &o).transform());
+        for (int i = 0; i < 4; ++i)
+            pc.FruitPos.emplace_back(Node(name + "Slot" + std::to_string(i), kAway, &o).transform());
         return pc;
     }
     void Walk(PlayerController& pc, Vector3 to) {

@@ -4,8 +4,8 @@
 
 #include "ProgressionWorld.h"
 #include "game/core/GameStartup.h"
-#include "game/world/MoveCoin.h"
 #include "game/progression/DoorController.h"
+#include "game/world/MoveCoin.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 

@@ -58,7 +58,8 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // Names the first object and field where `now` differs from the recorded lines.
-std::string FirstDifference(const std::vector<scenario_test::ObjectDigest>& now, const std::vector<std::string>& recorded) {
+std::string FirstDifference(const std::vector<scenario_test::ObjectDigest>& now,
+                            const std::vector<std::string>& recorded) {
     std::map<std::string, std::vector<std::string>> before;
     for (const auto& line : recorded) {
         auto words = Words(line);
@@ -80,8 +81,8 @@ std::string FirstDifference(const std::vector<scenario_test::ObjectDigest>& now,
         }
         for (size_t i = 3; i < words.size(); ++i)
             if (old[i] != words[i])
-                return "object " + object.path + ", field " + object.fields[i - 3] + " differs (now " + object.values[i - 3] +
-                       ")";
+                return "object " + object.path + ", field " + object.fields[i - 3] + " differs (now " +
+                       object.values[i - 3] + ")";
         return "object " + object.path + " differs";
     }
     if (!before.empty()) return "object " + before.begin()->first + " is gone";

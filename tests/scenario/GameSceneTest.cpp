@@ -4,9 +4,9 @@
 
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/characters/RoleManager.h"
 #include "game/characters/CashDeskItem.h"
 #include "game/characters/GameSceneManager.h"
+#include "game/characters/RoleManager.h"
 #include "game/progression/AreaManager.h"
 #include "game/progression/UnlockArea.h"
 
@@ -24,14 +24,16 @@ protected:
                 if (item && item->gameObject().activeInHierarchy()) open.push_back(item->gameObject().name());
         };
         AreaManager& areas = AreaManager::Instance();
-        for (const auto* list : {&areas.List_CropItem, &areas.List_CropItemTwo, &areas.List_CropItemThree}) collect(*list);
-        for (const auto* list : {&areas.List_ProductionItem, &areas.List_ProductionItemTwo, &areas.List_ProductionItemThree})
+        for (const auto* list : {&areas.List_CropItem, &areas.List_CropItemTwo, &areas.List_CropItemThree})
+            collect(*list);
+        for (const auto* list :
+             {&areas.List_ProductionItem, &areas.List_ProductionItemTwo, &areas.List_ProductionItemThree})
             collect(*list);
         for (const auto* list : {&areas.List_ShelvesItem, &areas.List_ShelvesItemTwo, &areas.List_ShelvesItemThree})
             collect(*list);
         GameSceneManager& rooms = GameSceneManager::Instance();
-        for (const auto* list : {&rooms.List_CashDeskItem, &rooms.List_CashDeskItemRoomOne, &rooms.List_CashDeskItemRoomTwo,
-                                 &rooms.List_CashDeskItemRoomThree})
+        for (const auto* list : {&rooms.List_CashDeskItem, &rooms.List_CashDeskItemRoomOne,
+                                 &rooms.List_CashDeskItemRoomTwo, &rooms.List_CashDeskItemRoomThree})
             collect(*list);
         return open;
     }

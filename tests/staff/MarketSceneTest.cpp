@@ -41,8 +41,8 @@ TEST_F(MarketSceneTest, TheLoopRunsWithoutThePlayer) {
     int stuck = 0;
     for (const auto& line : log.lines) stuck += line.text.find("停留超过") != std::string::npos;
     std::cout << "customers at most " << mostCustomers << ", bread " << stockedBread << ", popcorn " << stockedPopcorn
-              << ", stuck lines " << stuck << ", coins " << world.Find("CashDesk_Shop_Coins")->transform().children().size()
-              << "\n";
+              << ", stuck lines " << stuck << ", coins "
+              << world.Find("CashDesk_Shop_Coins")->transform().children().size() << "\n";
 }
 
 TEST_F(MarketSceneTest, AWildWorkerCountInTheSaveStartsWithOneWorkerPerPostAndOneErrorLine) {

@@ -12,7 +12,8 @@ protected:
         GameObject& o = Node("RoleManager", {});
         auto& roles = o.AddComponent<RoleManager>();
         roles.List_Employee = {engine::Prefab{"Cashier"}, engine::Prefab{"Employee_1"}, engine::Prefab{"Employee_2"}};
-        for (int i = 0; i < 3; ++i) roles.List_EmployeePoint.emplace_back(Node("Point", {float(-10 - i), 0, 0}).transform());
+        for (int i = 0; i < 3; ++i)
+            roles.List_EmployeePoint.emplace_back(Node("Point", {float(-10 - i), 0, 0}).transform());
         for (int i = 0; i < 6; ++i) {
             GameObject& post = Node("Post" + std::to_string(i), {float(i), 0, 5});
             post.transform().SetRotation(engine::Quaternion::Euler(0, 30.0f * float(i), 0));
@@ -45,7 +46,8 @@ TEST_F(RoleManagerTest, RestoresTheSavedWorkersAtTheirPostsWithAlternatingLooks)
         EXPECT_EQ(worker->NpcId, i + 1);
         EXPECT_EQ(worker->gameObject().look.color, looks[i]) << "Employee" << i;
         EXPECT_EQ(worker->transform().position(), roles.Pos_Employee[size_t(i)]->position());
-        EXPECT_LT(engine::Quaternion::Angle(worker->transform().rotation(), roles.Pos_Employee[size_t(i)]->rotation()), 0.01f);
+        EXPECT_LT(engine::Quaternion::Angle(worker->transform().rotation(), roles.Pos_Employee[size_t(i)]->rotation()),
+                  0.01f);
         EXPECT_TRUE(worker->agent->enabled()) << "switched on again at its post";
     }
     EXPECT_EQ(Employee(3), nullptr);

@@ -24,8 +24,8 @@ TEST_F(SectionRegistryTest, SectionNumberSelectsItsListsAndOthersFallBackToTheFi
         CropItem* crop;
         ProductionItem* machine;
     };
-    for (const Case& c : {Case{0, &one, &m1}, Case{1, &one, &m1}, Case{7, &one, &m1}, Case{2, &two, &m2},
-                          Case{3, &three, nullptr}}) {
+    for (const Case& c :
+         {Case{0, &one, &m1}, Case{1, &one, &m1}, Case{7, &one, &m1}, Case{2, &two, &m2}, Case{3, &three, nullptr}}) {
         const auto ripe = areas.GetPlantFinishCrop(c.section);
         ASSERT_EQ(ripe.size(), 1u) << "section " << c.section;
         EXPECT_EQ(ripe[0].get(), c.crop) << "section " << c.section;
@@ -98,7 +98,8 @@ TEST_F(SectionRegistryTest, WorkerSectionFollowsIdAndGuideIndex) {
         for (; reached < c.guide; ++reached) UserDataManager::Instance().AddGuideIndex();
         for (int id = 1; id <= 6; ++id) {
             Npc_Employee& worker = Worker(id);
-            EXPECT_EQ(worker.GetSectionIndex(), c.sections[static_cast<size_t>(id - 1)]) << "guide " << c.guide << " id " << id;
+            EXPECT_EQ(worker.GetSectionIndex(), c.sections[static_cast<size_t>(id - 1)])
+                << "guide " << c.guide << " id " << id;
         }
     }
 }

@@ -10,8 +10,8 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/characters/Npc_Employee.h"
 #include "game/characters/CustomerComponents.h"
+#include "game/characters/Npc_Employee.h"
 #include "game/characters/StaffComponents.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
@@ -37,7 +37,6 @@ public:
 
 class StaffWorld : public testing_support::GameTest {
 protected:
-
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
     }

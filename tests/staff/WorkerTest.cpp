@@ -67,8 +67,8 @@ TEST_F(WorkerTest, CarriesARipePlotThroughTheMillOntoTheShelf) {
     EXPECT_EQ(Stocked().front()->productID, 1);
     // The timed sequences here mostly end in the frame they start (the hand-offs finish on the way),
     // so only the states that last are sampled.
-    for (EmployeeStatu s : {EmployeeStatu::GetFruit, EmployeeStatu::SendFruit,
-                            EmployeeStatu::SendFruiting, EmployeeStatu::GetProduct, EmployeeStatu::SendProduct})
+    for (EmployeeStatu s : {EmployeeStatu::GetFruit, EmployeeStatu::SendFruit, EmployeeStatu::SendFruiting,
+                            EmployeeStatu::GetProduct, EmployeeStatu::SendProduct})
         EXPECT_TRUE(seen.contains(s)) << "never in state " << static_cast<int>(s);
     EXPECT_FALSE(log.Contains("目标已在同一位置停留超过5秒！")) << "the worker got stuck on the way";
     // It keeps working: more bread arrives without help.
@@ -175,12 +175,12 @@ TEST_P(WorkerWithGoodsOfAnotherSection, TakesThemToThatSectionsShelfOrMachine) {
     EXPECT_EQ(Stocked().front()->productID, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sections, WorkerWithGoodsOfAnotherSection,
-    testing::Values(ForeignGoods{"ShelfInSectionTwo", R"("List_ShelvesItem": ["shelf"])", R"("List_ShelvesItemTwo": ["shelf"])", true},
-                    ForeignGoods{"MillInSectionTwo", R"("List_ProductionItem": ["mill"])",
-                                 R"("List_ProductionItemTwo": ["mill"])", false}),
-    [](const testing::TestParamInfo<ForeignGoods>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sections, WorkerWithGoodsOfAnotherSection,
+                         testing::Values(ForeignGoods{"ShelfInSectionTwo", R"("List_ShelvesItem": ["shelf"])",
+                                                      R"("List_ShelvesItemTwo": ["shelf"])", true},
+                                         ForeignGoods{"MillInSectionTwo", R"("List_ProductionItem": ["mill"])",
+                                                      R"("List_ProductionItemTwo": ["mill"])", false}),
+                         [](const testing::TestParamInfo<ForeignGoods>& info) { return std::string(info.param.name); });
 
 // A customer takes a product between the worker's entry into a full shelf's volume and its
 // arrival at the drop point: the worker used to wait there for good for a stocking that only a

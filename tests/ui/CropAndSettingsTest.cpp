@@ -4,13 +4,13 @@
 
 #include <any>
 
+#include "UiWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/ui/CropSelectPad.h"
 #include "game/config/LocalizationManager.h"
 #include "game/ui/CropCreateItem.h"
+#include "game/ui/CropSelectPad.h"
 #include "game/world/CropItem.h"
-#include "UiWorld.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/purchase/PurchaseService.h"
 #include "UiWorld.h"
+#include "engine/purchase/PurchaseService.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // request 180 s into the run.
 #include <gtest/gtest.h>
 
+#include "UiWorld.h"
 #include "engine/time/Time.h"
 #include "game/progression/UpdateManager.h"
-#include "UiWorld.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // the top level, and the introduction's gift and purchase (in the market, where workers appear).
 #include <gtest/gtest.h>
 
+#include "UiWorld.h"
 #include "engine/analytics/Analytics.h"
 #include "game/characters/Npc_Employee.h"
 #include "game/config/ConfLevelData.h"
 #include "game/config/ConfigManager.h"
 #include "game/ui/EmployUIItem.h"
 #include "game/ui/Panel_Employ.h"
-#include "UiWorld.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ struct EventLog : engine::AnalyticsSink {
     explicit EventLog(std::vector<std::string>& lines) : lines(lines) {}
     void Record(int64_t, std::string_view event, const std::vector<engine::AnalyticsField>& fields) override {
         std::string line(event);
-        for (const auto& field : fields) line += " " + field.name + "=" + std::to_string(std::get<int64_t>(field.value));
+        for (const auto& field : fields)
+            line += " " + field.name + "=" + std::to_string(std::get<int64_t>(field.value));
         lines.push_back(line);
     }
     std::vector<std::string>& lines;

@@ -2,11 +2,11 @@
 // the dialog base (close buttons, safe area, opening) and the three HUD buttons.
 #include <gtest/gtest.h>
 
+#include "UiWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/Panel_Setting.h"
-#include "UiWorld.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <limits>
 
+#include "UiWorld.h"
 #include "game/core/TimeTool.h"
 #include "game/ui/OfflineEarnings.h"
 #include "game/ui/Panel_Offline.h"
-#include "UiWorld.h"
 
 namespace {
 

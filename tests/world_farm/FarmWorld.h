@@ -35,13 +35,15 @@ inline constexpr int kCarrySlots = 8;
 
 // Unit templates written into the scratch content folder.
 inline const char* const kTemplates[][2] = {
-    {"Fruit", R"({"name": "Fruit", "components": [{"type": "FruitItem", "ProductionItemID": 1, "rotateAngles": [0, 90, 0]}]})"},
+    {"Fruit",
+     R"({"name": "Fruit", "components": [{"type": "FruitItem", "ProductionItemID": 1, "rotateAngles": [0, 90, 0]}]})"},
     {"RipeUnit", R"({"name": "RipeUnit", "components": [{"type": "FruitItem", "bPlantFinish": true}]})"},
     {"HangFruit", R"({"name": "HangFruit", "children": [{"id": "top", "name": "Top", "position": [0, 1, 0]}],
                       "components": [{"type": "FruitItem", "bResetParent": true, "transf_TopPos": "top"}]})"},
     {"Chicken", R"({"name": "Chicken", "components": [{"type": "FruitItem", "fruitType": 1},
                     {"type": "NavMeshAgent", "speed": 3.5}, {"type": "Animator"}]})"},
-    {"RipeChicken", R"({"name": "RipeChicken", "components": [{"type": "FruitItem", "fruitType": 1, "bPlantFinish": true}]})"},
+    {"RipeChicken",
+     R"({"name": "RipeChicken", "components": [{"type": "FruitItem", "fruitType": 1, "bPlantFinish": true}]})"},
 };
 
 // The shipped config rows and settings plus the unit templates above as the content folder.
@@ -88,7 +90,8 @@ protected:
         plot.List_FruitItems.assign(static_cast<size_t>(cropID), engine::Prefab{});
         plot.List_FruitItems[static_cast<size_t>(cropID - 1)] = engine::Prefab{unit};
         for (int i = 0; i < spots; ++i)
-            plot.List_FruitPoss.push_back(&Node(name + "Spot" + std::to_string(i), at + Vector3{1.5f * static_cast<float>(i), 0, 0}, &node));
+            plot.List_FruitPoss.push_back(
+                &Node(name + "Spot" + std::to_string(i), at + Vector3{1.5f * static_cast<float>(i), 0, 0}, &node));
         return plot;
     }
 
@@ -100,7 +103,8 @@ protected:
         auto& character = node.gameObject().AddComponent<PlayerController>();
         character.Int_MaxFruit = capacity;
         for (int i = 0; i < kCarrySlots; ++i)
-            character.FruitPos.push_back(&Node(name + "Slot" + std::to_string(i), at + Vector3{0, 1 + 0.3f * static_cast<float>(i), 0}, &node));
+            character.FruitPos.push_back(
+                &Node(name + "Slot" + std::to_string(i), at + Vector3{0, 1 + 0.3f * static_cast<float>(i), 0}, &node));
         return character;
     }
 

@@ -27,7 +27,8 @@ TEST_F(FruitFlightTest, FixedPointFlightArcsLandsOnceAndShrinksOnlyWhenAsked) {
         SCOPED_TRACE(shrink ? "shrinking" : "not shrinking");
         FruitItem& unit = LooseUnit({0, 0, 0});
         int landings = 0;
-        unit.Move({4, 0, 0}, [&] { ++landings; }, shrink);
+        unit.Move(
+            {4, 0, 0}, [&] { ++landings; }, shrink);
         Step(15);  // half way
         EXPECT_NEAR(unit.t, 0.5f, 1e-4f);
         ExpectNear(unit.transform().position(), {2, 1.5f, 0});
@@ -40,7 +41,9 @@ TEST_F(FruitFlightTest, FixedPointFlightArcsLandsOnceAndShrinksOnlyWhenAsked) {
         EXPECT_EQ(unit.t, 1.0f);
         ExpectNear(unit.transform().position(), {4, 0, 0});
         EXPECT_NEAR(unit.transform().localScale().x, shrink ? 0.4f : 1.0f, 1e-6f);
-        EXPECT_NEAR(std::abs(engine::Quaternion::Dot(unit.transform().localRotation(), engine::Quaternion::Euler(0, 90, 0))), 1.0f, 1e-5f);
+        EXPECT_NEAR(
+            std::abs(engine::Quaternion::Dot(unit.transform().localRotation(), engine::Quaternion::Euler(0, 90, 0))),
+            1.0f, 1e-5f);
     }
 }
 

@@ -38,7 +38,8 @@ inline const Vector3 kAway{50, 0, 50};
 class MarketWorld : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        WriteTemplate("Product1", R"({"name": "Product1", "components": [{"type": "ProductItem", "rotateAngles": [0, 90, 0]}]})");
+        WriteTemplate("Product1",
+                      R"({"name": "Product1", "components": [{"type": "ProductItem", "rotateAngles": [0, 90, 0]}]})");
         WriteTemplate("Product2", R"({"name": "Product2", "components": [{"type": "ProductItem"}]})");
         WriteTemplate("Coin", R"({"name": "Coin", "components": [{"type": "MoveCoin", "bCanGet": true},
                                  {"type": "SphereCollider", "isTrigger": true, "radius": 0.1}]})");
@@ -73,7 +74,8 @@ protected:
         pc.isPlayer = isPlayer;
         pc.Int_MaxFruit = slots;
         for (int i = 0; i < slots; ++i)
-            pc.FruitPos.emplace_back(Node(name + "Slot" + std::to_string(i), at + Vector3{0, 1 + 0.3f * i, 0}, &o).transform());
+            pc.FruitPos.emplace_back(
+                Node(name + "Slot" + std::to_string(i), at + Vector3{0, 1 + 0.3f * i, 0}, &o).transform());
         pc.CoinGetPos = &Node(name + "CoinNode", at + Vector3{0, 1, 0}, &o).transform();
         return pc;
     }

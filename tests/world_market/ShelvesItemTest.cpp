@@ -24,9 +24,11 @@ protected:
         auto& s = o.AddComponent<ShelvesItem>();
         s.ProductID = 1;
         for (int i = 0; i < places; ++i)
-            s.ProductPos.emplace_back(Node("Place" + std::to_string(i), kShelfAt + Vector3{0, 1, 0.4f * i}, &o).transform());
+            s.ProductPos.emplace_back(
+                Node("Place" + std::to_string(i), kShelfAt + Vector3{0, 1, 0.4f * i}, &o).transform());
         for (int i = 0; i < line; ++i)
-            s.LineupPos.emplace_back(Node("Line" + std::to_string(i), kShelfAt + Vector3{2 + float(i), 0, 0}, &o).transform());
+            s.LineupPos.emplace_back(
+                Node("Line" + std::to_string(i), kShelfAt + Vector3{2 + float(i), 0, 0}, &o).transform());
         s.Unlock();
         return s;
     }
@@ -168,11 +170,16 @@ TEST_P(LineTest, LeavingMovesUpOnlyWhoIsBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineTest,
-    ::testing::Values(LineCase{"QueueCompacts", {true, true, true, true}, 1, true, {"A", "C", "D", ""},
-                               "[Npc]: ResetLine:1totalCount3"},
-                      LineCase{"SeatedKeepsPlaces", {true, true, true, true}, 1, false, {"A", "", "C", "D"}, nullptr},
-                      LineCase{"GapInFrontStays", {true, false, true, true}, 3, true, {"A", "", "C", ""},
-                               "[Npc]: ResetLine:3totalCount2"}),
+    ::testing::Values(
+        LineCase{
+            "QueueCompacts", {true, true, true, true}, 1, true, {"A", "C", "D", ""}, "[Npc]: ResetLine:1totalCount3"},
+        LineCase{"SeatedKeepsPlaces", {true, true, true, true}, 1, false, {"A", "", "C", "D"}, nullptr},
+        LineCase{"GapInFrontStays",
+                 {true, false, true, true},
+                 3,
+                 true,
+                 {"A", "", "C", ""},
+                 "[Npc]: ResetLine:3totalCount2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShelfTest, LineAnswersAndMoves) {

@@ -79,7 +79,8 @@ bool KillTrial(const std::string& self, const fs::path& dir, std::mt19937& rando
     ::waitpid(pid, &status, 0);
     std::string confirmed;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) confirmed.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        confirmed.append(buffer, static_cast<size_t>(n));
     ::close(pipeFds[0]);
     if (WIFEXITED(status)) {
         std::fprintf(stderr, "trial %ld: the game exited by itself (status %d) instead of being killed\n", tally.trials,
@@ -144,8 +145,8 @@ bool FaultTrials(const fs::path& dir) {
         DataStore::InjectWriteFault(nullptr);
         const int64_t after = SavedCoin(dir / "Profile.dat");
         if (!failed || after != before || fs::exists(dir / "Profile.dat.tmp")) {
-            std::fprintf(stderr, "fault %s: reported %d, save %lld (was %lld)\n", f.name, failed, static_cast<long long>(after),
-                         static_cast<long long>(before));
+            std::fprintf(stderr, "fault %s: reported %d, save %lld (was %lld)\n", f.name, failed,
+                         static_cast<long long>(after), static_cast<long long>(before));
             return false;
         }
         std::printf("fault %-13s: reported, old record kept\n", f.name);

@@ -1,9 +1,9 @@
 // Fuzz target for the settings reader: any text as settings.json. A SettingsError is the expected
 // refusal; a crash, a sanitizer report, a hang, another exception, or a message that depends on
 // the pass phrase is a finding.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 

@@ -10,7 +10,8 @@ namespace {
 
 void WriteSeed(const std::string& path, const UserData& data) {
     const auto bytes = engine::nrbf::Writer().Write(UserDataGraph::ToGraph(data));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
         else if (option == "--workers") workers = std::atoi(argv[i + 1]);
         else return std::fprintf(stderr, "usage: soak [--hours H] [--scene NAME] [--workers N]\n"), 2;
     }
-    if (!(hours > 0) || hours > 24 * 365) return std::fprintf(stderr, "soak: --hours must be above 0 and at most a year\n"), 2;
+    if (!(hours > 0) || hours > 24 * 365)
+        return std::fprintf(stderr, "soak: --hours must be above 0 and at most a year\n"), 2;
 
     // The game's log lines are counted, not printed: a day of game time writes millions.
     long logLines = 0, logErrors = 0;
@@ -101,14 +102,16 @@ int main(int argc, char** argv) {
     };
     auto objects = [](const Sample& s) { return s.objects; };
     auto memory = [](const Sample& s) { return s.kib; };
-    const long earlyObjects = most(0, quarter, objects), lateObjects = most(samples.size() - quarter, samples.size(), objects);
+    const long earlyObjects = most(0, quarter, objects),
+               lateObjects = most(samples.size() - quarter, samples.size(), objects);
     const long earlyMemory = most(1, std::max<size_t>(2, quarter + 1), memory);
     const long lateMemory = most(samples.size() - quarter, samples.size(), memory);
     const bool objectsHold = lateObjects <= earlyObjects * 3 / 2 + 50;
     const bool memoryHolds = lateMemory <= earlyMemory * 3 / 2 + 16 * 1024;
-    std::printf("soak: %.2f h of game time in %.0f s; objects at most %ld early, %ld late; memory at most %ld KiB early, "
-                "%ld KiB late; %ld log lines, %ld errors; %s\n",
-                hours, wall, earlyObjects, lateObjects, earlyMemory, lateMemory, logLines, logErrors,
-                objectsHold && memoryHolds ? "bounded" : "GROWING");
+    std::printf(
+        "soak: %.2f h of game time in %.0f s; objects at most %ld early, %ld late; memory at most %ld KiB early, "
+        "%ld KiB late; %ld log lines, %ld errors; %s\n",
+        hours, wall, earlyObjects, lateObjects, earlyMemory, lateMemory, logLines, logErrors,
+        objectsHold && memoryHolds ? "bounded" : "GROWING");
     return objectsHold && memoryHolds ? 0 : 1;
 }
