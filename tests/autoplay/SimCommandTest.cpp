@@ -11,28 +11,17 @@
 
 #include "engine/app/Application.h"
 #include "game/data/UserDataManager.h"
+#include "support/RunBinary.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;  // standard output and standard error together
-};
+using testing_support::Outcome;
 
 Outcome Fieldshelf(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " FIELDSHELF_FIELDSHELF_EXE " " + args + " 2>&1";
-    Outcome run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return testing_support::Shell(env + " " FIELDSHELF_FIELDSHELF_EXE " " + args);
 }
 
 std::string Read(const fs::path& path) {
