@@ -25,6 +25,7 @@
 #include "game/core/GlobalConfig.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
+#include "game/progression/PadPayment.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -94,16 +95,9 @@ void EmployItem::OnTriggerEnter(engine::Collider& other) {
         Unlock(false);
         return;
     }
-    if (UserDataManager::Instance().GetCoin() <= 0) {
-        AudioManager::Instance().PlayEffect("Effect_Lack", false);
-        UIManager::Instance().ShowNotice(LocalizationManager::Instance().GetLocalizedText("金币不足"), 0);
-        return;
-    }
-    const int32_t ask = int_needCoin - int_getCoin - inFlight_ * kCoinValue;
-    if (ask < kCoinValue) return;  // what is still missing is already on its way
     engine::Ref<EmployItem> self = this;
-    character->SendCoin(
-        ask, transform().position(),
+    StreamCoinsToPad(
+        *character, int_needCoin - int_getCoin - inFlight_ * kCoinValue, transform().position(),
         [self] {
             if (EmployItem* pad = self.get()) pad->SendCoinFinish();
         },

@@ -27,6 +27,7 @@
 #include "game/progression/AreaManager.h"
 #include "game/progression/DoorController.h"
 #include "game/progression/HRItem.h"
+#include "game/progression/PadPayment.h"
 #include "game/ui/UIManager.h"
 #include "game/world/CropItem.h"
 #include "game/world/ProductionItem.h"
@@ -109,18 +110,11 @@ void UnlockArea::OnTriggerEnter(engine::Collider& other) {
         Unlock(true);
         return;
     }
-    if (UserDataManager::Instance().GetCoin() <= 0) {
-        AudioManager::Instance().PlayEffect("Effect_Lack", false);
-        UIManager::Instance().ShowNotice(LocalizationManager::Instance().GetLocalizedText("金币不足"), 0);
-        return;
-    }
-    const int32_t ask = int_needCoin - int_getCoin - inFlight_ * kCoinValue;
-    if (ask < kCoinValue) return;  // what is still missing is already on its way
     engine::Vector3 target = transform().position();
     target.y -= kTargetDrop;
     engine::Ref<UnlockArea> self = this;
-    character->SendCoin(
-        ask, target,
+    StreamCoinsToPad(
+        *character, int_needCoin - int_getCoin - inFlight_ * kCoinValue, target,
         [self] {
             if (UnlockArea* pad = self.get()) pad->SendCoinFinish();
         },
