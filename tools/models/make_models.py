@@ -27,7 +27,7 @@ PALETTE = {
     "chicken": "#fafafa", "beak": "#f2a93b", "comb": "#e53935", "glass": "#cfe8f5", "blue": "#4f86c6",
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
-    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070",
+    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8",
 }
 
 _materials = {}
@@ -707,19 +707,69 @@ def tree(parts):
     parts.append(p)
 
 
+# A shop room as the game scene lays it out: 13 wide (x) by 12 deep (z) around its centre, the
+# street side (-x) with a 3.6 wide door gap centred 3 from the south wall. The camera looks in from
+# the south-west, so the walls on that side stay low (characters and shelves show over them) and
+# the back walls stand tall under a striped roof edge that leans in over nothing the player needs.
+SHOP_WIDTH, SHOP_DEPTH = 13.0, 12.0
+SHOP_DOOR_Z, SHOP_DOOR_GAP = -3.0, 3.6
+SHOP_LOW, SHOP_TALL, SHOP_WALL = 1.2, 2.6, 0.3
+
+
 def shop(parts):
     p = Part("Shop")
-    w, d, h = 8.0, 6.0, 3.0
-    p.box((w, 0.08, d), (0, 0.04, 0), "sand")
-    p.box((w, h, 0.2), (0, h / 2, -d / 2), "wall", bevel=0.05)
-    p.box((0.2, h, d), (-w / 2, h / 2, 0), "wall", bevel=0.05)
-    p.box((0.2, h, d), (w / 2, h / 2, 0), "wall", bevel=0.05)
-    p.box((w / 2 - 1.2, h, 0.2), (-(w / 4 + 0.6), h / 2, d / 2), "wall", bevel=0.05)
-    p.box((w / 2 - 1.2, h, 0.2), ((w / 4 + 0.6), h / 2, d / 2), "wall", bevel=0.05)
-    p.box((2.4, 0.6, 0.2), (0, h - 0.3, d / 2), "wall")
-    for i in range(5):
-        p.box((w / 5, 0.25, 0.7), (-w / 2 + w / 10 + i * w / 5, h - 0.1, d / 2 + 0.35), "red" if i % 2 == 0 else "white",
-              rot=("x", -20))
+    w, d, t = SHOP_WIDTH, SHOP_DEPTH, SHOP_WALL
+    x0, x1, z0, z1 = -w / 2, w / 2, -d / 2, d / 2
+    # The floor sinks below the ground, so the building casts no blob over its own floor.
+    p.box((w, 0.12, d), (0, -0.045, 0), "floor")
+
+    def low_wall(size, center):
+        p.box(size, (center[0], SHOP_LOW / 2, center[1]), "wall", bevel=0.04)
+        p.box((size[0] + 0.08, 0.1, size[2] + 0.08), (center[0], SHOP_LOW + 0.04, center[1]), "tint", bevel=0.03)
+
+    low_wall((w, SHOP_LOW, t), (0, z0))
+    door_lo, door_hi = SHOP_DOOR_Z - SHOP_DOOR_GAP / 2, SHOP_DOOR_Z + SHOP_DOOR_GAP / 2
+    low_wall((t, SHOP_LOW, door_lo - z0), (x0, (z0 + door_lo) / 2))
+    low_wall((t, SHOP_LOW, z1 - door_hi), (x0, (door_hi + z1) / 2))
+    # Back walls with a skirting band and the roof edge: stripes leaning in and down.
+    p.box((w, SHOP_TALL, t), (0, SHOP_TALL / 2, z1), "wall", bevel=0.04)
+    p.box((t, SHOP_TALL, d), (x1, SHOP_TALL / 2, 0), "wall", bevel=0.04)
+    p.box((w, 0.25, t + 0.04), (0, 0.125, z1), "tint")
+    p.box((t + 0.04, 0.25, d), (x1, 0.125, 0), "tint")
+    stripe, reach, lean = 1.0, 1.1, 28
+    for i in range(int(w / stripe)):
+        x = x0 + stripe / 2 + i * stripe + (w - int(w / stripe) * stripe) / 2
+        p.box((stripe, 0.06, reach), (x, SHOP_TALL + 0.05, z1 - reach / 2 + 0.1), "tint" if i % 2 == 0 else "white",
+              rot=("x", -lean))
+    for i in range(int(d / stripe)):
+        z = z0 + stripe / 2 + i * stripe
+        p.box((reach, 0.06, stripe), (x1 - reach / 2 + 0.1, SHOP_TALL + 0.05, z), "tint" if i % 2 == 0 else "white",
+              rot=("z", lean))
+    # Corner posts with caps tie the low walls to the tall ones.
+    for x, z, h in ((x0, z0, SHOP_LOW + 0.5), (x1, z0, SHOP_TALL + 0.2), (x0, z1, SHOP_TALL + 0.2),
+                    (x1, z1, SHOP_TALL + 0.2)):
+        p.box((0.44, h, 0.44), (x, h / 2, z), "wall", bevel=0.06)
+        p.box((0.52, 0.12, 0.52), (x, h + 0.06, z), "tint", bevel=0.04)
+    parts.append(p)
+
+
+def shop_front(parts):
+    """The shop's street face around its door gap (across z, the street towards -x): two pillars,
+    the sign board in the room's colour and a short striped awning, high enough over the door that
+    the camera still sees who walks through it."""
+    p = Part("Front")
+    half = SHOP_DOOR_GAP / 2
+    for z in (-half - 0.22, half + 0.22):
+        # From just below the ground: the front casts no blob across the street.
+        p.box((0.44, 3.1, 0.44), (0, 1.45, z), "wall", bevel=0.06)
+        p.box((0.52, 0.12, 0.52), (0, 3.06, z), "tint", bevel=0.04)
+    p.box((0.3, 0.95, SHOP_DOOR_GAP + 1.3), (-0.05, 2.75, 0), "white", bevel=0.06)
+    p.box((0.34, 0.75, SHOP_DOOR_GAP + 1.1), (-0.07, 2.75, 0), "tint", bevel=0.05)
+    stripes = 6
+    width = SHOP_DOOR_GAP / stripes
+    for i in range(stripes):
+        z = -half + width / 2 + i * width
+        p.box((0.55, 0.05, width), (-0.38, 2.3, z), "tint" if i % 2 == 0 else "white", rot=("z", 25))
     parts.append(p)
 
 
@@ -741,7 +791,7 @@ MODELS = {
     "Lemonade": single(lemonade), "ShelfLong": shelf_long, "TableLong": table_long, "Padlock": padlock,
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
-    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "Shop": shop,
+    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "Shop": shop, "ShopFront": shop_front,
 }
 
 

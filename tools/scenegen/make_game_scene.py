@@ -43,7 +43,9 @@ PAD_RING = "#ffcc33"
 LOCK = "#9aa0a6"
 ARROW = "#ffdd33"
 COIN_PILE = "#d9b44a"
-DOOR_STRETCH = 1.6  # the door model across a shop's door gap
+# The shop models (tools/models/make_models.py) are made for rooms of this size and door.
+SHOP_WIDTH, SHOP_DEPTH = 13, 12
+SHOP_DOOR_Z, SHOP_DOOR_GAP = 3.0, 3.6  # door centre from the south wall, its width
 
 # Trees along the farm's west and south edges, clear of every item and path.
 TREES = [[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)]
@@ -294,11 +296,13 @@ class Scene:
 
     def room(self, rid, x0, z0, width, depth, title, hidden):
         """A shop building: floor, low walls (navigation obstacles) with a door gap on the street
-        side, a sign, and the door: a trigger tagged "Door" for customers and a door that opens
-        for the player."""
+        side, the street front with its sign, and the door: a trigger tagged "Door" for customers
+        and a door that opens for the player. The `Shop` and `ShopFront` models are
+        made for exactly this layout, tinted in the room's colour."""
+        assert (width, depth) == (SHOP_WIDTH, SHOP_DEPTH), "the shop models fit 13 x 12 rooms"
         gid = f"room{rid}"
-        door_z = z0 + 3.0
-        gap = 3.6
+        door_z = z0 + SHOP_DOOR_Z
+        gap = SHOP_DOOR_GAP
         walls = []
         t = 0.3
         h = 1.2
@@ -309,13 +313,14 @@ class Scene:
         high = z0 + depth - (door_z + gap / 2)
         segs.append(([x0, h / 2, z0 + low / 2], [t, h, low]))
         segs.append(([x0, h / 2, z0 + depth - high / 2], [t, h, high]))
+        # The walls only block paths; the building model draws them.
         for i, (p, s) in enumerate(segs):
-            walls.append(node(f"{gid}Wall{i}", "Wall", add(p, [-x0, 0, -z0]), look=look("box", WALL, s),
+            walls.append(node(f"{gid}Wall{i}", "Wall", add(p, [-x0, 0, -z0]),
                               components=[{"type": "NavMeshObstacle", "size": r(s)}]))
-        walls.append(node(gid + "Floor", "Floor", [width / 2, 0.01, depth / 2],
-                          look=look("plane", "#efe2c8", [width, 0.02, depth])))
-        walls.append(node(gid + "Sign", "Sign", [0.2, 2.2, 3.0 + gap / 2 + 1.2],
-                          look=look("box", ROOF[rid], [0.2, 0.6, 2.4], title)))
+        walls.append(node(gid + "Floor", "Building", [width / 2, 0, depth / 2],
+                          look=look("plane", ROOF[rid], [width, 0.02, depth], model="Shop")))
+        walls.append(node(gid + "Sign", "Front", [0, 0, SHOP_DOOR_Z],
+                          look=look("box", ROOF[rid], [0.4, 3.2, 0.4], title, "ShopFront")))
         building = node(gid, title.replace(" ", ""), [x0, 0, z0], children=walls)
         if hidden:
             building["active"] = False
@@ -331,8 +336,8 @@ class Scene:
                       # The door model is 2.24 wide across x: turned to span the gap and
                       # stretched to fill it; its leaves swing open on the animator's "isOpen".
                       children=[node(panel, "DoorPanel", [0, 0, 0], rotation=[0, 90, 0],
-                                     scale=[DOOR_STRETCH, 1, 1],
-                                     look=look("box", ROOF[rid], [(gap - 0.2) / DOOR_STRETCH, 2.0, 0.12],
+                                     scale=[1.6, 1, 1],
+                                     look=look("box", ROOF[rid], [(gap - 0.2) / 1.6, 2.0, 0.12],
                                                model="Door"),
                                      components=[{"type": "Animator", "speed": 1}])]))
         self.room_origin[rid] = (x0, z0)
