@@ -773,6 +773,25 @@ def shop_front(parts):
     parts.append(p)
 
 
+def shop_door(parts):
+    """A pair of glass doors filling the shop's door gap (across x, as the door model), each leaf
+    hung at its outer edge, so an open leaf shows as long as a shut one."""
+    half = SHOP_DOOR_GAP / 2
+    frame = Part("Frame")
+    frame.box((SHOP_DOOR_GAP, 0.14, 0.16), (0, 2.14, 0), "wood_dark")
+    # The sill reaches below the ground, so the doors cast no long blob across the doorway.
+    frame.box((SHOP_DOOR_GAP, 0.1, 0.3), (0, -0.03, 0), "wood_dark")
+    parts.append(frame)
+    leaf = half - 0.05
+    for name, x, sign in (("Door", -half, 1), ("Door.R", half, -1)):
+        p = Part(name, (x, 0, 0))
+        mid = x + sign * (leaf / 2 + 0.02)
+        p.box((leaf, 2.0, 0.06), (mid, 1.02, 0), "glass", bevel=0.02)
+        p.box((leaf, 0.16, 0.08), (mid, 0.1, 0), "wood")
+        p.box((0.08, 0.5, 0.1), (x + sign * (leaf - 0.12), 1.05, 0), "wood")
+        parts.append(p)
+
+
 MODELS = {
     "Farmer": farmer, "Worker": worker, "Cashier": cashier,
     "CustomerA": customer_a, "CustomerB": customer_b, "CustomerC": customer_c, "CustomerD": customer_d,
@@ -792,6 +811,7 @@ MODELS = {
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
     "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "Shop": shop, "ShopFront": shop_front,
+    "ShopDoor": shop_door,
 }
 
 

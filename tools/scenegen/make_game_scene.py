@@ -297,7 +297,7 @@ class Scene:
     def room(self, rid, x0, z0, width, depth, title, hidden):
         """A shop building: floor, low walls (navigation obstacles) with a door gap on the street
         side, the street front with its sign, and the door: a trigger tagged "Door" for customers
-        and a door that opens for the player. The `Shop` and `ShopFront` models are
+        and a door that opens for the player. The `Shop`, `ShopFront` and `ShopDoor` models are
         made for exactly this layout, tinted in the room's colour."""
         assert (width, depth) == (SHOP_WIDTH, SHOP_DEPTH), "the shop models fit 13 x 12 rooms"
         gid = f"room{rid}"
@@ -333,12 +333,10 @@ class Scene:
                                   {"type": "DoorItem", "RoomId": rid},
                                   {"type": "DoorController", "doorAnimator": panel,
                                    "bIsUnlock": True}],
-                      # The door model is 2.24 wide across x: turned to span the gap and
-                      # stretched to fill it; its leaves swing open on the animator's "isOpen".
+                      # The door model spans the gap across its x, so it is turned to lie along
+                      # the wall; its leaves swing open on the animator's "isOpen".
                       children=[node(panel, "DoorPanel", [0, 0, 0], rotation=[0, 90, 0],
-                                     scale=[1.6, 1, 1],
-                                     look=look("box", ROOF[rid], [(gap - 0.2) / 1.6, 2.0, 0.12],
-                                               model="Door"),
+                                     look=look("box", ROOF[rid], [gap - 0.2, 2.0, 0.12], model="ShopDoor"),
                                      components=[{"type": "Animator", "speed": 1}])]))
         self.room_origin[rid] = (x0, z0)
         return gid, door
