@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -356,19 +357,53 @@ protected:
     }
 };
 
-TEST_F(PadLookTest, TheFillGrowsWithThePaidShareAndGoesWithTheOpening) {
+// The shipped round pad fills the track round its rim in 24 steps, each turned a step further
+// about the pad's centre.
+TEST_F(PadLookTest, TheRoundFillCoversTheRimStepByStepAndGoesWithTheOpening) {
+    padObject.transform().SetPosition({3, 0, -2});
+    const desktop::LoadedModel* fill = builder.models().Find("PadFill");
+    ASSERT_NE(fill, nullptr);
+    auto steps = [&]() -> const std::vector<desktop::Instance>& {
+        static const std::vector<desktop::Instance> none;
+        const size_t part = static_cast<size_t>(fill->firstPart);
+        return part < list.modelParts.size() ? list.modelParts[part] : none;
+    };
+    struct Case {
+        int paid;
+        size_t steps;
+    };
+    for (const Case c : {Case{0, 0}, Case{5, 1}, Case{100, 12}, Case{195, 23}, Case{200, 24}, Case{260, 24}}) {
+        pad.int_getCoin = c.paid;
+        builder.Build(world, 0, list);
+        ASSERT_EQ(steps().size(), c.steps) << c.paid << " paid";
+        std::set<std::pair<int, int>> directions;
+        for (const desktop::Instance& step : steps()) {
+            EXPECT_NEAR((step.model.translation() - Vector3{3, 0, -2}).magnitude(), 0, 1e-4f) << "about the centre";
+            const Vector3 along = step.model.TransformDirection({1, 0, 0});
+            directions.insert(
+                {static_cast<int>(std::lround(along.x * 100)), static_cast<int>(std::lround(along.z * 100))});
+        }
+        EXPECT_EQ(directions.size(), c.steps) << "each step turned to its own place";
+    }
+    EXPECT_EQ(FillWidth(), 0) << "no square fill besides the round one";
+    pad.bIsUnlocked = true;
+    builder.Build(world, 0, list);
+    EXPECT_TRUE(steps().empty()) << "an open area's pad shows no fill";
+}
+
+// Without the fill model the pad still shows what is paid: a square growing from its centre.
+TEST_F(PadLookTest, WithoutTheFillModelASquareGrowsWithThePaidShare) {
+    testing_support::LogCapture log;
+    desktop::DrawListBuilder bare(std::make_unique<desktop::ModelLibrary>(fs::path(testing::TempDir()) / "no-models"));
     struct Case {
         int paid;
         float width;
     };
     for (const Case c : {Case{0, 0}, Case{100, 0.64f}, Case{200, 1.28f}}) {
         pad.int_getCoin = c.paid;
-        builder.Build(world, 0, list);
+        bare.Build(world, 0, list);
         EXPECT_NEAR(FillWidth(), c.width, 1e-4f) << c.paid << " paid";
     }
-    pad.bIsUnlocked = true;
-    builder.Build(world, 0, list);
-    EXPECT_EQ(FillWidth(), 0) << "an open area's pad shows no fill";
 }
 
 TEST_F(PadLookTest, AFacilityPopsUpWhenItsPadOpensItButNotWhenRestoredAtStart) {

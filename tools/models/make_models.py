@@ -112,6 +112,28 @@ class Part:
         bmesh.ops.scale(self.bm, vec=Vector((sx, sz, sy)), verts=new)
         self._place(new, center, color)
 
+    def ring(self, r_in, r_out, a0, a1, y, height, color, steps=2):
+        """A flat band of a ring between two angles (degrees from +x towards +z), its top at y."""
+        top, bottom = [], []
+        for k in range(steps + 1):
+            a = math.radians(a0 + (a1 - a0) * k / steps)
+            for r in (r_in, r_out):
+                x, z = r * math.cos(a), r * math.sin(a)
+                top.append(self.bm.verts.new(to_blender(Vector((x, y, z)) - Vector(self.pivot))))
+                bottom.append(self.bm.verts.new(to_blender(Vector((x, y - height, z)) - Vector(self.pivot))))
+        index = self._mat_index(color)
+        faces = []
+        for k in range(steps):
+            i, o, i2, o2 = 2 * k, 2 * k + 1, 2 * k + 2, 2 * k + 3
+            # Wound so the top faces up and the sides face out of the band.
+            faces.append(self.bm.faces.new((top[i], top[i2], top[o2], top[o])))
+            faces.append(self.bm.faces.new((top[o], top[o2], bottom[o2], bottom[o])))
+            faces.append(self.bm.faces.new((top[i2], top[i], bottom[i], bottom[i2])))
+        for f in faces:
+            f.material_index = index
+            f.smooth = False
+        bmesh.ops.recalc_face_normals(self.bm, faces=faces)
+
     def build(self, objects):
         mesh = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(mesh)
@@ -557,19 +579,35 @@ def table_long(parts):
     parts.append(p)
 
 
+# The pad is round: a white disc with a grey track round its rim, which the fill covers in gold
+# step by step as coins land (PadFill is one step of PAD_FILL_STEPS, turned into place by code).
+PAD_RADIUS, PAD_TRACK_IN, PAD_TRACK_OUT, PAD_TOP = 0.8, 0.56, 0.74, 0.05
+PAD_FILL_STEPS = 24
+PAD_FILL_START = 45  # the far side of the pad from the game camera, the top of the screen
+
+
 def pad_base(parts):
     p = Part("Pad")
-    p.box((1.6, 0.04, 1.6), (0, 0.02, 0), "pad", bevel=0.2)
-    p.box((1.3, 0.05, 1.3), (0, 0.03, 0), "locked", bevel=0.15)
-    p.box((1.1, 0.06, 1.1), (0, 0.035, 0), "pad", bevel=0.12)
+    p.cyl(PAD_RADIUS, 0.06, (0, PAD_TOP - 0.03, 0), "pad", segments=PAD_FILL_STEPS)
+    p.ring(PAD_TRACK_IN, PAD_TRACK_OUT, 0, 360, PAD_TOP + 0.01, 0.02, "locked", steps=PAD_FILL_STEPS)
+    parts.append(p)
+
+
+def pad_fill(parts):
+    p = Part("Fill")
+    step = 360 / PAD_FILL_STEPS
+    p.ring(PAD_TRACK_IN - 0.01, PAD_TRACK_OUT + 0.01, PAD_FILL_START - step, PAD_FILL_START, PAD_TOP + 0.025, 0.02,
+           "coin", steps=2)
     parts.append(p)
 
 
 def padlock(parts):
+    """The lock over a pad waiting for its coins, floating above the price."""
     p = Part("Padlock", (0, 0, 0))
-    p.box((0.36, 0.3, 0.16), (0, -0.05, 0), "locked", bevel=0.05)
-    p.cyl(0.12, 0.06, (0, 0.15, 0), "locked", segments=8, axis="z")
-    p.box((0.06, 0.1, 0.02), (0, -0.05, 0.085), "eye")
+    p.box((0.5, 0.42, 0.2), (0, -0.08, 0), "locked", bevel=0.07)
+    p.cyl(0.16, 0.08, (0, 0.2, 0), "metal_dark", segments=10, axis="z")
+    p.box((0.08, 0.14, 0.02), (0, -0.08, 0.105), "eye")
+    p.ball(0.04, (0, -0.02, 0.105), "eye")
     parts.append(p)
 
 
@@ -810,7 +848,7 @@ MODELS = {
     "Lemonade": single(lemonade), "ShelfLong": shelf_long, "TableLong": table_long, "Padlock": padlock,
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
-    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "Shop": shop, "ShopFront": shop_front,
+    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop, "ShopFront": shop_front,
     "ShopDoor": shop_door,
 }
 

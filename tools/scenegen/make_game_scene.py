@@ -274,7 +274,7 @@ class Scene:
                          children=[node(oid + "PileArrow", "GuideArrow", [0, 2.5, 0], active=False,
                                         look=look("box", ARROW, [0.5, 0.8, 0.5], model="Arrow"))]))
         kids.append(node(employ, "CashierHirePad", [-2.2, 0, 1.4], active=False,
-                         look=look("plane", PAD, [1.4, 0.02, 1.4], "Hire a cashier"),
+                         look=look("plane", PAD, [1.4, 0.02, 1.4], "Hire a cashier", "Pad"),
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.4]),
                                      {"type": "EmployItem", "guideArrow": employ + "Arrow",
                                       "EmployItemId": self.employ_ids,
@@ -360,11 +360,12 @@ class Scene:
         self.put(node(oid, "UnlockPad_" + "".join(w[:1].upper() + w[1:] for w in what.split()), pos,
                       components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]), {"type": "Animator", "speed": 1},
                                   comp],
-                      children=[node(oid + "Lock", "Lock", [0, 0.5, 0], look=look("box", LOCK, [0.4, 0.5, 0.2], model="Padlock")),
+                      # The lock floats over the far side of the pad with its name above it (the
+                      # character standing on the pad hides it, not the other way), clear of the price.
+                      children=[node(oid + "Lock", "Lock", [0.45, 0.95, 0.45],
+                                     look=look("box", LOCK, [0.5, 0.45, 0.2], what, "Padlock")),
                                 node(oid + "Line", "Pad", [0, 0.01, 0],
-                                     look=look("plane", PAD, [1.6, 0.02, 1.6], what, "Pad"),
-                                     children=[node(oid + "Ring", "Ring", [0, 0.01, 0],
-                                                    look=look("plane", PAD_RING, [1.8, 0.01, 1.8]))]),
+                                     look=look("plane", PAD, [1.6, 0.02, 1.6], model="Pad")),
                                 node(oid + "Price", "Price", [0, 0.1, 0],
                                      components=[{"type": "Text", "text": str(price), "fontSize": 32,
                                                   "color": "#ffffff", "outline": True}]),
@@ -424,7 +425,7 @@ def build():
                          node(office + "Wall1", "Wall", [2.5, 0.6, 0], look=look("box", WALL, [0.2, 1.2, 4])),
                          node(office + "Sign", "Sign", [0, 1.8, 2], look=look("box", "#4caf50", [2.4, 0.6, 0.2], "Staff")),
                          node(office_pad, "HirePad", [0, 0, 0], active=False,
-                              look=look("plane", PAD_RING, [1.6, 0.02, 1.6], "Hire workers"),
+                              look=look("plane", PAD_RING, [1.6, 0.02, 1.6], "Hire workers", "Pad"),
                               components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]),
                                           {"type": "HREmployItem", "EmployItemId": 1}])]))
     office_guide = "officeGuide"
