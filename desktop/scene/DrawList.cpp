@@ -19,6 +19,7 @@
 #include "game/progression/UnlockArea.h"
 #include "game/world/CropItem.h"
 #include "game/world/FruitItem.h"
+#include "game/world/MoveCoin.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 
@@ -102,6 +103,7 @@ void DrawList::Clear() {
     labels.clear();
     rings.clear();
     moods.clear();
+    collectedCoins.clear();
     hasCharacter = false;
 }
 
@@ -206,6 +208,11 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     if (object.IsDestroyed()) return;
     if (!object.activeSelf()) {
         if (facilities_.contains(object.instanceId())) hiddenFacilities_.insert(object.instanceId());
+        return;
+    }
+    // A collected coin heads for the character's coin node; payments to pads fly to a fixed point.
+    if (const MoveCoin* coin = object.GetComponent<MoveCoin>(); coin && coin->bStartMove && coin->isTrans) {
+        out.collectedCoins.push_back({object.instanceId(), object.transform().position(), coin->t});
         return;
     }
     const engine::Transform& t = object.transform();
