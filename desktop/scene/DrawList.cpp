@@ -19,6 +19,7 @@
 #include "game/progression/UnlockArea.h"
 #include "game/world/CropItem.h"
 #include "game/world/FruitItem.h"
+#include "game/world/GoldSpawner.h"
 #include "game/world/MoveCoin.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
@@ -40,8 +41,9 @@ constexpr float kMoodSeconds = 2.5f;  // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
 constexpr float kCharacterTop = 1.7f;
 constexpr Rgba kPadFillColor{1.0f, 0.8f, 0.2f, 1};
-constexpr float kPadFillLift = 0.07f;  // over the pad model's top
-constexpr float kPadFillShare = 0.8f;  // of the pad's width, inside its rim
+constexpr float kPadFillLift = 0.07f;    // over the pad model's top
+constexpr float kPadFillShare = 0.8f;    // of the pad's width, inside its rim
+constexpr float kPadLabelHeight = 1.3f;  // a pad's name stands over its lock, clear of the price on the ground
 
 bool WantsFromShelf(NpcStatus status) {
     return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore ||
@@ -77,6 +79,15 @@ bool IsWorking(const ProductionItem& machine) {
         if (machine.List_PosUsed[i] && (i >= machine.List_ProductItem.size() || !machine.List_ProductItem[i]))
             return true;
     return false;
+}
+
+// A pile's name (a gift of coins) says there is something to collect: once it is spent and the
+// guide has moved on, the empty mat says nothing.
+bool PileSpent(const GoldSpawner& pile) {
+    if (pile.bIsGuide) return false;
+    for (const auto& coin : pile.goldReferences)
+        if (const MoveCoin* lying = coin.get(); lying && !lying->bStartMove) return false;
+    return true;
 }
 
 template <class Holder>
@@ -224,6 +235,7 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     if (const UnlockArea* pad = object.GetComponent<UnlockArea>()) {
         for (const engine::GameObject* facility : {pad->Go_Fac.get(), pad->Go_FacOne.get()})
             if (facility) facilities_.insert(facility->instanceId());
+        if (const engine::GameObject* line = pad->Go_Line.get()) padLines_.insert(line->instanceId());
         AddPadFill(*pad, out);
     }
     Motion motion = inherited;
@@ -388,10 +400,14 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
                               DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
-    if (!look.label.empty()) {
+    const GoldSpawner* pile = object.GetComponent<GoldSpawner>();
+    if (!look.label.empty() && !(pile && PileSpent(*pile))) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;
-        out.labels.push_back({world.TransformPoint({0, top + kLabelGap, 0}), LabelText(object), false});
+        const engine::Vector3 at = padLines_.contains(object.instanceId())
+                                       ? world.translation() + engine::Vector3{0, kPadLabelHeight, 0}
+                                       : world.TransformPoint({0, top + kLabelGap, 0});
+        out.labels.push_back({at, LabelText(object), false});
     }
     if (modelDrawn) return;
     if (look.mesh.empty() && look.model.empty()) return;

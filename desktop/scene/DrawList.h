@@ -162,6 +162,7 @@ private:
     };
     std::map<uint64_t, DoorSeen> doors_;
     std::set<uint64_t> facilities_;        // the facilities of every pad seen
+    std::set<uint64_t> padLines_;          // the outlines of every pad seen, which carry its name
     std::set<uint64_t> hiddenFacilities_;  // seen hidden, so showing again is an opening
     std::map<uint64_t, float> popStarts_;
     float lastSeconds_ = 0;

@@ -1,5 +1,6 @@
 // The game scene's draw lists as a new player meets them, built without a window: what the world
-// offers must be what shows. A pad the guide has not reached shows neither its name nor its price.
+// offers must be what shows. A pad the guide has not reached shows neither its name nor its price;
+// a gift of coins, once collected, no longer calls itself a gift.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,17 @@ protected:
         return showing;
     }
 
+    bool Labelled(const engine::GameObject& object) {
+        desktop::DrawList list;
+        builder.Build(world, 0, list);
+        const engine::Vector3 at = object.transform().position();
+        for (const desktop::WorldLabel& label : list.labels) {
+            const engine::Vector3 d = label.position - at;
+            if (d.x * d.x + d.z * d.z < 0.5f && label.text == object.look.label) return true;
+        }
+        return false;
+    }
+
     desktop::DrawListBuilder builder;
 };
 
@@ -44,8 +56,11 @@ TEST_F(GameSceneLooks, OnlyThePadOnOfferShowsItsNameAndPrice) {
     AreaManager& areas = AreaManager::Instance();
     EXPECT_EQ(PadsShowing(), std::vector<int>{}) << "the guide starts at the welcome coins";
 
-    ASSERT_TRUE(WalkTo(areas.List_GuideTrans[0]->transform().position()));
+    engine::GameObject& gift = *areas.List_GuideTrans[0];
+    EXPECT_TRUE(Labelled(gift)) << "the welcome coins are named";
+    ASSERT_TRUE(WalkTo(gift.transform().position()));
     Seconds(8);
+    EXPECT_FALSE(Labelled(gift)) << "the spent gift's mat says nothing";
     UnlockArea& millPad = *areas.List_UnlockAreas[0];
     ASSERT_EQ(&millPad.gameObject(), &*areas.List_GuideTrans[1]);
     EXPECT_EQ(PadsShowing(), std::vector<int>{millPad.int_areaId}) << "the mill's pad is on offer";
