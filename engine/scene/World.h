@@ -126,6 +126,7 @@ private:
     void UpdateAll();
     void LateUpdateAll();
     void CompactComponents();
+    void CompactHookLists();
 
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;
@@ -135,6 +136,11 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;  // creation order; removed ones are null until compacted
+    // The same order, only those that may still need the hook: components whose type does not
+    // override OnUpdate or OnLateUpdate, and those started, leave these lists.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> unstarted_;
     // Lookups by type: per type asked for, its components in creation order, kept up to date as
     // components come and go, so a lookup costs what it finds rather than a scan of the world.
     struct TypeIndexEntry {
