@@ -414,6 +414,7 @@ void World::UnloadCurrentScene() {
     FlushDestroyed();
     CompactComponents();
     ++currentScene_;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloaded();
 }
 
 }  // namespace engine

@@ -38,6 +38,8 @@ public:
     // Told when an object is removed, before its components are torn down, so the system drops
     // what it keeps of it.
     virtual void OnObjectRemoved(GameObject& /*object*/) {}
+    // Told once a scene was unloaded: its objects are gone, those marked to survive remain.
+    virtual void OnSceneUnloaded() {}
 };
 
 class World {
