@@ -28,6 +28,7 @@ PALETTE = {
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
     "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8",
+    "apple": "#a5cf3a",
 }
 
 _materials = {}
@@ -323,12 +324,6 @@ def strawberry_unit(p):
     p.cyl(0.1, 0.03, (0, 0.26, 0), "leaf", segments=6)
 
 
-def sunflower_unit(p):
-    p.cyl(0.015, 0.3, (0, 0.15, 0), "leaf_dark", segments=5)
-    p.cyl(0.16, 0.03, (0, 0.34, 0), "sunflower", segments=10, axis="z")
-    p.cyl(0.07, 0.04, (0, 0.34, 0.01), "wood_dark", segments=8, axis="z")
-
-
 def milk_unit(parts):
     p = Part("Bottle")
     p.cyl(0.12, 0.3, (0, 0.15, 0), "milk", segments=10)
@@ -534,7 +529,7 @@ def ketchup_press(parts):
 
 
 def apple_unit(p):
-    p.ball(0.15, (0, 0.15, 0), "tomato", scale=(1, 0.9, 1), detail=2)
+    p.ball(0.15, (0, 0.15, 0), "apple", scale=(1, 0.9, 1), detail=2)
     p.cyl(0.015, 0.08, (0, 0.31, 0), "wood_dark", segments=4)
     p.box((0.1, 0.02, 0.05), (0.05, 0.33, 0), "leaf", rot=("z", -20))
 
@@ -836,8 +831,8 @@ MODELS = {
     "Cow": cow, "Chicken": chicken,
     "CropWheat": crop(wheat_unit), "CropCorn": crop(corn_unit), "CropCarrot": crop(carrot_unit),
     "CropTomato": crop(round_unit("tomato", 0.14)), "CropPotato": crop(round_unit("potato", 0.14, 0.75, "soil_dark")),
-    "CropStrawberry": crop(strawberry_unit), "CropPumpkin": crop(round_unit("pumpkin", 0.17, 0.75)),
-    "CropSunflower": crop(sunflower_unit), "Milk": milk_unit, "Egg": egg_unit, "Hay": grass_unit,
+    "CropStrawberry": crop(strawberry_unit),
+    "Milk": milk_unit, "Egg": egg_unit, "Hay": grass_unit,
     "Bread": single(bread), "Popcorn": single(popcorn), "Juice": single(juice),
     "Ketchup": single(jar("tomato")), "Fries": single(fries), "Jam": single(jar("strawberry", "red")),
     "Pie": single(pie), "Oil": single(jar("oil", "leaf_dark")), "Drumstick": single(drumstick),

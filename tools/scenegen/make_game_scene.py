@@ -5,7 +5,7 @@ The farm is described here as data: three sections of plots, pens and machines w
 street, four shop rooms east of it, and the guide that walks a new player from the first plot to
 the last pad. Pads are numbered in the order the guide presents them, so the config row is simply
 1..N. Run it after any change and commit its output; a test checks that the committed files are
-what this script writes.
+what this script writes, and that each crop's unit and product templates carry the crop's name.
 
     tools/scenegen/make_game_scene.py [--check] [--content DIR]
 """
@@ -21,11 +21,11 @@ PRODUCTS = [f"Product_{i}" for i in range(1, 12)]
 CROPS = {
     1: ("Wheat", "Bread", 1, "Mill", "#e6c35c"),
     2: ("Corn", "Popcorn", 2, "Popper", "#f2a93b"),
-    3: ("Tomato", "Ketchup", 13, "Ketchup press", "#f08a24"),
-    4: ("Apple", "Apple pie", 14, "Pie oven", "#e0402c"),
+    3: ("Tomato", "Ketchup", 13, "Ketchup press", "#e0402c"),
+    4: ("Apple", "Apple pie", 14, "Pie oven", "#a5cf3a"),
     5: ("Potato", "Fries", 15, "Fryer", "#b58a55"),
     6: ("Strawberry", "Jam", 16, "Jam pot", "#e0405a"),
-    7: ("Carrot", "Carrot cake", 17, "Cake oven", "#f28c28"),
+    7: ("Carrot", "Carrot cake", 17, "Cake oven", "#f08a24"),
     8: ("Lemon", "Lemonade", 18, "Juicer", "#f5d442"),
     9: ("Chicken", "Roast chicken", 3, "Grill", "#ffffff"),
     10: ("Milk", "Cheese", 4, "Dairy", "#f4f1e6"),
@@ -679,6 +679,26 @@ def outputs():
     return {"Scenes/Game.json": scene, "Configs/ConfUnlockData/ConfUnlockData1.json": order}
 
 
+def template_problems(content):
+    """The harvest unit and product templates of each crop are named after the crop the scene
+    grows under that id (Fruit_3 is "Fruit_Tomato"), so templates, models and labels agree."""
+    problems = []
+    for crop, (name, *_rest) in CROPS.items():
+        for kind in ("Fruit", "Product"):
+            path = os.path.join(content, "Templates", f"{kind}_{crop}.json")
+            want = f"{kind}_{name.replace(' ', '')}"
+            try:
+                with open(path, encoding="utf-8") as f:
+                    got = json.load(f).get("name")
+            except (OSError, ValueError) as e:
+                problems.append(f"{path}: cannot be read ({e})")
+                continue
+            if got != want:
+                problems.append(f"{path} is named {got!r}, but the game scene grows {name} as crop {crop}: "
+                                f"name it {want!r}")
+    return problems
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -701,7 +721,10 @@ def main():
                 f.write(text)
     for rel in stale:
         print(f"{rel} differs from what tools/scenegen/make_game_scene.py writes; run it", file=sys.stderr)
-    return 1 if stale else 0
+    problems = template_problems(args.content)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if stale or problems else 0
 
 
 if __name__ == "__main__":
