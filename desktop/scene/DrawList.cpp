@@ -19,6 +19,8 @@
 #include "game/progression/UnlockArea.h"
 #include "game/world/CropItem.h"
 #include "game/world/FruitItem.h"
+#include "game/world/GoldSpawner.h"
+#include "game/world/MoveCoin.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 
@@ -43,6 +45,7 @@ constexpr float kPadFillLift = 0.07f;             // over the pad model's top
 constexpr float kPadFillShare = 0.8f;             // of the pad's width, inside its rim
 constexpr const char* kPadFillModel = "PadFill";  // one step of the round pad's fill
 constexpr int kPadFillSteps = 24;                 // steps round the rim, as the model is made
+constexpr float kPadLabelHeight = 1.3f;           // a pad's name stands over its lock, clear of the price on the ground
 
 bool WantsFromShelf(NpcStatus status) {
     return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore ||
@@ -80,6 +83,15 @@ bool IsWorking(const ProductionItem& machine) {
     return false;
 }
 
+// A pile's name (a gift of coins) says there is something to collect: once it is spent and the
+// guide has moved on, the empty mat says nothing.
+bool PileSpent(const GoldSpawner& pile) {
+    if (pile.bIsGuide) return false;
+    for (const auto& coin : pile.goldReferences)
+        if (const MoveCoin* lying = coin.get(); lying && !lying->bStartMove) return false;
+    return true;
+}
+
 template <class Holder>
 std::string CountText(const Holder& holder, size_t capacity) {
     size_t held = 0;
@@ -104,6 +116,7 @@ void DrawList::Clear() {
     labels.clear();
     rings.clear();
     moods.clear();
+    collectedCoins.clear();
     hasCharacter = false;
 }
 
@@ -226,6 +239,11 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         if (facilities_.contains(object.instanceId())) hiddenFacilities_.insert(object.instanceId());
         return;
     }
+    // A collected coin heads for the character's coin node; payments to pads fly to a fixed point.
+    if (const MoveCoin* coin = object.GetComponent<MoveCoin>(); coin && coin->bStartMove && coin->isTrans) {
+        out.collectedCoins.push_back({object.instanceId(), object.transform().position(), coin->t});
+        return;
+    }
     const engine::Transform& t = object.transform();
     Matrix4 world = parent * Matrix4::TRS(t.localPosition(), t.localRotation(), t.localScale());
     if (!facilities_.empty() && facilities_.contains(object.instanceId())) {
@@ -235,6 +253,7 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     if (const UnlockArea* pad = object.GetComponent<UnlockArea>()) {
         for (const engine::GameObject* facility : {pad->Go_Fac.get(), pad->Go_FacOne.get()})
             if (facility) facilities_.insert(facility->instanceId());
+        if (const engine::GameObject* line = pad->Go_Line.get()) padLines_.insert(line->instanceId());
         AddPadFill(*pad, out);
     }
     Motion motion = inherited;
@@ -399,10 +418,14 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
                               DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
-    if (!look.label.empty()) {
+    const GoldSpawner* pile = object.GetComponent<GoldSpawner>();
+    if (!look.label.empty() && !(pile && PileSpent(*pile))) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;
-        out.labels.push_back({world.TransformPoint({0, top + kLabelGap, 0}), LabelText(object), false});
+        const engine::Vector3 at = padLines_.contains(object.instanceId())
+                                       ? world.translation() + engine::Vector3{0, kPadLabelHeight, 0}
+                                       : world.TransformPoint({0, top + kLabelGap, 0});
+        out.labels.push_back({at, LabelText(object), false});
     }
     if (modelDrawn) return;
     if (look.mesh.empty() && look.model.empty()) return;
