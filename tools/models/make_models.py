@@ -27,7 +27,7 @@ PALETTE = {
     "chicken": "#fafafa", "beak": "#f2a93b", "comb": "#e53935", "glass": "#cfe8f5", "blue": "#4f86c6",
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
-    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8",
+    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "flower": "#f06292",
     "apple": "#a5cf3a",
 }
 
@@ -740,6 +740,52 @@ def tree(parts):
     parts.append(p)
 
 
+def path_tile(parts):
+    """A 2 x 2 slab of the sandy path with a few flat stones; laid in rows along the farm's lanes.
+    It reaches below the ground, so it casts no blob."""
+    p = Part("Path")
+    p.box((2.0, 0.09, 2.0), (0, -0.02, 0), "sand", bevel=0.03)
+    for x, z, w, d in ((-0.5, -0.55, 0.34, 0.26), (0.45, -0.2, 0.26, 0.22), (-0.2, 0.5, 0.3, 0.24),
+                       (0.6, 0.65, 0.2, 0.18)):
+        p.box((w, 0.03, d), (x, 0.03, z), "pebble", bevel=0.01)
+    parts.append(p)
+
+
+def lamp(parts):
+    """A street lamp for the customers' street."""
+    p = Part("Lamp")
+    p.box((0.34, 0.12, 0.34), (0, 0.06, 0), "metal_dark", bevel=0.03)
+    p.cyl(0.06, 2.5, (0, 1.3, 0), "metal_dark", segments=6)
+    p.box((0.44, 0.08, 0.44), (0, 2.92, 0), "metal_dark", bevel=0.03)
+    p.box((0.32, 0.36, 0.32), (0, 2.7, 0), "lamp", bevel=0.05)
+    parts.append(p)
+
+
+def bush(parts):
+    p = Part("Bush")
+    p.ball(0.45, (0, 0.32, 0), "leaf", scale=(1.2, 0.8, 1.0), detail=1)
+    p.ball(0.32, (0.35, 0.3, 0.15), "leaf_dark", detail=1)
+    p.ball(0.07, (-0.2, 0.62, 0.3), "flower")
+    p.ball(0.07, (0.25, 0.55, 0.38), "flower")
+    parts.append(p)
+
+
+def crate(parts):
+    p = Part("Crate")
+    p.box((0.8, 0.7, 0.8), (0, 0.35, 0), "wood", bevel=0.04)
+    p.box((0.84, 0.1, 0.84), (0, 0.66, 0), "wood_dark")
+    p.box((0.84, 0.1, 0.84), (0, 0.06, 0), "wood_dark")
+    parts.append(p)
+
+
+def barrel(parts):
+    p = Part("Barrel")
+    p.cyl(0.34, 0.9, (0, 0.45, 0), "wood", segments=10)
+    p.cyl(0.36, 0.07, (0, 0.2, 0), "wood_dark", segments=10)
+    p.cyl(0.36, 0.07, (0, 0.72, 0), "wood_dark", segments=10)
+    parts.append(p)
+
+
 # A shop room as the game scene lays it out: 13 wide (x) by 12 deep (z) around its centre, the
 # street side (-x) with a 3.6 wide door gap centred 3 from the south wall. The camera looks in from
 # the south-west, so the walls on that side stay low (characters and shelves show over them) and
@@ -843,7 +889,8 @@ MODELS = {
     "Lemonade": single(lemonade), "ShelfLong": shelf_long, "TableLong": table_long, "Padlock": padlock,
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
-    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop, "ShopFront": shop_front,
+    "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "Lamp": lamp, "Bush": bush,
+    "Crate": crate, "Barrel": barrel, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop, "ShopFront": shop_front,
     "ShopDoor": shop_door,
 }
 

@@ -374,6 +374,36 @@ class Scene:
         return oid
 
 
+def scenery(s):
+    """Looks without rules: the farm lane between the plots and the machines, paths from the
+    machines to each shop door, lamps along the street, bushes between the shops, and a few
+    crates, barrels and hay bales. Nothing here blocks a path or takes part in the game."""
+    def prop(oid, name, pos, model, size, color, turn=0, scale=None, mesh="box"):
+        extra = {"rotation": [0, turn, 0]} if turn else {}
+        if scale:
+            extra["scale"] = scale
+        s.put(node(oid, name, pos, look=look(mesh, color, size, model=model), **extra))
+
+    # Path tiles are 2 x 2, laid edge to edge (overlapping tiles would flicker), 1.8 wide.
+    for i, z in enumerate(range(-13, 36, 2)):
+        prop(f"lane{i}", "Path", [-2.1, 0, z], "Path", [1.8, 0.02, 2], SAND, scale=[0.9, 1, 1], mesh="plane")
+    for rid, door_z in enumerate([-14 + SHOP_DOOR_Z, SHOP_DOOR_Z, 14 + SHOP_DOOR_Z, 28 + SHOP_DOOR_Z], start=1):
+        for k, x in enumerate([1.5, 3.5, 5.5, 7.5]):
+            prop(f"walk{rid}_{k}", "Path", [x, 0, door_z], "Path", [2, 0.02, 1.8], SAND, scale=[1, 1, 0.9],
+                 mesh="plane")
+    for i, z in enumerate([-18, -4, 10, 24]):
+        prop(f"lamp{i}", "Lamp", [7.0, 0, z], "Lamp", [0.3, 3.0, 0.3], "#5f6b78", mesh="cylinder")
+    for i, (x, z) in enumerate((x, z) for z in (-1, 13, 27) for x in (12, 16.5, 21)):
+        prop(f"bush{i}", "Bush", [x, 0, z], "Bush", [1.0, 0.7, 0.8], "#5fb84a", turn=(i * 73) % 360, mesh="sphere")
+    for i, (pos, turn) in enumerate([([-2.6, 0, -19.6], 10), ([-2.4, 0, -18.7], 35), ([-11.4, 0, -12.0], 0)]):
+        prop(f"crate{i}", "Crate", pos, "Crate", [0.8, 0.7, 0.8], WOOD, turn=turn)
+    for i, pos in enumerate([[-3.1, 0, -18.9], [-12.3, 0, -12.2], [-11.6, 0, -13.0]]):
+        prop(f"barrel{i}", "Barrel", pos, "Barrel", [0.7, 0.9, 0.7], WOOD, mesh="cylinder")
+    for i, (pos, turn) in enumerate([([-18.6, 0, 2.2], 20), ([-18.9, 0, 3.3], 80), ([-18.2, 0, 12.8], 45)]):
+        prop(f"hay{i}", "HayBale", pos, "Hay", [1.0, 1.0, 0.7], "#d8c070", turn=turn, scale=[2.5, 2.5, 2.5],
+             mesh="cylinder")
+
+
 def build():
     s = Scene()
     s.put(node("ground", "Ground", [0, 0, 9], look=look("plane", GROUND, [52, 0.1, 72]),
@@ -391,6 +421,8 @@ def build():
     for i, p in enumerate(TREES):
         s.put(node(f"tree{i}", "Tree", p, rotation=[0, (i * 47) % 360, 0],
                    look=look("cylinder", "#4f9a3a", [1.2, 2.4, 1.2], model="Tree")))
+
+    scenery(s)
 
     # Buildings. Room 1 (the main shop) stands from the start; the others appear with their pads.
     s.room(1, 10, -14, 13, 12, "Shop", hidden=False)
