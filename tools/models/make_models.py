@@ -27,7 +27,7 @@ PALETTE = {
     "chicken": "#fafafa", "beak": "#f2a93b", "comb": "#e53935", "glass": "#cfe8f5", "blue": "#4f86c6",
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
-    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "flower": "#f06292",
+    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "flower": "#f06292", "office_floor": "#cfd8dc",
     "apple": "#a5cf3a",
 }
 
@@ -786,6 +786,33 @@ def barrel(parts):
     parts.append(p)
 
 
+def coin_mat(parts):
+    """The tray coins are paid onto and collected from: a low wooden frame round a gold mat."""
+    p = Part("Mat")
+    p.box((1.3, 0.05, 1.1), (0, 0.0, 0), "wood", bevel=0.03)
+    p.box((1.1, 0.05, 0.9), (0, 0.02, 0), "coin_rim", bevel=0.02)
+    parts.append(p)
+
+
+def office(parts):
+    """The staff office, 5 x 4 around its centre: a grey floor, back (+z) and side (+x) walls with
+    a green sign, a desk and a pin board; open to the camera's side."""
+    p = Part("Office")
+    p.box((5.0, 0.1, 4.0), (0, -0.03, 0), "office_floor", bevel=0.02)
+    p.box((5.0, 1.2, 0.2), (0, 0.6, 2.0), "wall", bevel=0.04)
+    p.box((0.2, 1.2, 4.0), (2.5, 0.6, 0), "wall", bevel=0.04)
+    p.box((5.1, 0.1, 0.3), (0, 1.24, 2.0), "green", bevel=0.03)
+    p.box((0.3, 0.1, 4.1), (2.5, 1.24, 0), "green", bevel=0.03)
+    p.box((2.4, 0.6, 0.12), (0, 1.75, 2.05), "green", bevel=0.05)
+    p.box((0.12, 1.1, 0.12), (-0.9, 1.4, 2.05), "wood_dark")
+    p.box((0.12, 1.1, 0.12), (0.9, 1.4, 2.05), "wood_dark")
+    p.box((1.4, 0.08, 0.7), (-1.4, 0.75, 1.35), "wood", bevel=0.02)
+    for x in (-2.0, -0.8):
+        p.box((0.08, 0.72, 0.6), (x, 0.37, 1.35), "wood_dark")
+    p.box((0.08, 0.62, 1.2), (2.38, 0.78, -0.6), "wood", bevel=0.02)
+    parts.append(p)
+
+
 # A shop room as the game scene lays it out: 13 wide (x) by 12 deep (z) around its centre, the
 # street side (-x) with a 3.6 wide door gap centred 3 from the south wall. The camera looks in from
 # the south-west, so the walls on that side stay low (characters and shelves show over them) and
@@ -890,7 +917,7 @@ MODELS = {
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
     "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "Lamp": lamp, "Bush": bush,
-    "Crate": crate, "Barrel": barrel, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop, "ShopFront": shop_front,
+    "Crate": crate, "Barrel": barrel, "CoinMat": coin_mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop, "ShopFront": shop_front,
     "ShopDoor": shop_door,
 }
 

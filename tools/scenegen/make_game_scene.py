@@ -186,11 +186,18 @@ class Scene:
                                           "bIsAutoCreate": False}],
                              children=kids))
             self.sections[section]["crops"].append(sid)
-        # The fence model is one 2-unit section along x, stretched to each side's length.
-        fence = [node(f"{oid}Fence{i}", "Fence", p, rotation=[0, turn, 0], scale=[length / 2, 1, 1],
-                      look=look("box", WOOD, [2, 0.8, 0.1], model="Fence"))
-                 for i, (p, turn, length) in enumerate([([0, 0, -3.3], 0, 4.6), ([0, 0, 3.3], 0, 4.6),
-                                                        ([-2.3, 0, 0], 90, 6.6)])]
+        # The fence model is one 2-unit section along x: each side is a row of whole sections,
+        # stretched only the little it takes to close the side.
+        fence = []
+        for p, turn, length in [([0, 0, -3.3], 0, 4.6), ([0, 0, 3.3], 0, 4.6), ([-2.3, 0, 0], 90, 6.6)]:
+            count = max(1, round(length / 2))
+            step = length / count
+            along = [1, 0, 0] if turn == 0 else [0, 0, 1]
+            for k in range(count):
+                offset = (k - (count - 1) / 2) * step
+                fence.append(node(f"{oid}Fence{len(fence)}", "Fence", add(p, [a * offset for a in along]),
+                                  rotation=[0, turn, 0], scale=[step / 2, 1, 1],
+                                  look=look("box", WOOD, [2, 0.8, 0.1], model="Fence")))
         self.put(node(oid, "ChickenPen", pos,
                       components=[{"type": "ChickenItem", "ID": 9, "List_FruitItems": FRUITS,
                                    "List_ChickenSectionItems": [p["id"] for p in pens],
@@ -239,7 +246,7 @@ class Scene:
         kids.append(node(oid + "Stand", "WorkerStand", [1.3, 0, -0.7]))
         kids.append(arrow(oid))
         pile = oid + "Pile"
-        kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0]),
+        kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0], model="CoinMat"),
                          components=[trigger([0, 0.5, 0], [1.2, 1.0, 1.0]),
                                      {"type": "GoldSpawner", "goldPrefab": "Coin",
                                       "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5,
@@ -266,7 +273,7 @@ class Scene:
         kids = [node(f"{oid}Line{i}", f"Line{i}", [0, 0, -1.6 - 1.0 * i]) for i in range(4)]
         kids.append(node(oid + "Post", "CashierPost", [0, 0, 1.2], rotation=[0, 180, 0]))
         kids.append(arrow(oid))
-        kids.append(node(oid + "Pile", "Coins", [2.2, 0, 0.6], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2]),
+        kids.append(node(oid + "Pile", "Coins", [2.2, 0, 0.6], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], model="CoinMat"),
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                                      {"type": "GoldSpawner", "guideArrow": oid + "PileArrow",
                                       "goldPrefab": "Coin", "centerPosition": [0, 0.05, 0],
@@ -451,26 +458,24 @@ def build():
 
     office = "office"
     office_pad = "officeHire"
-    s.put(node(office, "StaffOffice", [-6, 0, -18], look=look("box", "#cfd8dc", [5, 0.05, 4], "Staff office"),
+    s.put(node(office, "StaffOffice", [-6, 0, -18],
+               look=look("box", "#cfd8dc", [5, 0.05, 4], "Staff office", "Office"),
                components=[{"type": "HRItem", "HREmployItem": office_pad}],
-               children=[node(office + "Wall0", "Wall", [0, 0.6, 2], look=look("box", WALL, [5, 1.2, 0.2])),
-                         node(office + "Wall1", "Wall", [2.5, 0.6, 0], look=look("box", WALL, [0.2, 1.2, 4])),
-                         node(office + "Sign", "Sign", [0, 1.8, 2], look=look("box", "#4caf50", [2.4, 0.6, 0.2], "Staff")),
-                         node(office_pad, "HirePad", [0, 0, 0], active=False,
+               children=[node(office_pad, "HirePad", [0, 0, 0], active=False,
                               look=look("plane", PAD_RING, [1.6, 0.02, 1.6], "Hire workers", "Pad"),
                               components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]),
                                           {"type": "HREmployItem", "EmployItemId": 1}])]))
     office_guide = "officeGuide"
     # Part of the office, so it appears with it.
     office_obj = next(o for o in s.objects if o.get("id") == office)
-    office_obj["children"].append(node(office_guide, "OfficeWelcome", [2.5, 0, 1], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
+    office_obj["children"].append(node(office_guide, "OfficeWelcome", [2.5, 0, 1], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "CoinMat"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
                             "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
                children=[arrow(office_guide)]))
     gift = "gift"
-    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
+    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "CoinMat"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": gift + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": gift + "Arrow", "goldPrefab": "Coin",
