@@ -27,7 +27,7 @@ PALETTE = {
     "chicken": "#fafafa", "beak": "#f2a93b", "comb": "#e53935", "glass": "#cfe8f5", "blue": "#4f86c6",
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
-    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "flower": "#f06292", "office_floor": "#cfd8dc",
+    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "office_floor": "#cfd8dc",
     "apple": "#a5cf3a",
 }
 
@@ -765,16 +765,14 @@ def bush(parts):
     p = Part("Bush")
     p.ball(0.45, (0, 0.32, 0), "leaf", scale=(1.2, 0.8, 1.0), detail=1)
     p.ball(0.32, (0.35, 0.3, 0.15), "leaf_dark", detail=1)
-    p.ball(0.07, (-0.2, 0.62, 0.3), "flower")
-    p.ball(0.07, (0.25, 0.55, 0.38), "flower")
     parts.append(p)
 
 
 def crate(parts):
     p = Part("Crate")
     p.box((0.8, 0.7, 0.8), (0, 0.35, 0), "wood", bevel=0.04)
-    p.box((0.84, 0.1, 0.84), (0, 0.66, 0), "wood_dark")
-    p.box((0.84, 0.1, 0.84), (0, 0.06, 0), "wood_dark")
+    p.box((0.86, 0.1, 0.86), (0, 0.66, 0), "wood", bevel=0.03)
+    p.box((0.86, 0.1, 0.86), (0, 0.06, 0), "wood", bevel=0.03)
     parts.append(p)
 
 
@@ -856,27 +854,26 @@ def shop(parts):
                     (x1, z1, SHOP_TALL + 0.2)):
         p.box((0.44, h, 0.44), (x, h / 2, z), "wall", bevel=0.06)
         p.box((0.52, 0.12, 0.52), (x, h + 0.06, z), "tint", bevel=0.04)
+    shop_front(p, x0, SHOP_DOOR_Z)
     parts.append(p)
 
 
-def shop_front(parts):
-    """The shop's street face around its door gap (across z, the street towards -x): two pillars,
-    the sign board in the room's colour and a short striped awning, high enough over the door that
-    the camera still sees who walks through it."""
-    p = Part("Front")
+def shop_front(p, x, z):
+    """The shop's street face around its door gap (across z at (x, z), the street towards -x): two
+    pillars, the sign board in the room's colour and a short striped awning, high enough over the
+    door that the camera still sees who walks through it."""
     half = SHOP_DOOR_GAP / 2
-    for z in (-half - 0.22, half + 0.22):
+    for dz in (-half - 0.22, half + 0.22):
         # From just below the ground: the front casts no blob across the street.
-        p.box((0.44, 3.1, 0.44), (0, 1.45, z), "wall", bevel=0.06)
-        p.box((0.52, 0.12, 0.52), (0, 3.06, z), "tint", bevel=0.04)
-    p.box((0.3, 0.95, SHOP_DOOR_GAP + 1.3), (-0.05, 2.75, 0), "white", bevel=0.06)
-    p.box((0.34, 0.75, SHOP_DOOR_GAP + 1.1), (-0.07, 2.75, 0), "tint", bevel=0.05)
+        p.box((0.44, 3.1, 0.44), (x, 1.45, z + dz), "wall", bevel=0.06)
+        p.box((0.52, 0.12, 0.52), (x, 3.06, z + dz), "tint", bevel=0.04)
+    p.box((0.3, 0.95, SHOP_DOOR_GAP + 1.3), (x - 0.05, 2.75, z), "white", bevel=0.06)
+    p.box((0.34, 0.75, SHOP_DOOR_GAP + 1.1), (x - 0.07, 2.75, z), "tint", bevel=0.05)
     stripes = 6
     width = SHOP_DOOR_GAP / stripes
     for i in range(stripes):
-        z = -half + width / 2 + i * width
-        p.box((0.55, 0.05, width), (-0.38, 2.3, z), "tint" if i % 2 == 0 else "white", rot=("z", 25))
-    parts.append(p)
+        dz = -half + width / 2 + i * width
+        p.box((0.55, 0.05, width), (x - 0.38, 2.3, z + dz), "tint" if i % 2 == 0 else "white", rot=("z", 25))
 
 
 def shop_door(parts):
@@ -884,9 +881,9 @@ def shop_door(parts):
     hung at its outer edge, so an open leaf shows as long as a shut one."""
     half = SHOP_DOOR_GAP / 2
     frame = Part("Frame")
-    frame.box((SHOP_DOOR_GAP, 0.14, 0.16), (0, 2.14, 0), "wood_dark")
+    frame.box((SHOP_DOOR_GAP, 0.14, 0.16), (0, 2.14, 0), "wood")
     # The sill reaches below the ground, so the doors cast no long blob across the doorway.
-    frame.box((SHOP_DOOR_GAP, 0.1, 0.3), (0, -0.03, 0), "wood_dark")
+    frame.box((SHOP_DOOR_GAP, 0.1, 0.3), (0, -0.03, 0), "wood")
     parts.append(frame)
     leaf = half - 0.05
     for name, x, sign in (("Door", -half, 1), ("Door.R", half, -1)):
@@ -917,7 +914,7 @@ MODELS = {
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
     "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "Lamp": lamp, "Bush": bush,
-    "Crate": crate, "Barrel": barrel, "CoinMat": coin_mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop, "ShopFront": shop_front,
+    "Crate": crate, "Barrel": barrel, "CoinMat": coin_mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop,
     "ShopDoor": shop_door,
 }
 

@@ -303,8 +303,8 @@ class Scene:
 
     def room(self, rid, x0, z0, width, depth, title, hidden):
         """A shop building: floor, low walls (navigation obstacles) with a door gap on the street
-        side, the street front with its sign, and the door: a trigger tagged "Door" for customers
-        and a door that opens for the player. The `Shop`, `ShopFront` and `ShopDoor` models are
+        side, the street front with its sign board, and the door: a trigger tagged "Door" for customers
+        and a door that opens for the player. The `Shop` and `ShopDoor` models are
         made for exactly this layout, tinted in the room's colour."""
         assert (width, depth) == (SHOP_WIDTH, SHOP_DEPTH), "the shop models fit 13 x 12 rooms"
         gid = f"room{rid}"
@@ -326,8 +326,8 @@ class Scene:
                               components=[{"type": "NavMeshObstacle", "size": r(s)}]))
         walls.append(node(gid + "Floor", "Building", [width / 2, 0, depth / 2],
                           look=look("plane", ROOF[rid], [width, 0.02, depth], model="Shop")))
-        walls.append(node(gid + "Sign", "Front", [0, 0, SHOP_DOOR_Z],
-                          look=look("box", ROOF[rid], [0.4, 3.2, 0.4], title, "ShopFront")))
+        # The building model carries the sign board over the door; the name stands above it.
+        walls.append(node(gid + "Sign", "Sign", [0, 3.3, SHOP_DOOR_Z], look=look("", ROOF[rid], [0, 0, 0], title)))
         building = node(gid, title.replace(" ", ""), [x0, 0, z0], children=walls)
         if hidden:
             building["active"] = False
