@@ -128,6 +128,8 @@ void EmployItem::Unlock(bool /*AddUserData*/) {
     if (CurrLevel >= GlobalConfig::CashierLevelMax) return;
     if (CurrLevel == 0 && !Cashier) HireCashier();
     ++CurrLevel;
+    // A level bought is a purchase: it chimes like every other.
+    AudioManager::Instance().PlayEffect("Effect_Buy", false);
     RefreshCashierSpeed();
     RefreshLevel();
     UserDataManager::Instance().AddEmployee(EmployItemId - 1, 1);
