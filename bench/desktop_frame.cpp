@@ -13,12 +13,12 @@
 
 #include <filesystem>
 
-#include "desktop/loop/Crowd.h"
 #include "desktop/scene/DrawList.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
+#include "game/characters/Crowd.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 
@@ -91,7 +91,7 @@ void BM_GameSceneFullDrawList(benchmark::State& state) {
         engine::World world;
         BootGame(world);
         engine::LoadScene(world, "Game");
-        if (!desktop::AddCrowd(world)) {
+        if (!Crowd::Keep(world).Fill()) {
             state.SkipWithError("the game scene has no customer route");
             return;
         }

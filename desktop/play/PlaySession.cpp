@@ -6,7 +6,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "desktop/loop/Crowd.h"
 #include "desktop/platform/Window.h"
 #include "desktop/render/Screenshot.h"
 #include "desktop/scene/FeedbackGeometry.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
+#include "game/characters/Crowd.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/LogoUIManager.h"
@@ -65,6 +65,7 @@ void PlaySession::Boot() {
     engine::Screen::SetSize(window_.pixelWidth(), window_.pixelHeight());
     LogoUIManager::SetAcceptPolicyForPlayer(options_.acceptPolicy);
     BootGame(world_, options_.scene);
+    if (options_.crowd) Crowd::Keep(world_);
     engine::InputSystem::Of(world_).SetMouseActsAsTouch(true);
     camera_.Ensure(world_);
     renderer_ = std::make_unique<SceneRenderer>();
@@ -199,7 +200,6 @@ void PlaySession::Resized() {
 }
 
 void PlaySession::StepOnce() {
-    if (options_.crowd && !crowdAdded_) crowdAdded_ = AddCrowd(world_);
     if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
     world_.Step(engine::kFixedStep);
     ads_.Update(world_);

@@ -67,7 +67,6 @@ private:
     engine::World world_;
     std::optional<engine::InputScript> script_;
     CameraSetup camera_;
-    bool crowdAdded_ = false;
     CoinFlights coinFlights_;
     DrawListBuilder builder_;
     DrawList drawList_;

@@ -41,10 +41,12 @@ constexpr float kMoodSeconds = 2.5f;  // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
 constexpr float kCharacterTop = 1.7f;
 constexpr Rgba kPadFillColor{1.0f, 0.8f, 0.2f, 1};
-constexpr float kPadFillLift = 0.07f;    // over the pad model's top
-constexpr float kPadFillShare = 0.8f;    // of the pad's width, inside its rim
-constexpr float kHearMachine = 4.5f;     // a machine this near the player is heard finishing
-constexpr float kPadLabelHeight = 1.3f;  // a pad's name stands over its lock, clear of the price on the ground
+constexpr float kPadFillLift = 0.07f;             // over the pad model's top
+constexpr float kPadFillShare = 0.8f;             // of the pad's width, inside its rim
+constexpr const char* kPadFillModel = "PadFill";  // one step of the round pad's fill
+constexpr int kPadFillSteps = 24;                 // steps round the rim, as the model is made
+constexpr float kHearMachine = 4.5f;              // a machine this near the player is heard finishing
+constexpr float kPadLabelHeight = 1.3f;           // a pad's name stands over its lock, clear of the price on the ground
 
 bool WantsFromShelf(NpcStatus status) {
     return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore ||
@@ -207,12 +209,28 @@ void DrawListBuilder::AddPadFill(const UnlockArea& pad, DrawList& out) {
     if (pad.bIsUnlocked || !line || !line->activeInHierarchy()) return;
     const float share = PaidShare(pad.int_getCoin, pad.int_needCoin);
     if (share <= 0) return;
-    const float side = kPadFillShare * share;
     const engine::Transform& at = line->transform();
-    const Matrix4 fill = Matrix4::Translation(at.position() + engine::Vector3{0, kPadFillLift, 0}) *
-                         Matrix4::Rotation(at.rotation()) *
+    const Matrix4 place = Matrix4::Translation(at.position()) * Matrix4::Rotation(at.rotation());
+    if (!Visible(place.translation(), line->look.size.x)) return;
+    // The round pad's track fills step by step round its rim, from the far side: any payment
+    // shows as a step, and the track closes only once the price is paid.
+    if (const LoadedModel* fill = models_->Find(kPadFillModel); fill && fill->model.meshes.size() == 1) {
+        const int steps =
+            share >= 1 ? kPadFillSteps
+                       : std::clamp(static_cast<int>(std::ceil(share * kPadFillSteps - 1e-4f)), 1, kPadFillSteps - 1);
+        if (out.modelParts.size() < models_->PartCount()) out.modelParts.resize(models_->PartCount());
+        auto& part = out.modelParts[static_cast<size_t>(fill->firstPart)];
+        const Matrix4 rest = fill->restLocal[static_cast<size_t>(fill->model.meshes[0].node)];
+        const Rgba color = fill->model.meshes[0].color;
+        for (int i = 0; i < steps; ++i)
+            part.push_back(MakeInstance(
+                place * Matrix4::Rotation(engine::Quaternion::Euler(0, 360.0f * i / kPadFillSteps, 0)) * rest, color));
+        return;
+    }
+    // Without the fill model: a square growing from the centre.
+    const float side = kPadFillShare * share;
+    const Matrix4 fill = Matrix4::Translation({0, kPadFillLift, 0}) * place *
                          MeshPlacement(MeshKind::Plane, {line->look.size.x * side, 0, line->look.size.z * side});
-    if (!Visible(fill.translation(), line->look.size.x)) return;
     out.opaque[static_cast<size_t>(MeshKind::Plane)].push_back(MakeInstance(fill, kPadFillColor));
 }
 

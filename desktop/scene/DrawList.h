@@ -22,8 +22,8 @@
 // labels are still listed), so a large farm costs what is on screen.
 //
 // State shows over time (Transitions.h): a door's animator bool "isOpen" swings its model's door
-// leaves open and shut; a pad taking coins shows a fill growing from its centre with the share of
-// its price paid; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
+// leaves open and shut; a pad taking coins fills the track round its rim (the `PadFill` model,
+// step by step) with the share of its price paid, or without that model a square growing from its centre; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
 // products) cast no blob shadow: at their size it would not show, and every blob is blended.
 //
 // Coins flying to the character (collected from a pile) are listed as marks, not drawn: on screen
