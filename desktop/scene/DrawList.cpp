@@ -35,7 +35,7 @@ constexpr float kBlobDarkness = 0.35f;
 constexpr float kBlobFadeHeight = 4.0f;
 constexpr Rgba kMissingColor{1, 0, 1, 1};
 constexpr float kSmallestBlob = 0.5f;
-constexpr float kBubbleAboveHead = 1.35f;  // over the wait ring
+constexpr float kBubbleAboveHead = 1.7f;  // clear over the wait ring
 constexpr float kBubbleScale = 1.6f;
 constexpr float kMoodSeconds = 2.5f;  // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
