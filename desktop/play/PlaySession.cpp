@@ -19,6 +19,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/AudioManager.h"
 #include "game/characters/Crowd.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
@@ -217,6 +218,7 @@ void PlaySession::Render() {
     const Camera3D view{ViewMatrix(*camera), ProjectionMatrix(*camera, aspect), camera->transform().position()};
     builder_.SetViewFrustum(view.projection * view.view);
     builder_.Build(world_, engine::Time::time(), drawList_);
+    PlayCues(drawList_.cues);
     renderer_->Render(drawList_, view, width, height);
     // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
     DrawWorldFeedback(*camera, height);
@@ -225,6 +227,13 @@ void PlaySession::Render() {
     ui_->Draw(world_);
     if (automated_ && options_.screenshot && frames_ >= *options_.frames)
         WriteScreenshot(*options_.screenshot, width, height);
+}
+
+// Through the game's audio manager, so the player's effects setting and the adverts' silence hold.
+void PlaySession::PlayCues(const FrameCues& cues) {
+    if (!AudioManager::InstanceExists()) return;
+    if (cues.refused) AudioManager::Instance().PlayEffect("Effect_Lack");
+    if (cues.productMade) AudioManager::Instance().PlayEffect("Effect_Pao");
 }
 
 void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {

@@ -58,6 +58,7 @@ private:
     void DrawOverlay();
     // World labels (kept clear of the character), customers' wait rings and mood faces.
     void DrawWorldFeedback(const engine::Camera& camera, int height);
+    void PlayCues(const FrameCues& cues);
     void DrawCoinFlights(const engine::Camera& camera, float scale);
     void Finish();
 

@@ -35,7 +35,7 @@ constexpr float kBlobDarkness = 0.35f;
 constexpr float kBlobFadeHeight = 4.0f;
 constexpr Rgba kMissingColor{1, 0, 1, 1};
 constexpr float kSmallestBlob = 0.5f;
-constexpr float kBubbleAboveHead = 1.35f;  // over the wait ring
+constexpr float kBubbleAboveHead = 1.7f;  // clear over the wait ring
 constexpr float kBubbleScale = 1.6f;
 constexpr float kMoodSeconds = 2.5f;  // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
@@ -45,6 +45,7 @@ constexpr float kPadFillLift = 0.07f;             // over the pad model's top
 constexpr float kPadFillShare = 0.8f;             // of the pad's width, inside its rim
 constexpr const char* kPadFillModel = "PadFill";  // one step of the round pad's fill
 constexpr int kPadFillSteps = 24;                 // steps round the rim, as the model is made
+constexpr float kHearMachine = 4.5f;              // a machine this near the player is heard finishing
 constexpr float kPadLabelHeight = 1.3f;           // a pad's name stands over its lock, clear of the price on the ground
 
 bool WantsFromShelf(NpcStatus status) {
@@ -117,6 +118,7 @@ void DrawList::Clear() {
     rings.clear();
     moods.clear();
     collectedCoins.clear();
+    cues = {};
     hasCharacter = false;
 }
 
@@ -285,8 +287,9 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         const size_t labels = out.labels.size();
         AddLook(object, world, motion, out);
         const int label = out.labels.size() > labels ? static_cast<int>(labels) : -1;
-        if (object.GetComponent<ProductionItem>()) stations_.push_back({&object, true, label});
-        else if (object.GetComponent<CropItem>()) stations_.push_back({&object, false, label});
+        if (const ProductionItem* machine = object.GetComponent<ProductionItem>())
+            stations_.push_back({&object, true, label, MadeProduct(object, *machine)});
+        else if (object.GetComponent<CropItem>()) stations_.push_back({&object, false, label, false});
     }
     if (const PlayerController* pc = object.GetComponent<PlayerController>(); pc && pc->isPlayer && !player_)
         player_ = &object;
@@ -368,6 +371,16 @@ const std::string& DrawListBuilder::ProductModel(int productId) {
     return model;
 }
 
+bool DrawListBuilder::MadeProduct(const engine::GameObject& object, const ProductionItem& machine) {
+    size_t held = 0;
+    for (const auto& product : machine.List_ProductItem)
+        if (product) ++held;
+    auto [seen, first] = productsHeld_.try_emplace(object.instanceId(), held);
+    const bool more = !first && held > seen->second;
+    seen->second = held;
+    return more;
+}
+
 void DrawListBuilder::MarkRefusals(DrawList& out) {
     if (!player_) return;
     const PlayerController& pc = *player_->GetComponent<PlayerController>();
@@ -382,6 +395,11 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         out.labels.push_back({top, "MAX", false});
     }
     const engine::Vector3 at = player_->transform().position();
+    std::set<uint64_t> stoodIn;
+    for (const Station& station : stations_) {
+        const engine::Vector3 d = station.object->transform().position() - at;
+        if (station.made && d.x * d.x + d.z * d.z < kHearMachine * kHearMachine) out.cues.productMade = true;
+    }
     const FruitItem* topUnit = pc.List_FruitItem.empty() ? nullptr : pc.List_FruitItem.back().get();
     for (const Station& station : stations_) {
         if (station.label < 0) continue;
@@ -392,6 +410,7 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         const engine::Vector3 local = station.object->transform().InverseTransformPoint(at) - box->center;
         const bool inside = std::fabs(local.x) <= box->size.x / 2 && std::fabs(local.z) <= box->size.z / 2;
         if (!inside) continue;
+        stoodIn.insert(station.object->instanceId());
         bool refused = false;
         if (station.machine) {
             const ProductionItem& machine = *station.object->GetComponent<ProductionItem>();
@@ -399,8 +418,13 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         } else {
             refused = full && station.object->GetComponent<CropItem>()->enabled();
         }
-        if (refused) out.labels[static_cast<size_t>(station.label)].refused = true;
+        if (!refused) continue;
+        out.labels[static_cast<size_t>(station.label)].refused = true;
+        // The buzz answers stepping in; a stack that fills up while the player stands in a plot
+        // only turns the label red.
+        if (!stoodIn_.contains(station.object->instanceId())) out.cues.refused = true;
     }
+    stoodIn_ = std::move(stoodIn);
 }
 
 std::string DrawListBuilder::LabelText(const engine::GameObject& object) const {

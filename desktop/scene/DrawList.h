@@ -47,6 +47,7 @@ class World;
 class GameObject;
 }  // namespace engine
 class UnlockArea;
+class ProductionItem;
 
 namespace desktop {
 
@@ -82,6 +83,13 @@ struct FlyingCoinMark {
     float progress;            // share of its flight done, 0 to 1
 };
 
+// Sounds the frame asks for, beyond the game's own: the player stepped into an item that refuses
+// what it brings, or a machine beside the player finished a product.
+struct FrameCues {
+    bool refused = false;
+    bool productMade = false;
+};
+
 struct DrawList {
     std::array<std::vector<Instance>, kMeshKinds> opaque;
     std::array<std::vector<Instance>, kMeshKinds> translucent;
@@ -92,6 +100,7 @@ struct DrawList {
     std::vector<WaitRingMark> rings;
     std::vector<MoodMark> moods;
     std::vector<FlyingCoinMark> collectedCoins;
+    FrameCues cues;
     // The player's character from feet to the top of its head, when there is one: labels keep
     // clear of it on screen.
     bool hasCharacter = false;
@@ -131,8 +140,12 @@ private:
         const engine::GameObject* object;
         bool machine;  // else a plot
         int label;     // index in the list's labels, -1 without one
+        bool made;     // a machine holding more products than at the last build
     };
     std::vector<Station> stations_;
+    std::set<uint64_t> stoodIn_;               // the stations the player stood in at the last build
+    std::map<uint64_t, size_t> productsHeld_;  // by machine, at the last build
+    bool MadeProduct(const engine::GameObject& object, const ProductionItem& machine);
     const engine::GameObject* player_ = nullptr;
     void AddCustomerMarks(const engine::GameObject& object, const Matrix4& world, DrawList& out);
     void AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId, DrawList& out);
