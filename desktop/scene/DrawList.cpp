@@ -68,7 +68,7 @@ Matrix4 MeshPlacement(MeshKind kind, engine::Vector3 size) {
     }
 }
 
-Instance MakeInstance(const Matrix4& model, const Rgba& color) { return {model, NormalMatrix(model), color}; }
+Instance MakeInstance(const Matrix4& model, const Rgba& color) { return {model, color}; }
 
 // A machine works while some output slot is reserved for a product still being made.
 bool IsWorking(const ProductionItem& machine) {

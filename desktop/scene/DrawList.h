@@ -47,11 +47,9 @@ class UnlockArea;
 
 namespace desktop {
 
-// What the renderer uploads per instance: the model matrix, the normal matrix (row-major 3×3)
-// and the colour.
+// What the renderer uploads per instance: the model matrix and the colour.
 struct Instance {
     Matrix4 model;
-    std::array<float, 9> normal;
     Rgba color;
 };
 
