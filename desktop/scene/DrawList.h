@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "desktop/model/ModelLibrary.h"
+#include "desktop/scene/ComponentKinds.h"
 #include "desktop/scene/LookColor.h"
 #include "desktop/scene/Matrix4.h"
 #include "desktop/scene/NodeMotion.h"
@@ -126,6 +127,8 @@ private:
     const std::string& ProductModel(int productId);
 
     bool Visible(engine::Vector3 center, float radius) const;
+
+    ComponentKinds kinds_;
 
     bool culling_ = false;
     std::array<std::array<float, 4>, 6> planes_{};
