@@ -1,11 +1,12 @@
-// How fast the Game scene simulates at full load, in game seconds per wall second (the goal is
-// 2000 or more). The scene starts from a new record; with every_area_open=1 each unlock pad is
-// paid and opened and each cashier hire pad hired once, so every shelf, desk, plot and machine is
-// in use and all four customer routes run; with 0 the scene stays as a new record leaves it (what
-// `headless --crowd` runs). Then the full crowd comes in (game/characters/Crowd.h: 200 customers,
-// kept at 200 as they leave, a worker on each of the scene's posts, 2000 coins) and the scene runs
-// 10 s before the measured frames. Every measured frame is one fixed step of 1/60 s; the counters
-// say the scene's population during the measurement.
+// How fast the Game scene simulates, in game seconds per wall second (the goal is 2000 or more).
+// The scene starts from a new record; with every_area_open=1 each unlock pad is paid and opened
+// and each cashier hire pad hired once, so every shelf, desk, plot and machine is in use and all
+// four customer routes run; with 0 the scene stays as a new record leaves it (what `headless`
+// runs). crowd=1 brings the full-load crowd (game/characters/Crowd.h: 200 customers kept at 200 as
+// they leave, a worker on each of the scene's posts, 2000 coins; what `--crowd` adds); crowd=0
+// hires the scene's most workers (one per post) and leaves the customers to the routes. The scene
+// runs 10 s before the measured frames. Every measured frame is one fixed step of 1/60 s; the
+// counters say the scene's population during the measurement.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,10 +16,11 @@
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
+#include "game/characters/Cashier.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/Crowd.h"
 #include "game/characters/Npc_Employee.h"
-#include "game/characters/Cashier.h"
+#include "game/characters/RoleManager.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/EmployItem.h"
@@ -28,8 +30,9 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
-void BM_GameSceneFullCrowd(benchmark::State& state) {
+void BM_GameScene(benchmark::State& state) {
     const bool everyAreaOpen = state.range(0) != 0;
+    const bool fullCrowd = state.range(1) != 0;
     const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-game-scene";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -50,10 +53,18 @@ void BM_GameSceneFullCrowd(benchmark::State& state) {
             }
             for (EmployItem* pad : world.FindObjectsOfType<EmployItem>(true)) pad->Unlock(false);
         }
-        Crowd& crowd = Crowd::Keep(world);
-        if (!crowd.Fill()) {
-            state.SkipWithError("the game scene has no customer route");
-            return;
+        int coins = 0;
+        if (fullCrowd) {
+            Crowd& crowd = Crowd::Keep(world);
+            if (!crowd.Fill()) {
+                state.SkipWithError("the game scene has no customer route");
+                return;
+            }
+            coins = crowd.coins();
+        } else {
+            RoleManager& roles = RoleManager::Instance();
+            while (roles.employeeIndex < static_cast<int>(roles.Pos_Employee.size()))
+                roles.CreateEmployee(2 + roles.employeeIndex % 2, false);
         }
         for (int i = 0; i < 600; ++i) world.Step(kStep);
 
@@ -74,7 +85,7 @@ void BM_GameSceneFullCrowd(benchmark::State& state) {
         state.counters["customers_most"] = static_cast<double>(most);
         state.counters["workers"] = static_cast<double>(world.FindObjectsOfType<Npc_Employee>().size());
         state.counters["cashiers"] = static_cast<double>(world.FindObjectsOfType<Cashier>().size());
-        state.counters["coins"] = crowd.coins();
+        state.counters["crowd_coins"] = coins;
         state.counters["objects"] = static_cast<double>(world.ObjectCount());
         QuitGame(world);
     }
@@ -82,10 +93,12 @@ void BM_GameSceneFullCrowd(benchmark::State& state) {
     UserDataManager::ResetForTests();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameSceneFullCrowd)
-    ->ArgName("every_area_open")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_GameScene)
+    ->ArgNames({"every_area_open", "crowd"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3600);
 

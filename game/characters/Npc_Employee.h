@@ -109,4 +109,5 @@ private:
     engine::Routine StockingWait();
 
     bool speedRegistered_ = false;
+    bool stayReported_ = false;  // the stuck line was written for the current stay
 };
