@@ -1,12 +1,14 @@
-// How fast the Game scene simulates, in game seconds per wall second (the goal is 2000 or more).
-// The scene starts from a new record; with every_area_open=1 each unlock pad is paid and opened
-// and each cashier hire pad hired once, so every shelf, desk, plot and machine is in use and all
-// four customer routes run; with 0 the scene stays as a new record leaves it (what `headless`
-// runs). crowd=1 brings the full-load crowd (game/characters/Crowd.h: 200 customers kept at 200 as
-// they leave, a worker on each of the scene's posts, 2000 coins; what `--crowd` adds); crowd=0
-// hires the scene's most workers (one per post) and leaves the customers to the routes. The scene
-// runs 10 s before the measured frames. Every measured frame is one fixed step of 1/60 s; the
-// counters say the scene's population during the measurement.
+// How fast the Game scene simulates, in game seconds per wall second (the goal is 2000 or more
+// for the full game). Each case names the scene's state and its population:
+//   full_game        every unlock pad paid and opened (all four customer routes run, every
+//                    shelf, desk, plot and machine in use), every cashier hire pad hired once, and
+//                    the most workers the record allows (one per post), hired through the record
+//                    as a player hires them; the customers and coins are the ones the game spawns.
+//   new_record       a new record with the most workers: the first areas only.
+//   ..._stress_crowd the same, plus the drawing load of the window (game/characters/Crowd.h, what
+//                    `--crowd` adds: 200 more customers kept at 200 as they leave and 2000 coins).
+// The scene runs 10 s before the measured frames; every measured frame is one fixed step of
+// 1/60 s. The counters say the population during the measurement.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,8 +22,8 @@
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/Crowd.h"
 #include "game/characters/Npc_Employee.h"
-#include "game/characters/RoleManager.h"
 #include "game/core/GameStartup.h"
+#include "game/core/GlobalConfig.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/EmployItem.h"
 #include "game/progression/UnlockArea.h"
@@ -30,14 +32,14 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
-void BM_GameScene(benchmark::State& state) {
-    const bool everyAreaOpen = state.range(0) != 0;
-    const bool fullCrowd = state.range(1) != 0;
+void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd) {
     const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-game-scene";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir);
     UserDataManager::ResetForTests();
+    UserDataManager::Instance().Load();
+    UserDataManager::Instance().AddLevel(0, GlobalConfig::LevelMax);  // the workers, hired as a player does
     {
         engine::World world;
         BootGame(world);
@@ -53,18 +55,14 @@ void BM_GameScene(benchmark::State& state) {
             }
             for (EmployItem* pad : world.FindObjectsOfType<EmployItem>(true)) pad->Unlock(false);
         }
-        int coins = 0;
-        if (fullCrowd) {
+        int crowdCoins = 0;
+        if (stressCrowd) {
             Crowd& crowd = Crowd::Keep(world);
             if (!crowd.Fill()) {
                 state.SkipWithError("the game scene has no customer route");
                 return;
             }
-            coins = crowd.coins();
-        } else {
-            RoleManager& roles = RoleManager::Instance();
-            while (roles.employeeIndex < static_cast<int>(roles.Pos_Employee.size()))
-                roles.CreateEmployee(2 + roles.employeeIndex % 2, false);
+            crowdCoins = crowd.coins();
         }
         for (int i = 0; i < 600; ++i) world.Step(kStep);
 
@@ -80,12 +78,11 @@ void BM_GameScene(benchmark::State& state) {
         state.counters["game_s_per_wall_s"] =
             benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
         state.counters["areas_opened"] = areas;
-        // Every customer in the scene: the crowd's 200 and those the routes send.
         state.counters["customers_fewest"] = static_cast<double>(fewest);
         state.counters["customers_most"] = static_cast<double>(most);
         state.counters["workers"] = static_cast<double>(world.FindObjectsOfType<Npc_Employee>().size());
         state.counters["cashiers"] = static_cast<double>(world.FindObjectsOfType<Cashier>().size());
-        state.counters["crowd_coins"] = coins;
+        state.counters["crowd_coins"] = crowdCoins;
         state.counters["objects"] = static_cast<double>(world.ObjectCount());
         QuitGame(world);
     }
@@ -93,13 +90,9 @@ void BM_GameScene(benchmark::State& state) {
     UserDataManager::ResetForTests();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameScene)
-    ->ArgNames({"every_area_open", "crowd"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, full_game, true, false)->Unit(benchmark::kMillisecond)->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, new_record, false, false)->Unit(benchmark::kMillisecond)->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, full_game_stress_crowd, true, true)->Unit(benchmark::kMillisecond)->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, new_record_stress_crowd, false, true)->Unit(benchmark::kMillisecond)->Iterations(3600);
 
 }  // namespace
