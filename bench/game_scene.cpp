@@ -17,6 +17,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/World.h"
 #include "game/characters/Cashier.h"
 #include "game/characters/CharacterMovement.h"
@@ -66,6 +67,8 @@ void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd)
         }
         for (int i = 0; i < 600; ++i) world.Step(kStep);
 
+        const engine::NavMesh* mesh = engine::NavMeshSystem::Of(world).mesh();
+        const uint64_t queriesBefore = mesh ? mesh->pathQueries() : 0;
         size_t fewest = SIZE_MAX, most = 0;
         long frame = 0;
         for (auto _ : state) {
@@ -77,6 +80,8 @@ void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd)
         }
         state.counters["game_s_per_wall_s"] =
             benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
+        state.counters["path_queries_per_frame"] =
+            static_cast<double>((mesh ? mesh->pathQueries() : 0) - queriesBefore) / static_cast<double>(frame);
         state.counters["areas_opened"] = areas;
         state.counters["customers_fewest"] = static_cast<double>(fewest);
         state.counters["customers_most"] = static_cast<double>(most);
