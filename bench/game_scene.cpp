@@ -95,9 +95,18 @@ void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd)
     UserDataManager::ResetForTests();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK_CAPTURE(BM_GameScene, full_game, true, false)->Unit(benchmark::kMillisecond)->Iterations(3600);
-BENCHMARK_CAPTURE(BM_GameScene, new_record, false, false)->Unit(benchmark::kMillisecond)->Iterations(3600);
-BENCHMARK_CAPTURE(BM_GameScene, full_game_stress_crowd, true, true)->Unit(benchmark::kMillisecond)->Iterations(3600);
-BENCHMARK_CAPTURE(BM_GameScene, new_record_stress_crowd, false, true)->Unit(benchmark::kMillisecond)->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, full_game, true, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, new_record, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, full_game_stress_crowd, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, new_record_stress_crowd, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3600);
 
 }  // namespace
