@@ -882,7 +882,7 @@ bool Autoplayer::HandlePanels(World& world, double now) {
 bool Autoplayer::ClosePanels(World& world) {
     // A dialog left open covers the stick: close it as a person would.
     for (engine::Component* c : world.FindObjectsOfType<engine::Component>()) {
-        const std::string type = TypeNameOf(*c);
+        const std::string& type = TypeNameOf(*c);
         if (type.rfind("Panel_", 0) != 0 || type == "Panel_Offline" || type == "Panel_Notice") continue;
         const engine::Json fields = FieldsOf(*c);
         for (const char* close : {"Btn_Close", "Btn_CloseBg"}) {

@@ -1,6 +1,7 @@
 #include "autoplay/WorldReader.h"
 
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
@@ -10,9 +11,10 @@
 
 namespace autoplay {
 
-std::string TypeNameOf(const engine::Component& component) {
+const std::string& TypeNameOf(const engine::Component& component) {
+    static const std::string unregistered;
     const auto* entry = engine::ComponentRegistry::FindByType(typeid(component));
-    return entry ? entry->name : std::string();
+    return entry ? entry->name : unregistered;
 }
 
 engine::Json FieldsOf(engine::Component& component) {
@@ -24,17 +26,32 @@ engine::Json FieldsOf(engine::Component& component) {
     return out;
 }
 
+// The registry's entries stay where they are, so a type is of the wanted name when its entry is
+// the wanted one: no names are copied or compared per component (the autoplayer asks several
+// times a frame, over every component of the world).
 engine::Component* ComponentNamed(const engine::GameObject& object, const std::string& typeName) {
+    const auto* wanted = engine::ComponentRegistry::FindByName(typeName);
+    if (!wanted) return nullptr;
     for (const auto& component : object.components()) {
-        if (component && component->enabled() && TypeNameOf(*component) == typeName) return component.get();
+        if (component && component->enabled() && engine::ComponentRegistry::FindByType(typeid(*component)) == wanted)
+            return component.get();
     }
     return nullptr;
 }
 
 std::vector<engine::Component*> ComponentsNamed(const engine::World& world, const std::string& typeName) {
     std::vector<engine::Component*> found;
-    for (engine::Component* c : world.FindObjectsOfType<engine::Component>()) {
-        if (c->enabled() && TypeNameOf(*c) == typeName) found.push_back(c);
+    const auto* wanted = engine::ComponentRegistry::FindByName(typeName);
+    if (!wanted) return found;
+    // A world has a few dozen types; keyed by the type's address, which hashes without reading its
+    // name (a type_index hashes the whole mangled name).
+    std::unordered_map<const std::type_info*, bool> isWanted;
+    // Every component, and the walk up the parents for the few of the wanted type only.
+    for (engine::Component* c : world.FindObjectsOfType<engine::Component>(true)) {
+        if (!c->enabled()) continue;
+        auto [it, added] = isWanted.try_emplace(&typeid(*c), false);
+        if (added) it->second = engine::ComponentRegistry::FindByType(typeid(*c)) == wanted;
+        if (it->second && c->gameObject().activeInHierarchy()) found.push_back(c);
     }
     return found;
 }

@@ -19,7 +19,7 @@ class World;
 namespace autoplay {
 
 // The content type name of a component ("UnlockArea"), empty when it is not registered.
-std::string TypeNameOf(const engine::Component& component);
+const std::string& TypeNameOf(const engine::Component& component);
 // Its fields as the content would write them (references as instance ids).
 engine::Json FieldsOf(engine::Component& component);
 // The first enabled component of that type name on the object, or null.
