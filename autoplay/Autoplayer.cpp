@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "autoplay/WorldReader.h"
 #include "engine/input/InputSystem.h"
@@ -881,8 +883,11 @@ bool Autoplayer::HandlePanels(World& world, double now) {
 
 bool Autoplayer::ClosePanels(World& world) {
     // A dialog left open covers the stick: close it as a person would.
+    std::unordered_map<const std::type_info*, const std::string*> names;  // looked up once per type
     for (engine::Component* c : world.FindObjectsOfType<engine::Component>()) {
-        const std::string& type = TypeNameOf(*c);
+        auto [it, added] = names.try_emplace(&typeid(*c), nullptr);
+        if (added) it->second = &TypeNameOf(*c);
+        const std::string& type = *it->second;
         if (type.rfind("Panel_", 0) != 0 || type == "Panel_Offline" || type == "Panel_Notice") continue;
         const engine::Json fields = FieldsOf(*c);
         for (const char* close : {"Btn_Close", "Btn_CloseBg"}) {
