@@ -220,6 +220,7 @@ void World::FlushDestroyed() {
             c->removed_ = true;
             c->EndLife();
             componentsDirty_ = true;
+            objectsLosingComponents_.push_back(c->owner_);
         }
         std::vector<GameObject*> objects;
         objects.swap(pendingDestroy_);
@@ -235,13 +236,16 @@ void World::CompactComponents() {
     for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     std::erase(objects_, nullptr);
-    for (auto& object : objects_) {
+    // Objects removed whole take their components with them; only those that lost a component
+    // and stay need their lists trimmed.
+    for (GameObject* object : objectsLosingComponents_) {
         auto& list = object->components_;
         for (auto& c : list) {
-            if (c->removed_) componentGraveyard_.push_back(std::move(c));
+            if (c && c->removed_) componentGraveyard_.push_back(std::move(c));
         }
         std::erase(list, nullptr);
     }
+    objectsLosingComponents_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
 }
