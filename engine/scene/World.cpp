@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <typeinfo>
 
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+namespace {
+
+// The processor time this thread has used: a frame that took long on the clock but little here
+// was kept waiting by the machine.
+double ThreadCpuSeconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 World::World() : previous_(current_) {
     current_ = this;
@@ -371,6 +383,7 @@ void World::TimedStep(float /*dt*/) {
     StageRecorder& recorder = *stageRecorder_;
     using Clock = std::chrono::steady_clock;
     const auto frameStart = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     recorder.BeginFrame();
     auto timed = [&](const char* stage, auto&& run) {
         const auto start = Clock::now();
@@ -388,7 +401,7 @@ void World::TimedStep(float /*dt*/) {
     timed("late update", [&] { LateUpdateAll(); });
     timed("destroy", [&] { FlushDestroyed(); });
     const std::chrono::duration<double> frame = Clock::now() - frameStart;
-    recorder.EndFrame(frame.count());
+    recorder.EndFrame(frame.count(), ThreadCpuSeconds() - cpuStart);
 }
 
 void World::SendApplicationPause(bool paused) {
