@@ -784,11 +784,12 @@ def barrel(parts):
     parts.append(p)
 
 
-def coin_mat(parts):
-    """The tray coins are paid onto and collected from: a low wooden frame round a gold mat."""
+def mat(parts):
+    """A tray things are put down on (coins paid, milk bottles): a low wooden frame round a mat in
+    the look's colour."""
     p = Part("Mat")
     p.box((1.3, 0.05, 1.1), (0, 0.0, 0), "wood", bevel=0.03)
-    p.box((1.1, 0.05, 0.9), (0, 0.02, 0), "coin_rim", bevel=0.02)
+    p.box((1.1, 0.05, 0.9), (0, 0.02, 0), "tint", bevel=0.02)
     parts.append(p)
 
 
@@ -914,7 +915,7 @@ MODELS = {
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
     "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "Lamp": lamp, "Bush": bush,
-    "Crate": crate, "Barrel": barrel, "CoinMat": coin_mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop,
+    "Crate": crate, "Barrel": barrel, "Mat": mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop,
     "ShopDoor": shop_door,
 }
 
