@@ -48,7 +48,8 @@ SHOP_WIDTH, SHOP_DEPTH = 13, 12
 SHOP_DOOR_Z, SHOP_DOOR_GAP = 3.0, 3.6  # door centre from the south wall, its width
 
 # Trees along the farm's west and south edges, clear of every item and path.
-TREES = [[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)]
+TREES = ([[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)] +
+         [[25, 0, z] for z in range(-12, 44, 6)] + [[x, 0, 43.5] for x in (-16, -10, -4)])
 
 # Hint keys of the language table.
 HINT = {
@@ -401,6 +402,17 @@ def scenery(s):
         if scale:
             extra["scale"] = scale
         s.put(node(oid, name, pos, look=look(mesh, color, size, model=model), **extra))
+
+    # Lighter patches of grass over the farm side of the ground, away from the street and the
+    # shops (whose floors they would show through); the same places on every run.
+    seed = 7
+    for i in range(40):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        x = -21 + (seed % 2700) / 100.0
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        z = -23 + (seed % 6500) / 100.0
+        prop(f"patch{i}", "GrassPatch", [x, 0, z], "GrassPatch", [1.8, 0.02, 1.8], "#a8d672",
+             turn=(i * 53) % 360, mesh="plane")
 
     # Path tiles are 2 x 2, laid edge to edge (overlapping tiles would flicker), 1.8 wide.
     for i, z in enumerate(range(-13, 36, 2)):
