@@ -272,6 +272,11 @@ TEST_F(RefusalTest, StepsIntoARefusalAndProductsMadeNearbyAskForTheirSounds) {
     wheat.ProductionItemID = 1;
     EXPECT_FALSE(cuesAt(away).refused);
     EXPECT_FALSE(cuesAt(atMill).refused) << "its own unit is taken";
+    // What is left after the machine took its own is the machine's doing, not a refused move.
+    wheat.ProductionItemID = 2;
+    EXPECT_FALSE(cuesAt(atMill).refused);
+    ASSERT_NE(Label(list, "Mill"), nullptr);
+    EXPECT_FALSE(Label(list, "Mill")->refused) << "no red label for a left-over unit";
 
     engine::GameObject& bread = world.CreateObject("Product_Bread");
     ProductItem& product = bread.AddComponent<ProductItem>();
