@@ -35,8 +35,8 @@ std::vector<std::string> FrameTimes::Summary(size_t skip) const {
     float median[kParts];
     for (size_t p = 0; p < kParts; ++p) median[p] = At(SortedAfter(parts_[p], skip), 0.5);
     std::snprintf(parts, sizeof parts,
-                  "median parts: stepping %.1f ms, draw lists %.1f ms, drawing %.1f ms, showing %.1f ms",
-                  median[Step], median[Build], median[Draw], median[Show]);
+                  "median parts: stepping %.1f ms, draw lists %.1f ms, drawing %.1f ms, showing %.1f ms", median[Step],
+                  median[Build], median[Draw], median[Show]);
     return {whole, parts};
 }
 
