@@ -14,6 +14,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
+#include "game/characters/Crowd.h"
 #include "game/content/ContentCheck.h"
 #include "game/core/GameStartup.h"
 #include "game/core/GlobalConfig.h"
@@ -56,10 +57,12 @@ int Headless(const CommandLine& line) {
     engine::FrameLoopResult result;
     std::optional<engine::FrameStats> stats;
     if (line.Has("frame-stats")) stats.emplace();
+    std::string crowdLine;
     {
         engine::World world;
         LogoUIManager::SetAcceptPolicyForPlayer(line.Has("accept-policy"));
         BootGame(world, line.Value("scene").value_or("Game"));
+        engine::Ref<Crowd> crowd = line.Has("crowd") ? &Crowd::Keep(world) : nullptr;
         if (stats) world.SetStageRecorder(&*stats);
         result = engine::RunFixedStep(world, seconds, engine::kFixedStep, script ? &*script : nullptr);
         if (auto path = line.Value("dump")) {
@@ -68,6 +71,12 @@ int Headless(const CommandLine& line) {
             if (!out) throw std::runtime_error("cannot write the state dump to " + *path);
         }
         world.SetStageRecorder(nullptr);
+        if (crowd) {
+            crowdLine = crowd->filled() ? "crowd: " + std::to_string(crowd->customers()) + " customers, " +
+                                              std::to_string(crowd->workers()) + " workers, " +
+                                              std::to_string(crowd->coins()) + " coins\n"
+                                        : "crowd: not added, the scene has no customer route\n";
+        }
         QuitGame(world);
     }
     // Objects leaving with the world may still save (the last-seen time); the writer must be
@@ -78,6 +87,7 @@ int Headless(const CommandLine& line) {
     const UserDataManager& record = UserDataManager::Instance();
     std::printf("progress: %lld coins, guide step %d, %d pads paid\n", static_cast<long long>(record.GetCoin()),
                 record.GetGuideIndex(), record.GetUnlockedCount());
+    std::fputs(crowdLine.c_str(), stdout);
     if (stats) stats->Print(stdout);
     return engine::Application::ExitCode();
 }
@@ -157,7 +167,8 @@ int RunCommand(const CommandLine& line) {
     if (auto dir = line.Folder("data-dir")) engine::Application::SetPersistentDataPath(*dir);
 
     if (words[0] == "headless") {
-        line.RequireOnly({"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "frame-stats", "help"});
+        line.RequireOnly(
+            {"data-dir", "seconds", "scene", "input", "dump", "accept-policy", "frame-stats", "crowd", "help"});
         if (words.size() != 1) throw UsageError("headless takes no further words");
         return Headless(line);
     }

@@ -13,7 +13,6 @@
 
 #include <filesystem>
 
-#include "desktop/loop/Crowd.h"
 #include "desktop/scene/CameraSetup.h"
 #include "desktop/scene/DrawList.h"
 #include "engine/anim/Animator.h"
@@ -21,6 +20,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
+#include "game/characters/Crowd.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 
@@ -122,7 +122,7 @@ void BM_GameSceneFullCrowdDrawList(benchmark::State& state) {
         engine::World world;
         BootGame(world);
         engine::LoadScene(world, "Game");
-        if (!desktop::AddCrowd(world)) {
+        if (!Crowd::Keep(world).Fill()) {
             state.SkipWithError("the game scene has no customer route");
             return;
         }

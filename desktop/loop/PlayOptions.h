@@ -20,7 +20,7 @@ struct PlayOptions {
     std::optional<WindowSize> window;        // client area asked for
     bool portrait = false;                   // a phone held upright
     bool acceptPolicy = false;               // the boot scene's consent is given for the player
-    bool crowd = false;                      // fill the game with its largest crowd (Crowd.h)
+    bool crowd = false;                      // fill the game with its largest crowd (game/characters/Crowd.h)
     bool battery = false;                    // draw at 30 fps always (DrawRate.h)
 };
 

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "desktop/loop/Crowd.h"
 #include "desktop/platform/Window.h"
 #include "desktop/render/Screenshot.h"
 #include "desktop/scene/FeedbackGeometry.h"
@@ -20,9 +19,12 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/AudioManager.h"
+#include "game/characters/Crowd.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/LogoUIManager.h"
+#include "game/ui/UIManager.h"
 
 namespace desktop {
 
@@ -63,6 +65,7 @@ void PlaySession::Boot() {
     engine::Screen::SetSize(window_.pixelWidth(), window_.pixelHeight());
     LogoUIManager::SetAcceptPolicyForPlayer(options_.acceptPolicy);
     BootGame(world_, options_.scene);
+    if (options_.crowd) Crowd::Keep(world_);
     engine::InputSystem::Of(world_).SetMouseActsAsTouch(true);
     camera_.Ensure(world_);
     renderer_ = std::make_unique<SceneRenderer>();
@@ -202,7 +205,6 @@ void PlaySession::Resized() {
 }
 
 void PlaySession::StepOnce() {
-    if (options_.crowd && !crowdAdded_) crowdAdded_ = AddCrowd(world_);
     if (script_) script_->FeedUntil(engine::Time::timeAsDouble() + engine::kFixedStep, engine::InputSystem::Of(world_));
     world_.Step(engine::kFixedStep);
     ads_.Update(world_);
@@ -223,6 +225,7 @@ void PlaySession::Render() {
     const double buildStart = WallSeconds();
     builder_.Build(world_, engine::Time::time(), drawList_);
     buildSeconds_ = WallSeconds() - buildStart;
+    PlayCues(drawList_.cues);
     renderer_->Render(drawList_, view, width, height);
     // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
     DrawWorldFeedback(*camera, height);
@@ -231,6 +234,13 @@ void PlaySession::Render() {
     ui_->Draw(world_);
     if (automated_ && options_.screenshot && frames_ >= *options_.frames)
         WriteScreenshot(*options_.screenshot, width, height);
+}
+
+// Through the game's audio manager, so the player's effects setting and the adverts' silence hold.
+void PlaySession::PlayCues(const FrameCues& cues) {
+    if (!AudioManager::InstanceExists()) return;
+    if (cues.refused) AudioManager::Instance().PlayEffect("Effect_Lack");
+    if (cues.productMade) AudioManager::Instance().PlayEffect("Effect_Pao");
 }
 
 void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
@@ -271,22 +281,19 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
     }
 }
 
-// Collected coins fly from the character to the HUD's coin icon (the top of the screen without one).
+// Collected coins fly from where they were in the world to the HUD's coin counter.
 void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
     engine::Vector2 to{static_cast<float>(window_.pixelWidth()) / 2, static_cast<float>(window_.pixelHeight()) - 20};
-    if (engine::GameObject* icon = world_.Find("coinIcon"); icon && icon->activeInHierarchy())
-        if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
-            const engine::Rect r = rect->screenRect();
-            to = {r.x + r.width / 2, r.y + r.height / 2};
-        }
-    engine::Vector2 from = to;
-    if (drawList_.hasCharacter) {
-        const engine::Vector3 at = camera.WorldToScreenPoint(drawList_.characterTop);
-        from = {at.x, at.y};
-    }
-    const float now = engine::Time::time();
-    coinFlights_.Update(UserDataManager::Instance().GetCoin(), now, from, to);
-    for (const CoinFlights::Coin& coin : coinFlights_.Coins(now)) {
+    if (!drawList_.collectedCoins.empty() && UIManager::InstanceExists())
+        to = UIManager::Instance().CoinCounterScreenPosition();
+    coinFlights_.Update(
+        drawList_.collectedCoins,
+        [&](engine::Vector3 world) {
+            const engine::Vector3 at = camera.WorldToScreenPoint(world);
+            return engine::Vector2{at.x, at.y};
+        },
+        to);
+    for (const CoinFlights::Coin& coin : coinFlights_.Coins()) {
         const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
         const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
                            engine::Vector2{coin.at.x + r, coin.at.y + r},

@@ -59,6 +59,7 @@ private:
     void DrawOverlay();
     // World labels (kept clear of the character), customers' wait rings and mood faces.
     void DrawWorldFeedback(const engine::Camera& camera, int height);
+    void PlayCues(const FrameCues& cues);
     void DrawCoinFlights(const engine::Camera& camera, float scale);
     void Finish();
 
@@ -67,7 +68,6 @@ private:
     engine::World world_;
     std::optional<engine::InputScript> script_;
     CameraSetup camera_;
-    bool crowdAdded_ = false;
     CoinFlights coinFlights_;
     DrawListBuilder builder_;
     DrawList drawList_;

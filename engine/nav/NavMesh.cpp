@@ -4,9 +4,14 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "engine/app/Log.h"
@@ -25,6 +30,8 @@ constexpr int kMaxPathPolygons = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxVisited = 16;
 constexpr int kMaxRayPolygons = 64;
+// Threads that help build tiles besides the caller; a scene has a few dozen tiles at most.
+constexpr std::size_t kMaxBuildHelpers = 7;
 
 void Store(float out[3], Vector3 v) {
     out[0] = v.x;
@@ -177,13 +184,42 @@ NavMeshChange NavMesh::Prepare(const NavMeshInput& input) const {
 }
 
 void NavMesh::BuildTiles(NavMeshChange& change, const NavMeshSettings& settings) {
-    for (NavMeshChange::TileJob& job : change.rebuilt) {
-        NavTileData data = BuildNavTile(job.part, settings, job.key.first, job.key.second);
-        job.bytes.reset(data.bytes);
-        job.size = data.size;
-        job.polygons = data.polygons;
-        job.failure = std::move(data.failure);
+    // Tiles are built from their own share of the input alone, so they can be built side by side
+    // and come out the same whichever thread builds which.
+    std::vector<NavMeshChange::TileJob>& jobs = change.rebuilt;
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failed;
+    std::mutex failedMutex;
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            NavMeshChange::TileJob& job = jobs[i];
+            try {
+                NavTileData data = BuildNavTile(job.part, settings, job.key.first, job.key.second);
+                job.bytes.reset(data.bytes);
+                job.size = data.size;
+                job.polygons = data.polygons;
+                job.failure = std::move(data.failure);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failedMutex);
+                if (!failed) failed = std::current_exception();
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>({jobs.size() > 0 ? jobs.size() - 1 : 0,
+                               std::max(1u, std::thread::hardware_concurrency()) - 1u, kMaxBuildHelpers});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running and this one do the rest
+        }
     }
+    work();
+    for (std::thread& thread : threads) thread.join();
+    if (failed) std::rethrow_exception(failed);
 }
 
 int NavMesh::Apply(NavMeshChange change) {

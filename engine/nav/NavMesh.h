@@ -68,7 +68,7 @@ public:
     int Update(const NavMeshInput& input);
     // What Update(input) would change, not yet built; Apply it before the mesh changes otherwise.
     NavMeshChange Prepare(const NavMeshInput& input) const;
-    // Runs Recast for the change's tiles; safe on any thread while the mesh is in use.
+    // Runs Recast for the change's tiles, several at a time; safe on any thread while the mesh is in use.
     static void BuildTiles(NavMeshChange& change, const NavMeshSettings& settings);
     // Swaps the built tiles in; the number of tiles rebuilt or removed.
     int Apply(NavMeshChange change);

@@ -96,6 +96,7 @@ void PhysicsSystem::RebuildResting() {
     resting_.clear();
     restingBoxes_.clear();
     movingColliders_.clear();
+    movingCache_.clear();
     for (Collider* c : colliders_) {
         GameObject& owner = c->gameObject();
         if (owner.IsDestroyed()) continue;  // doomed objects have left already; it stays so
@@ -115,18 +116,32 @@ void PhysicsSystem::RebuildResting() {
 bool PhysicsSystem::GatherMoving() {
     proxies_.clear();
     boxes_.clear();
-    for (Collider* c : movingColliders_) {
+    movingTriggers_.clear();
+    movingCache_.resize(movingColliders_.size());
+    for (size_t i = 0; i < movingColliders_.size(); ++i) {
+        Collider* c = movingColliders_[i];
         GameObject& owner = c->gameObject();
         if (owner.IsDestroyed()) continue;  // doomed objects have left already
-        Rigidbody* rigidbody = BodyOf(owner);
-        if (!rigidbody) return false;
-        const Shape shape = c->WorldShape();
-        if (!shape.IsFinite()) continue;
-        GameObject* body = &rigidbody->gameObject();
-        proxies_.push_back({c, body, body->instanceId(), owner.instanceId(), shape, c->isTrigger, true});
-        boxes_.push_back(shape.bounds());
+        // The body can only change with a re-parenting (which changes the pose version) or a
+        // Rigidbody change (which rebuilds the lists, and with them this cache).
+        MovingCache& cache = movingCache_[i];
+        const uint64_t pose = c->transform().poseVersion();
+        const std::array<float, 6> values = c->LocalShapeValues();
+        if (!cache.known || cache.pose != pose || cache.values != values) {
+            cache.rigidbody = BodyOf(owner);
+            if (!cache.rigidbody) return false;
+            cache.pose = pose;
+            cache.values = values;
+            cache.shape = c->WorldShape();
+            cache.box = cache.shape.bounds();
+            cache.known = true;
+        }
+        if (!cache.shape.IsFinite()) continue;
+        GameObject* body = &cache.rigidbody->gameObject();
+        proxies_.push_back({c, body, body->instanceId(), owner.instanceId(), cache.shape, c->isTrigger, true});
+        boxes_.push_back(cache.box);
+        movingTriggers_.push_back(c->isTrigger ? 1 : 0);
     }
-    moving_.assign(boxes_.size(), 1);
     return true;
 }
 
@@ -141,7 +156,10 @@ void PhysicsSystem::FindShapePairs() {
         newShapes_.push_back({lo.bodyId, hi.bodyId, lo.ownerId, hi.ownerId, lo.collider->sequence_,
                               hi.collider->sequence_, lo.collider, hi.collider, lo.body, hi.body});
     };
-    grid_.ForEachPair(boxes_, moving_, [&](int i, int j) { consider(proxies_[i], boxes_[i], proxies_[j], boxes_[j]); });
+    // Two moving colliders pair only when one of them is a trigger: the grid visits those alone.
+    if (std::find(movingTriggers_.begin(), movingTriggers_.end(), 1) != movingTriggers_.end())
+        grid_.ForEachPair(boxes_, movingTriggers_,
+                          [&](int i, int j) { consider(proxies_[i], boxes_[i], proxies_[j], boxes_[j]); });
     for (size_t i = 0; i < proxies_.size(); ++i) {
         restingGrid_.ForEachNear(boxes_[i],
                                  [&](int r) { consider(proxies_[i], boxes_[i], resting_[r], restingBoxes_[r]); });

@@ -51,6 +51,9 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 
 void World::OnComponentAdded(Component& component) {
     components_.push_back(&component);
+    updaters_.push_back(&component);
+    lateUpdaters_.push_back(&component);
+    unstarted_.push_back(&component);
     for (auto& [type, entry] : typeIndex_)
         if (entry.matches(&component)) entry.members.push_back(&component);
     if (!component.owner_->activeInHierarchy()) return;
@@ -228,6 +231,7 @@ void World::FlushDestroyed() {
 void World::CompactComponents() {
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->removed_; });
+    CompactHookLists();
     for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     std::erase(objects_, nullptr);
@@ -277,15 +281,24 @@ std::vector<GameObject*> World::Roots() const {
     return roots;
 }
 
+void World::CompactHookLists() {
+    std::erase_if(updaters_, [](Component* c) { return c->removed_ || !c->updates_; });
+    std::erase_if(lateUpdaters_, [](Component* c) { return c->removed_ || !c->lateUpdates_; });
+    std::erase_if(unstarted_, [](Component* c) { return c->removed_ || c->started_; });
+}
+
 void World::RunStarts() {
     // Components enabled during a start hook start in the same pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    bool startedAny = false;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->removed_ || c->started_ || !c->created_ || !c->enabled_ || c->owner_->destroyed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         c->started_ = true;
+        startedAny = true;
         c->OnStart();
     }
+    if (startedAny) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void World::StepSystems(Phase phase) {
@@ -305,21 +318,27 @@ void World::StepSystems(Phase phase) {
 }
 
 void World::UpdateAll() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+    bool idleFound = false;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || !c->updates_ || c->owner_->destroyed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         c->OnUpdate();
+        idleFound |= !c->updates_;
     }
+    if (idleFound) std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
 }
 
 void World::LateUpdateAll() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+    bool idleFound = false;
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || !c->lateUpdates_ || c->owner_->destroyed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         c->OnLateUpdate();
+        idleFound |= !c->lateUpdates_;
     }
+    if (idleFound) std::erase_if(lateUpdaters_, [](Component* c) { return !c->lateUpdates_; });
 }
 
 void World::Step(float dt) {
@@ -395,6 +414,7 @@ void World::UnloadCurrentScene() {
     FlushDestroyed();
     CompactComponents();
     ++currentScene_;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloaded();
 }
 
 }  // namespace engine

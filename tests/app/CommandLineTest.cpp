@@ -50,6 +50,14 @@ TEST_F(CommandLineTest, HeadlessRunCreatesTheSaveAndDumpShowsTheNewRecord) {
     EXPECT_EQ(record.size(), 23u);
 }
 
+TEST_F(CommandLineTest, HeadlessCrowdFillsTheGameSceneAndSaysWithWhat) {
+    Outcome headless = Fieldshelf("headless --accept-policy --seconds 3 --crowd " + dataDir());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    EXPECT_NE(headless.out.find("crowd: 200 customers, 6 workers, 2000 coins"), std::string::npos) << headless.out;
+    Outcome boot = Fieldshelf("headless --accept-policy --seconds 0.1 --crowd " + dataDir());
+    EXPECT_NE(boot.out.find("crowd: not added"), std::string::npos) << "the game scene is not up yet\n" << boot.out;
+}
+
 TEST_F(CommandLineTest, DumpRefusesAnUnreadableFileAndLoadReplacesItKeepingTheOldOne) {
     EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 1) << "no file yet";
     std::ofstream(dir.path() / "Profile.dat") << "not a save at all";  // 17 bytes

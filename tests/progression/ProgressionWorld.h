@@ -1,19 +1,15 @@
 #pragma once
-// A small world for the unlock pads, the guide, doors and hire pads: stepped at 1/60 s over a
-// scratch save and a scratch content folder (the unlock order, a coin and a cashier template),
-// with real trigger contact, counted sounds and builders for pads, characters and desks.
+// A small world for the unlock pads, the guide, doors and hire pads, on the one test world:
+// stepped at 1/60 s over its scratch save and scratch content (the unlock order, a coin and a
+// cashier template), with real trigger contact, counted sounds and builders for pads,
+// characters and desks.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Application.h"
-#include "engine/app/Resources.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
@@ -27,14 +23,13 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/RoleManager.h"
 #include "game/characters/StaffComponents.h"
-#include "game/core/GameStartup.h"
-#include "game/core/MessageDispatcher.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
 #include "game/progression/AreaManagerComponents.h"
 #include "game/progression/UnlockArea.h"
 #include "game/ui/UIManager.h"
 #include "game/world/WorldComponents.h"
+#include "support/GameTest.h"
 #include "support/TestSupport.h"
 
 namespace progression_test {
@@ -45,49 +40,27 @@ using engine::Vector3;
 inline constexpr float kStep = 1.0f / 60;
 inline const Vector3 kAway{40, 0, 40};
 
-class ProgressionWorld : public ::testing::Test {
+class ProgressionWorld : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        engine::Application::SetPersistentDataPath(dataDir.path());
-        UserDataManager::ResetForTests();
-        UserDataManager::Instance().Load();
-        MessageDispatcher::Release();
-        previousContent = engine::Resources::ContentRoot();
-        std::filesystem::copy_file(previousContent / "settings.json", contentDir.path() / "settings.json");
-        WriteFile("Templates/Coin.json", R"({"name": "Coin", "components": [{"type": "MoveCoin"}]})");
-        WriteFile("Templates/Cashier.json",
-                  R"({"name": "Cashier", "components": [{"type": "Rigidbody", "isKinematic": true},
+        CopyShippedContent("settings.json");
+        WriteContent("Templates/Coin.json", R"({"name": "Coin", "components": [{"type": "MoveCoin"}]})");
+        WriteContent("Templates/Cashier.json",
+                     R"({"name": "Cashier", "components": [{"type": "Rigidbody", "isKinematic": true},
             {"type": "BoxCollider", "size": [0.4, 1, 0.4]}, {"type": "Cashier"}]})");
         UnlockOrder({1, 2, 3, 4});
-        engine::Resources::SetContentRoot(contentDir.path());
-        engine::Resources::ClearCache();
-        RegisterGameComponents();
         Sounds({"Effect_Buy", "Effect_Lack", "Effect_CoinFly"});
         UIManager::Instance().Text_Guide = &Node("Text_Guide").AddComponent<engine::Text>();
         RoleManager& roles = RoleManager::Instance();
         roles.List_Employee = {engine::Prefab{"Cashier"}};
         roles.List_EmployeePoint = {&Node("CashierPoint", {0, 0, -20}).transform()};
     }
-    void TearDown() override {
-        // The interface stores the last-seen time when it goes: let it do so while this test's
-        // record still exists, so no save is started after the record is gone.
-        if (UIManager::InstanceExists()) world.DestroyImmediate(UIManager::Instance().gameObject());
-        engine::Resources::SetContentRoot(previousContent);
-        engine::Resources::ClearCache();
-        UserDataManager::ResetForTests();
-    }
 
-    void WriteFile(const std::string& relative, const std::string& text) {
-        const auto path = contentDir.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
     // Config row 1: the order in which pads get paid.
     void UnlockOrder(const std::vector<int>& ids) {
         std::string list;
         for (int id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
-        WriteFile("Configs/ConfUnlockData/ConfUnlockData1.json", R"({"ID": 1, "UnlockAreas": [)" + list + "]}");
-        engine::Resources::ClearCache();
+        WriteContent("Configs/ConfUnlockData/ConfUnlockData1.json", R"({"ID": 1, "UnlockAreas": [)" + list + "]}");
     }
 
     static void SetCoins(int32_t coins) {
@@ -186,11 +159,6 @@ protected:
             if (source->clip == clip) return source->playCount();
         return 0;
     }
-
-    testing_support::TempDir dataDir;
-    testing_support::TempDir contentDir;
-    std::filesystem::path previousContent;
-    engine::World world;
 };
 
 }  // namespace progression_test
