@@ -180,8 +180,23 @@ TEST_F(ManagerTest, WhateverIsLeftAtTheTemporaryNameIsClearedOrReportedNeverFoll
         }
         EXPECT_EQ(ReadAll(outside), (Bytes{'m', 'i', 'n', 'e'})) << "a link is never written through";
     }
-    EXPECT_THROW(DataStore::WriteFileAtomically(dir.path() / "missing" / "Profile.dat", Bytes{1}),
-                 DataStore::SaveFileError);
+}
+
+// The data folder removed while the game runs (or never made): the save makes it again instead
+// of failing every save from then on.
+TEST_F(ManagerTest, ASaveMakesItsFolderAgainWhenItIsGone) {
+    namespace fs = std::filesystem;
+    const fs::path gone = dir.path() / "gone" / "deeper";
+    DataStore::WriteFileAtomically(gone / "Profile.dat", Bytes{1, 2});
+    EXPECT_EQ(ReadAll(gone / "Profile.dat"), (Bytes{1, 2}));
+
+    Manager().Load();
+    Manager().AddCoin(30);
+    Manager().WaitForSaves();
+    fs::remove_all(File().parent_path());
+    Manager().AddCoin(10);
+    EXPECT_NO_THROW(Manager().WaitForSaves());
+    EXPECT_EQ(FileRecord().coin(), 40) << "nothing earned after the folder went is lost";
 }
 
 TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThrough) {
