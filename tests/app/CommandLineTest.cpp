@@ -100,6 +100,16 @@ TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomething
         {"headless --data-dir ''", 2, "--data-dir needs a folder"},
         {"-h", 0, "usage: fieldshelf"},
         {"headless -x", 2, "unknown option -x"},
+        // An empty value would pass for the default or for no file; hexadecimal for a plain number;
+        // a second value for a choice between the two.
+        {"headless --seconds ''", 2, "--seconds needs a value, not an empty text"},
+        {"headless --scene ''", 2, "--scene needs a value, not an empty text"},
+        {"headless --seconds 0x10", 2, "--seconds: \"0x10\" is not a number of 0 or more"},
+        {"headless --seconds 1 --seconds=2", 2, "option --seconds is given twice"},
+        // Mistakes found at the start, not after the consent and the loading bar (or never).
+        {"headless --scene NoSuch", 1, "Scenes/NoSuch\" not found"},
+        {"headless --input /", 1, "cannot read input script /: it is a folder"},
+        {"sim --report /dev/null", 2, "--report: /dev/null is a file, not a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
