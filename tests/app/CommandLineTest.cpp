@@ -120,6 +120,38 @@ TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomething
     }
 }
 
+// Where the save goes when no --data-dir is given: never into a folder that depends on where the
+// game was started from, and looking at the save makes no folder at all.
+TEST_F(CommandLineTest, TheDefaultDataFolderIsAbsoluteAndLookingMakesNone) {
+    const std::string home = (dir.path() / "home").string();
+    Outcome dump = Fieldshelf("save dump", "HOME=" + home + " XDG_DATA_HOME=");
+    EXPECT_EQ(dump.status, 1) << dump.out;
+    EXPECT_NE(dump.out.find("no save file at " + home + "/.local/share/fieldshelf/Profile.dat"), std::string::npos)
+        << dump.out;
+    EXPECT_FALSE(std::filesystem::exists(home)) << "save dump changes nothing";
+
+    Outcome run = Fieldshelf("headless --accept-policy --seconds 0.1",
+                             "cd " + dir.path().string() + " && HOME=" + home + " XDG_DATA_HOME=relative");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "relative")) << "a relative XDG_DATA_HOME is ignored";
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "home/.local/share/fieldshelf/Profile.dat"));
+}
+
+TEST_F(CommandLineTest, AClockShiftThatIsNoWholeNumberOfSecondsIsNamedAndIgnored) {
+    const struct {
+        const char* shift;
+        bool named;
+    } cases[] = {{"1.5", true}, {"3600s", true}, {"1e3", true}, {"99999999999", true}, {"-3600", false}};
+    const std::string warning = "Clock: FIELDSHELF_CLOCK_SHIFT_SECONDS is not a whole number";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shift);
+        const Outcome run = Fieldshelf("headless --accept-policy --seconds 2 " + dataDir(),
+                                       std::string("FIELDSHELF_CLOCK_SHIFT_SECONDS=") + c.shift);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out.find(warning) != std::string::npos, c.named) << run.out;
+    }
+}
+
 }  // namespace
 
 namespace {
