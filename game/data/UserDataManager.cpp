@@ -16,6 +16,7 @@
 #include "engine/app/Application.h"
 #include "game/core/DebugTool.h"
 #include "game/core/GlobalConfig.h"
+#include "game/data/DataFolderLock.h"
 #include "game/data/FileIOHelper.h"
 #include "game/data/SafeFile.h"
 #include "game/data/SaveWriter.h"
@@ -83,7 +84,8 @@ auto FindCoinData(List& list, int32_t areaID, int32_t areaType) -> decltype(&lis
 }  // namespace
 
 UserDataManager::UserDataManager()
-    : dataFilePath(engine::Application::PersistentDataPath().string() + "/Profile.dat") {}
+    : dataFilePath(engine::Application::PersistentDataPath().string() + "/Profile.dat"),
+      folderLock_(std::make_unique<DataFolderLock>()) {}
 
 UserDataManager::~UserDataManager() = default;
 
@@ -95,6 +97,7 @@ UserData& UserDataManager::Load() {
     } catch (const std::exception& e) {
         DebugTool::LogError(DebugType::UserData, std::string("a save before loading failed: ") + e.what());
     }
+    folderLock_->Take(std::filesystem::path(dataFilePath).parent_path());
     InitDesEncrypt(GlobalConfig::DesKey());
     std::optional<UserData> loaded;
     try {

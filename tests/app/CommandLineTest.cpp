@@ -1,5 +1,8 @@
 // Runs the real fieldshelf binary the way a person would, with a scratch data folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -118,6 +121,30 @@ TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomething
         EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / ".local")) << "nothing written under the home folder";
     }
+}
+
+// A second game started on the same data folder (a double click) would overwrite the first one's
+// saves, or be overwritten: it stops with a message instead and changes nothing.
+TEST_F(CommandLineTest, ASecondGameOnTheSameDataFolderStopsAndChangesNothing) {
+    ASSERT_EQ(Fieldshelf("headless --accept-policy --seconds 1 " + dataDir()).status, 0);
+    std::ifstream saved(dir.path() / "Profile.dat", std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(saved), {}};
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0) << "the first game, still playing";
+    for (const char* command : {"headless --accept-policy --seconds 1 ", "save load "}) {
+        SCOPED_TRACE(command);
+        const Outcome second = Fieldshelf(command + dataDir());
+        EXPECT_EQ(second.status, 1) << second.out;
+        EXPECT_NE(second.out.find("another fieldshelf is playing from " + dir.path().string() + "; close it first"),
+                  std::string::npos)
+            << second.out;
+    }
+    EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 0) << "looking needs no lock";
+    ::close(held);
+    std::ifstream after(dir.path() / "Profile.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+    EXPECT_EQ(Fieldshelf("headless --accept-policy --seconds 1 " + dataDir()).status, 0) << "free again";
 }
 
 // Where the save goes when no --data-dir is given: never into a folder that depends on where the
