@@ -23,6 +23,7 @@
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/LogoUIManager.h"
+#include "game/ui/UIManager.h"
 
 namespace desktop {
 
@@ -264,22 +265,19 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
     }
 }
 
-// Collected coins fly from the character to the HUD's coin icon (the top of the screen without one).
+// Collected coins fly from where they were in the world to the HUD's coin counter.
 void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
     engine::Vector2 to{static_cast<float>(window_.pixelWidth()) / 2, static_cast<float>(window_.pixelHeight()) - 20};
-    if (engine::GameObject* icon = world_.Find("coinIcon"); icon && icon->activeInHierarchy())
-        if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
-            const engine::Rect r = rect->screenRect();
-            to = {r.x + r.width / 2, r.y + r.height / 2};
-        }
-    engine::Vector2 from = to;
-    if (drawList_.hasCharacter) {
-        const engine::Vector3 at = camera.WorldToScreenPoint(drawList_.characterTop);
-        from = {at.x, at.y};
-    }
-    const float now = engine::Time::time();
-    coinFlights_.Update(UserDataManager::Instance().GetCoin(), now, from, to);
-    for (const CoinFlights::Coin& coin : coinFlights_.Coins(now)) {
+    if (!drawList_.collectedCoins.empty() && UIManager::InstanceExists())
+        to = UIManager::Instance().CoinCounterScreenPosition();
+    coinFlights_.Update(
+        drawList_.collectedCoins,
+        [&](engine::Vector3 world) {
+            const engine::Vector3 at = camera.WorldToScreenPoint(world);
+            return engine::Vector2{at.x, at.y};
+        },
+        to);
+    for (const CoinFlights::Coin& coin : coinFlights_.Coins()) {
         const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
         const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
                            engine::Vector2{coin.at.x + r, coin.at.y + r},

@@ -19,6 +19,8 @@
 #include "game/progression/UnlockArea.h"
 #include "game/world/CropItem.h"
 #include "game/world/FruitItem.h"
+#include "game/world/GoldSpawner.h"
+#include "game/world/MoveCoin.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 
@@ -39,8 +41,11 @@ constexpr float kMoodSeconds = 2.5f;  // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
 constexpr float kCharacterTop = 1.7f;
 constexpr Rgba kPadFillColor{1.0f, 0.8f, 0.2f, 1};
-constexpr float kPadFillLift = 0.07f;  // over the pad model's top
-constexpr float kPadFillShare = 0.8f;  // of the pad's width, inside its rim
+constexpr float kPadFillLift = 0.07f;             // over the pad model's top
+constexpr float kPadFillShare = 0.8f;             // of the pad's width, inside its rim
+constexpr const char* kPadFillModel = "PadFill";  // one step of the round pad's fill
+constexpr int kPadFillSteps = 24;                 // steps round the rim, as the model is made
+constexpr float kPadLabelHeight = 1.3f;           // a pad's name stands over its lock, clear of the price on the ground
 
 bool WantsFromShelf(NpcStatus status) {
     return status == NpcStatus::ArrivingStore || status == NpcStatus::RotateToStore ||
@@ -78,6 +83,15 @@ bool IsWorking(const ProductionItem& machine) {
     return false;
 }
 
+// A pile's name (a gift of coins) says there is something to collect: once it is spent and the
+// guide has moved on, the empty mat says nothing.
+bool PileSpent(const GoldSpawner& pile) {
+    if (pile.bIsGuide) return false;
+    for (const auto& coin : pile.goldReferences)
+        if (const MoveCoin* lying = coin.get(); lying && !lying->bStartMove) return false;
+    return true;
+}
+
 template <class Holder>
 std::string CountText(const Holder& holder, size_t capacity) {
     size_t held = 0;
@@ -102,6 +116,7 @@ void DrawList::Clear() {
     labels.clear();
     rings.clear();
     moods.clear();
+    collectedCoins.clear();
     hasCharacter = false;
 }
 
@@ -192,12 +207,28 @@ void DrawListBuilder::AddPadFill(const UnlockArea& pad, DrawList& out) {
     if (pad.bIsUnlocked || !line || !line->activeInHierarchy()) return;
     const float share = PaidShare(pad.int_getCoin, pad.int_needCoin);
     if (share <= 0) return;
-    const float side = kPadFillShare * share;
     const engine::Transform& at = line->transform();
-    const Matrix4 fill = Matrix4::Translation(at.position() + engine::Vector3{0, kPadFillLift, 0}) *
-                         Matrix4::Rotation(at.rotation()) *
+    const Matrix4 place = Matrix4::Translation(at.position()) * Matrix4::Rotation(at.rotation());
+    if (!Visible(place.translation(), line->look.size.x)) return;
+    // The round pad's track fills step by step round its rim, from the far side: any payment
+    // shows as a step, and the track closes only once the price is paid.
+    if (const LoadedModel* fill = models_->Find(kPadFillModel); fill && fill->model.meshes.size() == 1) {
+        const int steps =
+            share >= 1 ? kPadFillSteps
+                       : std::clamp(static_cast<int>(std::ceil(share * kPadFillSteps - 1e-4f)), 1, kPadFillSteps - 1);
+        if (out.modelParts.size() < models_->PartCount()) out.modelParts.resize(models_->PartCount());
+        auto& part = out.modelParts[static_cast<size_t>(fill->firstPart)];
+        const Matrix4 rest = fill->restLocal[static_cast<size_t>(fill->model.meshes[0].node)];
+        const Rgba color = fill->model.meshes[0].color;
+        for (int i = 0; i < steps; ++i)
+            part.push_back(MakeInstance(
+                place * Matrix4::Rotation(engine::Quaternion::Euler(0, 360.0f * i / kPadFillSteps, 0)) * rest, color));
+        return;
+    }
+    // Without the fill model: a square growing from the centre.
+    const float side = kPadFillShare * share;
+    const Matrix4 fill = Matrix4::Translation({0, kPadFillLift, 0}) * place *
                          MeshPlacement(MeshKind::Plane, {line->look.size.x * side, 0, line->look.size.z * side});
-    if (!Visible(fill.translation(), line->look.size.x)) return;
     out.opaque[static_cast<size_t>(MeshKind::Plane)].push_back(MakeInstance(fill, kPadFillColor));
 }
 
@@ -206,6 +237,11 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     if (object.IsDestroyed()) return;
     if (!object.activeSelf()) {
         if (facilities_.contains(object.instanceId())) hiddenFacilities_.insert(object.instanceId());
+        return;
+    }
+    // A collected coin heads for the character's coin node; payments to pads fly to a fixed point.
+    if (const MoveCoin* coin = object.GetComponent<MoveCoin>(); coin && coin->bStartMove && coin->isTrans) {
+        out.collectedCoins.push_back({object.instanceId(), object.transform().position(), coin->t});
         return;
     }
     const engine::Transform& t = object.transform();
@@ -217,6 +253,7 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     if (const UnlockArea* pad = object.GetComponent<UnlockArea>()) {
         for (const engine::GameObject* facility : {pad->Go_Fac.get(), pad->Go_FacOne.get()})
             if (facility) facilities_.insert(facility->instanceId());
+        if (const engine::GameObject* line = pad->Go_Line.get()) padLines_.insert(line->instanceId());
         AddPadFill(*pad, out);
     }
     Motion motion = inherited;
@@ -381,10 +418,14 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
                               DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
-    if (!look.label.empty()) {
+    const GoldSpawner* pile = object.GetComponent<GoldSpawner>();
+    if (!look.label.empty() && !(pile && PileSpent(*pile))) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;
-        out.labels.push_back({world.TransformPoint({0, top + kLabelGap, 0}), LabelText(object), false});
+        const engine::Vector3 at = padLines_.contains(object.instanceId())
+                                       ? world.translation() + engine::Vector3{0, kPadLabelHeight, 0}
+                                       : world.TransformPoint({0, top + kLabelGap, 0});
+        out.labels.push_back({at, LabelText(object), false});
     }
     if (modelDrawn) return;
     if (look.mesh.empty() && look.model.empty()) return;

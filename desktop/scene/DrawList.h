@@ -22,9 +22,12 @@
 // labels are still listed), so a large farm costs what is on screen.
 //
 // State shows over time (Transitions.h): a door's animator bool "isOpen" swings its model's door
-// leaves open and shut; a pad taking coins shows a fill growing from its centre with the share of
-// its price paid; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
+// leaves open and shut; a pad taking coins fills the track round its rim (the `PadFill` model,
+// step by step) with the share of its price paid, or without that model a square growing from its centre; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
 // products) cast no blob shadow: at their size it would not show, and every blob is blended.
+//
+// Coins flying to the character (collected from a pile) are listed as marks, not drawn: on screen
+// they fly to the coin counter (CoinFlights.h).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -71,6 +74,13 @@ struct MoodMark {
     engine::Vector3 position;
     bool happy;
 };
+// A coin flying from a pile to the character: the front-end shows it flying to the coin counter
+// instead, so it is not drawn in the world.
+struct FlyingCoinMark {
+    uint64_t id;               // the coin object's, the same on every frame of its flight
+    engine::Vector3 position;  // where it is in the world now
+    float progress;            // share of its flight done, 0 to 1
+};
 
 struct DrawList {
     std::array<std::vector<Instance>, kMeshKinds> opaque;
@@ -81,6 +91,7 @@ struct DrawList {
     std::vector<WorldLabel> labels;
     std::vector<WaitRingMark> rings;
     std::vector<MoodMark> moods;
+    std::vector<FlyingCoinMark> collectedCoins;
     // The player's character from feet to the top of its head, when there is one: labels keep
     // clear of it on screen.
     bool hasCharacter = false;
@@ -151,6 +162,7 @@ private:
     };
     std::map<uint64_t, DoorSeen> doors_;
     std::set<uint64_t> facilities_;        // the facilities of every pad seen
+    std::set<uint64_t> padLines_;          // the outlines of every pad seen, which carry its name
     std::set<uint64_t> hiddenFacilities_;  // seen hidden, so showing again is an opening
     std::map<uint64_t, float> popStarts_;
     float lastSeconds_ = 0;

@@ -43,7 +43,9 @@ PAD_RING = "#ffcc33"
 LOCK = "#9aa0a6"
 ARROW = "#ffdd33"
 COIN_PILE = "#d9b44a"
-DOOR_STRETCH = 1.6  # the door model across a shop's door gap
+# The shop models (tools/models/make_models.py) are made for rooms of this size and door.
+SHOP_WIDTH, SHOP_DEPTH = 13, 12
+SHOP_DOOR_Z, SHOP_DOOR_GAP = 3.0, 3.6  # door centre from the south wall, its width
 
 # Trees along the farm's west and south edges, clear of every item and path.
 TREES = [[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)]
@@ -272,7 +274,7 @@ class Scene:
                          children=[node(oid + "PileArrow", "GuideArrow", [0, 2.5, 0], active=False,
                                         look=look("box", ARROW, [0.5, 0.8, 0.5], model="Arrow"))]))
         kids.append(node(employ, "CashierHirePad", [-2.2, 0, 1.4], active=False,
-                         look=look("plane", PAD, [1.4, 0.02, 1.4], "Hire a cashier"),
+                         look=look("plane", PAD, [1.4, 0.02, 1.4], "Hire a cashier", "Pad"),
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.4]),
                                      {"type": "EmployItem", "guideArrow": employ + "Arrow",
                                       "EmployItemId": self.employ_ids,
@@ -294,11 +296,13 @@ class Scene:
 
     def room(self, rid, x0, z0, width, depth, title, hidden):
         """A shop building: floor, low walls (navigation obstacles) with a door gap on the street
-        side, a sign, and the door: a trigger tagged "Door" for customers and a door that opens
-        for the player."""
+        side, the street front with its sign, and the door: a trigger tagged "Door" for customers
+        and a door that opens for the player. The `Shop`, `ShopFront` and `ShopDoor` models are
+        made for exactly this layout, tinted in the room's colour."""
+        assert (width, depth) == (SHOP_WIDTH, SHOP_DEPTH), "the shop models fit 13 x 12 rooms"
         gid = f"room{rid}"
-        door_z = z0 + 3.0
-        gap = 3.6
+        door_z = z0 + SHOP_DOOR_Z
+        gap = SHOP_DOOR_GAP
         walls = []
         t = 0.3
         h = 1.2
@@ -309,13 +313,14 @@ class Scene:
         high = z0 + depth - (door_z + gap / 2)
         segs.append(([x0, h / 2, z0 + low / 2], [t, h, low]))
         segs.append(([x0, h / 2, z0 + depth - high / 2], [t, h, high]))
+        # The walls only block paths; the building model draws them.
         for i, (p, s) in enumerate(segs):
-            walls.append(node(f"{gid}Wall{i}", "Wall", add(p, [-x0, 0, -z0]), look=look("box", WALL, s),
+            walls.append(node(f"{gid}Wall{i}", "Wall", add(p, [-x0, 0, -z0]),
                               components=[{"type": "NavMeshObstacle", "size": r(s)}]))
-        walls.append(node(gid + "Floor", "Floor", [width / 2, 0.01, depth / 2],
-                          look=look("plane", "#efe2c8", [width, 0.02, depth])))
-        walls.append(node(gid + "Sign", "Sign", [0.2, 2.2, 3.0 + gap / 2 + 1.2],
-                          look=look("box", ROOF[rid], [0.2, 0.6, 2.4], title)))
+        walls.append(node(gid + "Floor", "Building", [width / 2, 0, depth / 2],
+                          look=look("plane", ROOF[rid], [width, 0.02, depth], model="Shop")))
+        walls.append(node(gid + "Sign", "Front", [0, 0, SHOP_DOOR_Z],
+                          look=look("box", ROOF[rid], [0.4, 3.2, 0.4], title, "ShopFront")))
         building = node(gid, title.replace(" ", ""), [x0, 0, z0], children=walls)
         if hidden:
             building["active"] = False
@@ -328,12 +333,10 @@ class Scene:
                                   {"type": "DoorItem", "RoomId": rid},
                                   {"type": "DoorController", "doorAnimator": panel,
                                    "bIsUnlock": True}],
-                      # The door model is 2.24 wide across x: turned to span the gap and
-                      # stretched to fill it; its leaves swing open on the animator's "isOpen".
+                      # The door model spans the gap across its x, so it is turned to lie along
+                      # the wall; its leaves swing open on the animator's "isOpen".
                       children=[node(panel, "DoorPanel", [0, 0, 0], rotation=[0, 90, 0],
-                                     scale=[DOOR_STRETCH, 1, 1],
-                                     look=look("box", ROOF[rid], [(gap - 0.2) / DOOR_STRETCH, 2.0, 0.12],
-                                               model="Door"),
+                                     look=look("box", ROOF[rid], [gap - 0.2, 2.0, 0.12], model="ShopDoor"),
                                      components=[{"type": "Animator", "speed": 1}])]))
         self.room_origin[rid] = (x0, z0)
         return gid, door
@@ -357,11 +360,12 @@ class Scene:
         self.put(node(oid, "UnlockPad_" + "".join(w[:1].upper() + w[1:] for w in what.split()), pos,
                       components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]), {"type": "Animator", "speed": 1},
                                   comp],
-                      children=[node(oid + "Lock", "Lock", [0, 0.5, 0], look=look("box", LOCK, [0.4, 0.5, 0.2], model="Padlock")),
+                      # The lock floats over the far side of the pad with its name above it (the
+                      # character standing on the pad hides it, not the other way), clear of the price.
+                      children=[node(oid + "Lock", "Lock", [0.45, 0.95, 0.45],
+                                     look=look("box", LOCK, [0.5, 0.45, 0.2], what, "Padlock")),
                                 node(oid + "Line", "Pad", [0, 0.01, 0],
-                                     look=look("plane", PAD, [1.6, 0.02, 1.6], what, "Pad"),
-                                     children=[node(oid + "Ring", "Ring", [0, 0.01, 0],
-                                                    look=look("plane", PAD_RING, [1.8, 0.01, 1.8]))]),
+                                     look=look("plane", PAD, [1.6, 0.02, 1.6], model="Pad")),
                                 node(oid + "Price", "Price", [0, 0.1, 0],
                                      components=[{"type": "Text", "text": str(price), "fontSize": 32,
                                                   "color": "#ffffff", "outline": True}]),
@@ -421,7 +425,7 @@ def build():
                          node(office + "Wall1", "Wall", [2.5, 0.6, 0], look=look("box", WALL, [0.2, 1.2, 4])),
                          node(office + "Sign", "Sign", [0, 1.8, 2], look=look("box", "#4caf50", [2.4, 0.6, 0.2], "Staff")),
                          node(office_pad, "HirePad", [0, 0, 0], active=False,
-                              look=look("plane", PAD_RING, [1.6, 0.02, 1.6], "Hire workers"),
+                              look=look("plane", PAD_RING, [1.6, 0.02, 1.6], "Hire workers", "Pad"),
                               components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]),
                                           {"type": "HREmployItem", "EmployItemId": 1}])]))
     office_guide = "officeGuide"
