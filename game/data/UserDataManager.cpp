@@ -281,7 +281,11 @@ void UserDataManager::Save() {
         static const bool stopAtExit = std::atexit(StopWriterAtExit) == 0;
         (void)stopAtExit;
     }
-    if (auto failure = writer_->Submit(_userData)) DebugTool::LogError(DebugType::UserData, *failure);
+    const auto failure = writer_->Submit(_userData);
+    // A disk that stays full fails every save: the reason is said once, and again when it changes.
+    if (!failure || *failure == lastSaveFailure_) return;
+    lastSaveFailure_ = *failure;
+    DebugTool::LogError(DebugType::UserData, *failure);
 }
 
 void UserDataManager::StopWriterAtExit() {
@@ -292,7 +296,9 @@ void UserDataManager::StopWriterAtExit() {
 }
 
 void UserDataManager::WaitForSaves() {
-    if (writer_) writer_->Flush();
+    if (!writer_) return;
+    writer_->Flush();
+    lastSaveFailure_.clear();  // on disk: a failure from here on is news again
 }
 
 void UserDataManager::SetBackgroundSaving(bool on) {

@@ -125,6 +125,7 @@ private:
     UserData _userData;
     int64_t saveCount_ = 0;
     bool backgroundSaving_ = true;
+    std::string lastSaveFailure_;  // the save failure logged last, until a save is known to be on disk
     static void StopWriterAtExit();
     // Held from the first load until the manager goes, after the writer is done (declared first,
     // so it is released last).

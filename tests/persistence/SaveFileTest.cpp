@@ -230,6 +230,46 @@ TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThr
     }
 }
 
+// A disk that stays full fails every save of a session: the log says so once, not once a save,
+// and again once a save went through and a new failure follows.
+TEST_F(ManagerTest, AFailureThatRepeatsOnEverySaveIsLoggedOnce) {
+    Manager().Load();
+    Manager().WaitForSaves();
+    DataStore::InjectWriteFault(
+        [](DataStore::WriteStep step) { return step == DataStore::WriteStep::Write ? ENOSPC : 0; });
+    auto failuresLogged = [&] {
+        int n = 0;
+        for (const auto& line : log.lines) n += line.text.find("cannot save") != std::string::npos;
+        return n;
+    };
+    // Saves until the first failure is heard of (the writer reports at the next save), then more.
+    auto saveFailing = [&](int more) {
+        log.lines.clear();
+        for (int i = 0; i < 1000 && failuresLogged() == 0; ++i) {
+            Manager().AddCoin(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < more; ++i) {
+            Manager().AddCoin(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    saveFailing(20);
+    EXPECT_EQ(failuresLogged(), 1);
+    EXPECT_THROW(Manager().WaitForSaves(), DataStore::SaveFileError);
+    DataStore::InjectWriteFault(nullptr);
+    Manager().AddCoin(10);
+    Manager().WaitForSaves();
+    EXPECT_EQ(FileRecord().coin(), Manager().GetCoin()) << "nothing earned meanwhile is lost once the disk has room";
+
+    DataStore::InjectWriteFault(
+        [](DataStore::WriteStep step) { return step == DataStore::WriteStep::Write ? ENOSPC : 0; });
+    saveFailing(5);
+    EXPECT_EQ(failuresLogged(), 1) << "a new failure after a save went through is news again";
+    EXPECT_THROW(Manager().WaitForSaves(), DataStore::SaveFileError);
+    DataStore::InjectWriteFault(nullptr);
+}
+
 TEST_F(ManagerTest, SavesDoNotHoldUpTheCallerAndPauseAndQuitWaitForTheNewest) {
     Manager().Load();
     Manager().WaitForSaves();
