@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/PlayerController.h"
+#include "game/progression/EmployItem.h"
 #include "game/progression/UnlockArea.h"
 #include "game/world/CropItem.h"
 #include "game/world/FruitItem.h"
@@ -113,6 +114,7 @@ enum Kind : uint32_t {
     kWidget = 1u << 5,
     kPlot = 1u << 6,
     kPlayer = 1u << 7,
+    kHirePad = 1u << 8,
 };
 
 uint32_t Classify(const engine::Component& c) {
@@ -125,6 +127,7 @@ uint32_t Classify(const engine::Component& c) {
     if (dynamic_cast<const engine::RectTransform*>(&c)) kinds |= kWidget;
     if (dynamic_cast<const CropItem*>(&c)) kinds |= kPlot;
     if (dynamic_cast<const PlayerController*>(&c)) kinds |= kPlayer;
+    if (dynamic_cast<const EmployItem*>(&c)) kinds |= kHirePad;
     return kinds;
 }
 
@@ -234,11 +237,11 @@ float DrawListBuilder::PopOf(const engine::GameObject& object) {
     return PopScale(since);
 }
 
-// A pad that takes coins fills from its centre with the share of its price paid so far.
-void DrawListBuilder::AddPadFill(const UnlockArea& pad, DrawList& out) {
-    const engine::GameObject* line = pad.Go_Line.get();
-    if (pad.bIsUnlocked || !line || !line->activeInHierarchy()) return;
-    const float share = PaidShare(pad.int_getCoin, pad.int_needCoin);
+// A pad that takes coins (an unlock pad, drawn by its outline object, or a hire pad) fills with
+// the share of its price paid so far.
+void DrawListBuilder::AddPadFill(const engine::GameObject* line, int paid, int price, DrawList& out) {
+    if (!line || !line->activeInHierarchy()) return;
+    const float share = PaidShare(paid, price);
     if (share <= 0) return;
     const engine::Transform& at = line->transform();
     const Matrix4 place = Matrix4::Translation(at.position()) * Matrix4::Rotation(at.rotation());
@@ -288,8 +291,10 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         for (const engine::GameObject* facility : {pad->Go_Fac.get(), pad->Go_FacOne.get()})
             if (facility) facilities_.insert(facility->instanceId());
         if (const engine::GameObject* line = pad->Go_Line.get()) padLines_.insert(line->instanceId());
-        AddPadFill(*pad, out);
+        if (!pad->bIsUnlocked) AddPadFill(pad->Go_Line.get(), pad->int_getCoin, pad->int_needCoin, out);
     }
+    if (const EmployItem* hire = Having<EmployItem>(object, kinds, kHirePad))
+        AddPadFill(&object, hire->int_getCoin, hire->int_needCoin, out);
     Motion motion = inherited;
     motion.working = false;
     motion.spinning = true;  // a "Spin" node of a model with nothing else to say turns (coins)

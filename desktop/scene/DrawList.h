@@ -22,7 +22,7 @@
 // labels are still listed), so a large farm costs what is on screen.
 //
 // State shows over time (Transitions.h): a door's animator bool "isOpen" swings its model's door
-// leaves open and shut; a pad taking coins fills the track round its rim (the `PadFill` model,
+// leaves open and shut; a pad taking coins (unlock or hire pad) fills the track round its rim (the `PadFill` model,
 // step by step) with the share of its price paid, or without that model a square growing from its centre; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
 // products) cast no blob shadow: at their size it would not show, and every blob is blended.
 //
@@ -171,7 +171,7 @@ private:
     // Doors ease open and shut between builds; facilities pop up when their pad opens them.
     float DoorOpenness(const engine::GameObject& door, float target);
     float PopOf(const engine::GameObject& object);
-    void AddPadFill(const UnlockArea& pad, DrawList& out);
+    void AddPadFill(const engine::GameObject* line, int paid, int price, DrawList& out);
     struct DoorSeen {
         float open = 0;
         uint64_t build = 0;
