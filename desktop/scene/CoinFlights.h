@@ -1,38 +1,38 @@
 #pragma once
-// Coins the player collects, shown arriving at the HUD: every rise of the coin balance sends a
-// coin icon from the character's place on screen to the coin counter along a short arc (the
-// counter itself shows the "+N"). Spending shows nothing. Screen pixels, origin bottom left;
-// times in seconds of game time.
-#include <cstddef>
+// Coins the player collects, shown flying to the HUD's coin counter. The game flies each coin in
+// the world to the character and credits it on arrival; on screen the coin leaves the world where
+// it was when its flight began and arcs to the counter instead, along the game's own progress, so
+// it reaches the counter in the frame the balance rises (the counter shows the "+N"). The flight
+// is presentation only: the game's coins, timing and balance are untouched. Screen pixels, origin
+// bottom left.
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
+#include "desktop/scene/DrawList.h"
 #include "engine/math/Vector2.h"
 
 namespace desktop {
 
 class CoinFlights {
 public:
-    static constexpr float kFlightSeconds = 0.55f;
-    static constexpr size_t kMostInFlight = 12;
-
-    // Call once per frame with the balance now, where the character and the counter are.
-    void Update(int64_t balance, float now, engine::Vector2 from, engine::Vector2 to);
+    // Call once per drawn frame with the coins flying to the character now, how a world point
+    // shows on screen and where the counter is. A coin seen for the first time starts from its
+    // place on screen now; coins no longer flying are forgotten.
+    void Update(const std::vector<FlyingCoinMark>& coins,
+                const std::function<engine::Vector2(engine::Vector3)>& toScreen, engine::Vector2 counter);
 
     struct Coin {
         engine::Vector2 at;
         float scale;  // grows a little on the way, shrinks into the counter
+        float width;  // share of its face turned to the screen as it spins, 1 face on
     };
-    std::vector<Coin> Coins(float now) const;
+    const std::vector<Coin>& Coins() const { return coins_; }
 
 private:
-    struct Flight {
-        float start;
-        engine::Vector2 from, to;
-    };
-    bool seen_ = false;
-    int64_t balance_ = 0;
-    std::vector<Flight> flights_;
+    std::unordered_map<uint64_t, engine::Vector2> starts_;
+    std::vector<Coin> coins_;
 };
 
 }  // namespace desktop

@@ -3,9 +3,9 @@
 // What it guarantees: one state handler per frame, then the stuck check; at most one of the four
 // timed sequences runs at a time (a new one is only started from a state without one, and the
 // stuck check stops them all). Products to shelves come before harvesting. What it assumes: the
-// scene's points (crops, machines' pick-up points, shelves' drop points, the step-away point
-// (1, 0, 0)) lie on the walkable ground and inside the items' trigger volumes where a hand-off is
-// meant to happen. Its data: the state, the items of the job in progress, the stuck timer.
+// scene's points (crops, machines' pick-up points, shelves' drop points) lie on the walkable
+// ground and inside the items' trigger volumes where a hand-off is meant to happen; the
+// step-away point is found clear of every volume (StepAwayPoint.h). Its data: the state, the items of the job in progress, the stuck timer.
 #include "game/characters/Npc_Employee.h"
 
 #include <exception>
@@ -16,8 +16,10 @@
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/characters/StepAwayPoint.h"
 #include "game/config/ConfLevelData.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/GlobalConfig.h"
@@ -33,7 +35,6 @@ namespace {
 constexpr int32_t kSpeedRow = 3;
 constexpr int32_t kSpeedLevelIndex = 2;
 constexpr float kStayDistance = 0.01f;
-const engine::Vector3 kWanderPoint{1, 0, 0};
 }  // namespace
 
 void Npc_Employee::Init() {
@@ -121,9 +122,9 @@ bool Npc_Employee::TopProductMatches(const ShelvesItem& shelf) const {
 }
 
 // A worker walking through a machine's or a plot's volume is served like the player, so it may
-// pick up the goods of another section's chain on its way (the step-away point lies by a machine
-// of section 2). With no shelf or machine for them in its own section or section 1 it used to
-// keep them for ever and never work again; the other sections' items take them instead.
+// pick up the goods of another section's chain on its way. With no shelf or machine for them in
+// its own section or section 1 it used to keep them for ever and never work again; the other
+// sections' items take them instead.
 ShelvesItem* Npc_Employee::FindShelf(bool fallBackToOtherSections) {
     AreaManager& areas = AreaManager::Instance();
     const int32_t own = GetSectionIndex();
@@ -291,7 +292,7 @@ void Npc_Employee::UpdateSendProduct() {
     if (!isArrived) return;
     ShelvesItem* shelf = currShelvesItem.get();
     if (shelf && TopProductMatches(*shelf) && shelf->GetPosIndex() == -1) {
-        WalkTo(kWanderPoint, EmployeeStatu::Wander);
+        WalkTo(StepAwayPoint(), EmployeeStatu::Wander);
         return;
     }
     // Standing at the shelf already (a place freed after the worker came in, e.g. a customer
@@ -317,7 +318,7 @@ engine::Routine Npc_Employee::StockingWait() {
     }};
     ShelvesItem* shelf = currShelvesItem.get();
     if (shelf && TopProductMatches(*shelf) && shelf->GetPosIndex() == -1) {
-        WalkTo(kWanderPoint, EmployeeStatu::Wander);
+        WalkTo(StepAwayPoint(), EmployeeStatu::Wander);
         co_return;
     }
     if (List_ProductItem.empty()) {
@@ -329,6 +330,19 @@ engine::Routine Npc_Employee::StockingWait() {
     engine::Transform* point = shelf ? shelf->Transf_SendProductPos.get() : nullptr;
     if (!point) co_return;  // no shelf for this kind: the stuck check releases the worker
     WalkTo(point->position(), EmployeeStatu::SendProduct);
+}
+
+engine::Vector3 Npc_Employee::StepAwayPoint() {
+    engine::World& world = gameObject().world();
+    const engine::Vector3 feet = transform().position();
+    engine::Bounds body{feet, {}};
+    for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>())
+        if (!collider->isTrigger) body = collider->bounds();
+    if (stepAwayPoint_ && IsClearStepAwayPoint(world, *stepAwayPoint_, body, feet)) return *stepAwayPoint_;
+    stepAwayPoint_ = FindStepAwayPoint(world, kDefaultStepAwayPoint, body, feet);
+    if (stepAwayPoint_) return *stepAwayPoint_;
+    engine::Log::Warn("Worker", gameObject().name() + ": no clear ground near the step-away point");
+    return kDefaultStepAwayPoint;
 }
 
 void Npc_Employee::UpdateWander() {
@@ -351,12 +365,20 @@ void Npc_Employee::CheckStay() {
     } else {
         stayTimer = 0;
         lastPosition = here;
+        stayReported_ = false;
     }
     if (stayTimer < stayTimeThreshold) return;
-    std::ostringstream line;
-    line << "目标已在同一位置停留超过" << stayTimeThreshold << "秒！";
-    engine::Log::Info(line.str());
-    // A fresh count from here: the worker is released once per stay, not on every frame after.
+    // One line per stay: a worker waiting at a full machine or with no work stands on one spot
+    // for minutes and is released every 5 s, which used to write a line each time (thousands an
+    // hour in a busy scene, for one and the same wait).
+    if (!stayReported_) {
+        std::ostringstream line;
+        line << "目标已在同一位置停留超过" << stayTimeThreshold << "秒！";
+        engine::Log::Info(line.str());
+        stayReported_ = true;
+    }
+    // A fresh count from here: the worker is released once per 5 s of the stay, not on every
+    // frame after.
     stayTimer = 0;
     lastPosition = here;
     StopAllRoutines();

@@ -5,6 +5,7 @@
 // shelf for them, choosing its jobs through AreaManager's section queries.
 #include <any>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -94,6 +95,10 @@ private:
     // Stocks the current shelf directly when the worker stands there with its product and the
     // shelf has a free place.
     void StockShelfHere();
+    // Where to wait out a full shelf: the step-away point when a worker standing there touches no
+    // trigger volume and stands on the ground, else the nearest such point (found once, checked
+    // again on every use, since opening areas changes the ground).
+    engine::Vector3 StepAwayPoint();
 
     bool TopProductMatches(const ShelvesItem& shelf) const;
     // The nearest shelf of the section for the top product; with the fall-back, else the nearest
@@ -109,4 +114,6 @@ private:
     engine::Routine StockingWait();
 
     bool speedRegistered_ = false;
+    std::optional<engine::Vector3> stepAwayPoint_;
+    bool stayReported_ = false;  // the stuck line was written for the current stay
 };

@@ -20,7 +20,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/Log.h"
 #include "engine/content/InstantiateComponent.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/FaceTarget.h"

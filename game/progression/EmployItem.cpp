@@ -20,13 +20,11 @@
 #include "game/characters/Cashier.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/RoleManager.h"
-#include "game/config/LocalizationManager.h"
 #include "game/core/DebugTool.h"
 #include "game/core/GlobalConfig.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/AreaManager.h"
 #include "game/progression/PadPayment.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 constexpr int32_t kCoinValue = 10;
@@ -128,6 +126,8 @@ void EmployItem::Unlock(bool /*AddUserData*/) {
     if (CurrLevel >= GlobalConfig::CashierLevelMax) return;
     if (CurrLevel == 0 && !Cashier) HireCashier();
     ++CurrLevel;
+    // A level bought is a purchase: it chimes like every other.
+    AudioManager::Instance().PlayEffect("Effect_Buy", false);
     RefreshCashierSpeed();
     RefreshLevel();
     UserDataManager::Instance().AddEmployee(EmployItemId - 1, 1);

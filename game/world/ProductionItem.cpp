@@ -21,7 +21,6 @@
 
 #include "engine/app/Log.h"
 #include "engine/content/InstantiateComponent.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"

@@ -16,6 +16,8 @@
 #include "engine/scene/World.h"
 #include "game/characters/PlayerController.h"
 #include "game/world/FruitItem.h"
+#include "game/world/MoveCoin.h"
+#include "game/world/ProductItem.h"
 #include "game/world/ProductionItem.h"
 #include "support/GameTest.h"
 
@@ -131,26 +133,56 @@ TEST(FramingTest, ANarrowScreenMovesTheCameraBackToShowTheSameWorldWidth) {
 
 namespace {
 
-TEST(CoinFlightsTest, RisesSendCoinsAlongAnArcToTheCounterSpendingSendsNone) {
+// A world point shows on screen ten pixels per unit of x and z.
+Vector2 FlatScreen(Vector3 world) { return {world.x * 10, world.z * 10}; }
+
+TEST(CoinFlightsTest, ACoinLeavesFromWhereItWasAndArcsToTheCounterOnTheGamesProgress) {
     desktop::CoinFlights flights;
-    const Vector2 from{640, 360}, to{60, 680};
-    flights.Update(100, 0, from, to);  // the first balance seen is where it starts
-    EXPECT_TRUE(flights.Coins(0).empty());
-    flights.Update(90, 0.1f, from, to);  // spent
-    EXPECT_TRUE(flights.Coins(0.1f).empty());
-    flights.Update(100, 0.2f, from, to);
-    const auto leaving = flights.Coins(0.2f);
-    ASSERT_EQ(leaving.size(), 1u);
-    EXPECT_EQ(leaving[0].at, from);
-    const float half = 0.2f + desktop::CoinFlights::kFlightSeconds / 2;
-    const Vector2 middle = flights.Coins(half)[0].at;
-    EXPECT_GT(middle.y, (from.y + to.y) / 2) << "the path bows up";
-    EXPECT_LT(std::fabs(flights.Coins(0.2f + desktop::CoinFlights::kFlightSeconds)[0].at.x - to.x), 0.01f)
-        << "lands on the counter";
-    flights.Update(100, 0.2f + desktop::CoinFlights::kFlightSeconds + 0.01f, from, to);
-    EXPECT_TRUE(flights.Coins(1).empty()) << "gone once landed";
-    for (int i = 0; i < 40; ++i) flights.Update(110 + 10 * i, 2, from, to);
-    EXPECT_EQ(flights.Coins(2).size(), desktop::CoinFlights::kMostInFlight) << "a burst does not flood the screen";
+    const Vector2 counter{60, 680};
+    flights.Update({{7, {10, 0, 20}, 0}}, FlatScreen, counter);
+    ASSERT_EQ(flights.Coins().size(), 1u);
+    EXPECT_EQ(flights.Coins()[0].at, (Vector2{100, 200})) << "it starts where the coin was";
+    // The coin moves on in the world (towards the character); on screen it keeps to its own arc.
+    flights.Update({{7, {30, 0, 5}, 0.5f}}, FlatScreen, counter);
+    const Vector2 middle = flights.Coins()[0].at;
+    EXPECT_NEAR(middle.x, (100 + 60) / 2.0f, 0.01f);
+    EXPECT_GT(middle.y, (200 + 680) / 2.0f) << "the path bows up";
+    EXPECT_LT(flights.Coins()[0].width, 0.5f) << "it spins: edge on half way";
+    flights.Update({{7, {40, 0, 2}, 1}}, FlatScreen, counter);
+    EXPECT_EQ(flights.Coins()[0].at, counter) << "it lands on the counter when the game credits it";
+    EXPECT_NEAR(flights.Coins()[0].width, 1, 1e-5f) << "face on";
+    flights.Update({{9, {0, 0, 10}, 0.2f}}, FlatScreen, counter);
+    ASSERT_EQ(flights.Coins().size(), 1u) << "a coin that landed is gone";
+    flights.Update({{7, {1, 0, 1}, 0}, {9, {5, 0, 5}, 0.4f}}, FlatScreen, counter);
+    ASSERT_EQ(flights.Coins().size(), 2u);
+    EXPECT_EQ(flights.Coins()[0].at, (Vector2{10, 10})) << "a new flight of a forgotten id starts afresh";
+    flights.Update({}, FlatScreen, counter);
+    EXPECT_TRUE(flights.Coins().empty());
+}
+
+// Coins collected from a pile are listed for the screen and not drawn in the world; coins lying on
+// the pile and coins paid into a pad are drawn.
+TEST(CoinFlightsTest, OnlyCoinsFlyingToTheCharacterLeaveTheWorld) {
+    engine::World world;
+    auto coin = [&](const char* name, bool flying, bool toCharacter) -> MoveCoin& {
+        engine::GameObject& object = world.CreateObject(name);
+        object.look = {"cylinder", "#ffcc33", {0.4f, 0.1f, 0.4f}, ""};
+        MoveCoin& moveCoin = object.AddComponent<MoveCoin>();
+        moveCoin.bStartMove = flying;
+        moveCoin.isTrans = toCharacter;
+        moveCoin.t = 0.25f;
+        return moveCoin;
+    };
+    coin("Lying", false, false);
+    const MoveCoin& collected = coin("Collected", true, true);
+    coin("Paid", true, false);
+    desktop::DrawListBuilder builder;
+    desktop::DrawList list;
+    builder.Build(world, 0, list);
+    EXPECT_EQ(list.opaque[static_cast<size_t>(desktop::MeshKind::Cylinder)].size(), 2u);
+    ASSERT_EQ(list.collectedCoins.size(), 1u);
+    EXPECT_EQ(list.collectedCoins[0].id, collected.gameObject().instanceId());
+    EXPECT_FLOAT_EQ(list.collectedCoins[0].progress, 0.25f);
 }
 
 }  // namespace
@@ -214,6 +246,49 @@ TEST_F(RefusalTest, TheMachineRefusesUnitsItDoesNotTakeOnlyWhileThePlayerStandsA
     pc.currIndex = 4;  // the stack is full
     builder.Build(world, 0, list);
     EXPECT_NE(Label(list, "MAX"), nullptr) << "a full stack says so";
+}
+
+}  // namespace
+
+namespace {
+
+// Stepping into a refusal buzzes once; a machine beside the player finishing a product pops.
+TEST_F(RefusalTest, StepsIntoARefusalAndProductsMadeNearbyAskForTheirSounds) {
+    desktop::DrawListBuilder builder;
+    desktop::DrawList list;
+    auto cuesAt = [&](Vector3 at) {
+        player.transform().SetPosition(at);
+        builder.Build(world, 0, list);
+        return list.cues;
+    };
+    const Vector3 atMill{12, 0, 0.5f}, away{0, 0, 0};
+    wheat.ProductionItemID = 2;
+    pc.List_FruitItem.push_back(&wheat);
+    EXPECT_FALSE(cuesAt(away).refused);
+    EXPECT_TRUE(cuesAt(atMill).refused) << "stepping in with the wrong unit";
+    EXPECT_FALSE(cuesAt(atMill).refused) << "once, not while standing there";
+    EXPECT_FALSE(cuesAt(away).refused);
+    EXPECT_TRUE(cuesAt(atMill).refused) << "again on the next step in";
+    wheat.ProductionItemID = 1;
+    EXPECT_FALSE(cuesAt(away).refused);
+    EXPECT_FALSE(cuesAt(atMill).refused) << "its own unit is taken";
+    // What is left after the machine took its own is the machine's doing, not a refused move.
+    wheat.ProductionItemID = 2;
+    EXPECT_FALSE(cuesAt(atMill).refused);
+    ASSERT_NE(Label(list, "Mill"), nullptr);
+    EXPECT_FALSE(Label(list, "Mill")->refused) << "no red label for a left-over unit";
+
+    engine::GameObject& bread = world.CreateObject("Product_Bread");
+    ProductItem& product = bread.AddComponent<ProductItem>();
+    mill.List_ProductItem = {nullptr, nullptr};
+    EXPECT_FALSE(cuesAt(atMill).productMade);
+    mill.List_ProductItem[0] = &product;
+    EXPECT_TRUE(cuesAt(atMill).productMade) << "a product appeared beside the player";
+    EXPECT_FALSE(cuesAt(atMill).productMade) << "once";
+    mill.List_ProductItem[0] = nullptr;
+    EXPECT_FALSE(cuesAt(away).productMade) << "taken away";
+    mill.List_ProductItem[1] = &product;
+    EXPECT_FALSE(cuesAt({40, 0, 0}).productMade) << "far from the player, unheard";
 }
 
 }  // namespace

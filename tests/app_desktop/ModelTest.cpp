@@ -5,6 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "desktop/model/ModelLibrary.h"
 #include "desktop/scene/DrawList.h"
@@ -160,6 +164,30 @@ TEST(ShippedModelsTest, EveryModelLoadsAndCharactersHaveTheirLimbs) {
     }
 }
 
+// A look naming a model that is not shipped would quietly draw its fallback primitive: every
+// model the shipped scenes and templates name loads.
+TEST(ShippedModelsTest, EveryModelALookNamesLoads) {
+    desktop::ModelLibrary library;
+    std::set<std::string> named;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& value) {
+        if (value.is_object()) {
+            if (const auto look = value.find("look"); look != value.end() && look->is_object())
+                if (const auto model = look->find("model"); model != look->end() && model->is_string())
+                    named.insert(model->get<std::string>());
+            for (const auto& [key, child] : value.items()) visit(child);
+        } else if (value.is_array()) {
+            for (const auto& child : value) visit(child);
+        }
+    };
+    for (const char* folder : {"Scenes", "Templates"})
+        for (const auto& entry : fs::directory_iterator(engine::Resources::ContentRoot() / folder))
+            if (entry.path().extension() == ".json")
+                visit(nlohmann::json::parse(
+                    engine::Resources::LoadText(std::string(folder) + "/" + entry.path().stem().string())));
+    EXPECT_GT(named.size(), 40u) << "the looks name their models";
+    for (const std::string& name : named) EXPECT_NE(library.Find(name), nullptr) << name;
+}
+
 // ---- poses ----------------------------------------------------------------------------------
 
 struct Heading {
@@ -256,15 +284,18 @@ TEST(TransitionsTest, PopsOvershootThenSettleAndSwingsStopAtTheirTarget) {
         EXPECT_EQ(desktop::PaidShare(paid, price), share) << paid << " of " << price;
 }
 
-// The shipped door model: the animator's "isOpen" swings both leaves, over time, to one side.
-TEST(DoorLookTest, BothLeavesSwingOpenToTheSameSideOverTime) {
+// The shipped door models (the market's and the shops' wider one): the animator's "isOpen" swings
+// both leaves, over time, to one side, and an open leaf reaches as far from its hinge as a shut one.
+class DoorLookTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DoorLookTest, BothLeavesSwingOpenToTheSameSideOverTime) {
     engine::World world;
     engine::GameObject& door = world.CreateObject("Door");
-    door.look = {"box", "#ffffff", {2, 2, 0.1f}, "", "Door"};
+    door.look = {"box", "#ffffff", {2, 2, 0.1f}, "", GetParam()};
     auto& animator = door.AddComponent<engine::Animator>();
     desktop::DrawListBuilder builder;
     desktop::DrawList list;
-    const desktop::LoadedModel* model = builder.models().Find("Door");
+    const desktop::LoadedModel* model = builder.models().Find(GetParam());
     ASSERT_NE(model, nullptr);
     // Where a leaf reaches from its hinge: Door along +x, its mirrored pair along -x.
     auto reach = [&](const char* leaf, float outward) {
@@ -286,11 +317,38 @@ TEST(DoorLookTest, BothLeavesSwingOpenToTheSameSideOverTime) {
     EXPECT_GT(halfway, -0.9f) << "still swinging";
     builder.Build(world, 1.6f, list);
     EXPECT_LT(reach("Door", 1).z, -0.95f);
+    EXPECT_NEAR(reach("Door", 1).magnitude(), 1, 1e-4f) << "an open leaf keeps its width";
     EXPECT_LT(reach("Door.R", -1).z, -0.95f) << "the pair opens to the same side";
     animator.SetBool("isOpen", false);
     builder.Build(world, 1.7f, list);
     builder.Build(world, 2.5f, list);
     EXPECT_NEAR(reach("Door", 1).x, 1, 1e-4f) << "shut again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DoorLookTest, ::testing::Values("Door", "ShopDoor"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A door stretched by its object's scale would lose its proportions as a leaf swings (a leaf
+// stretched along the wall shows short once it stands across it): the scenes place door models
+// at an even scale, the shops' doors being made as wide as their gap.
+TEST(DoorLookTest, TheScenesDoorsAreNotStretched) {
+    for (const char* sceneName : {"Game", "Market"}) {
+        const auto scene = nlohmann::json::parse(engine::Resources::LoadText(std::string("Scenes/") + sceneName));
+        int doors = 0;
+        std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& object) {
+            const std::string model = object.value("look", nlohmann::json::object()).value("model", "");
+            if (model == "Door" || model == "ShopDoor") {
+                ++doors;
+                const auto scale = object.value("scale", std::vector<float>{1, 1, 1});
+                ASSERT_EQ(scale.size(), 3u);
+                EXPECT_TRUE(scale[0] == scale[1] && scale[1] == scale[2])
+                    << sceneName << ": " << object.value("id", object.value("name", "?")) << " is stretched";
+            }
+            for (const auto& child : object.value("children", nlohmann::json::array())) visit(child);
+        };
+        for (const auto& object : scene.at("objects")) visit(object);
+        EXPECT_GT(doors, 0) << sceneName << " has doors";
+    }
 }
 
 class PadLookTest : public ::testing::Test {
@@ -323,19 +381,53 @@ protected:
     }
 };
 
-TEST_F(PadLookTest, TheFillGrowsWithThePaidShareAndGoesWithTheOpening) {
+// The shipped round pad fills the track round its rim in 24 steps, each turned a step further
+// about the pad's centre.
+TEST_F(PadLookTest, TheRoundFillCoversTheRimStepByStepAndGoesWithTheOpening) {
+    padObject.transform().SetPosition({3, 0, -2});
+    const desktop::LoadedModel* fill = builder.models().Find("PadFill");
+    ASSERT_NE(fill, nullptr);
+    auto steps = [&]() -> const std::vector<desktop::Instance>& {
+        static const std::vector<desktop::Instance> none;
+        const size_t part = static_cast<size_t>(fill->firstPart);
+        return part < list.modelParts.size() ? list.modelParts[part] : none;
+    };
+    struct Case {
+        int paid;
+        size_t steps;
+    };
+    for (const Case c : {Case{0, 0}, Case{5, 1}, Case{100, 12}, Case{195, 23}, Case{200, 24}, Case{260, 24}}) {
+        pad.int_getCoin = c.paid;
+        builder.Build(world, 0, list);
+        ASSERT_EQ(steps().size(), c.steps) << c.paid << " paid";
+        std::set<std::pair<int, int>> directions;
+        for (const desktop::Instance& step : steps()) {
+            EXPECT_NEAR((step.model.translation() - Vector3{3, 0, -2}).magnitude(), 0, 1e-4f) << "about the centre";
+            const Vector3 along = step.model.TransformDirection({1, 0, 0});
+            directions.insert(
+                {static_cast<int>(std::lround(along.x * 100)), static_cast<int>(std::lround(along.z * 100))});
+        }
+        EXPECT_EQ(directions.size(), c.steps) << "each step turned to its own place";
+    }
+    EXPECT_EQ(FillWidth(), 0) << "no square fill besides the round one";
+    pad.bIsUnlocked = true;
+    builder.Build(world, 0, list);
+    EXPECT_TRUE(steps().empty()) << "an open area's pad shows no fill";
+}
+
+// Without the fill model the pad still shows what is paid: a square growing from its centre.
+TEST_F(PadLookTest, WithoutTheFillModelASquareGrowsWithThePaidShare) {
+    testing_support::LogCapture log;
+    desktop::DrawListBuilder bare(std::make_unique<desktop::ModelLibrary>(fs::path(testing::TempDir()) / "no-models"));
     struct Case {
         int paid;
         float width;
     };
     for (const Case c : {Case{0, 0}, Case{100, 0.64f}, Case{200, 1.28f}}) {
         pad.int_getCoin = c.paid;
-        builder.Build(world, 0, list);
+        bare.Build(world, 0, list);
         EXPECT_NEAR(FillWidth(), c.width, 1e-4f) << c.paid << " paid";
     }
-    pad.bIsUnlocked = true;
-    builder.Build(world, 0, list);
-    EXPECT_EQ(FillWidth(), 0) << "an open area's pad shows no fill";
 }
 
 TEST_F(PadLookTest, AFacilityPopsUpWhenItsPadOpensItButNotWhenRestoredAtStart) {

@@ -100,14 +100,40 @@ TEST_F(SendCoin, StoppingMidPaymentLetsCoinsInFlightArrive) {
     pc->StopSendCoin();  // nothing left to stop
 }
 
-TEST_F(SendCoin, MissingCoinTemplateDebitsNothing) {
+// A coin template that is missing, or whose copy is no coin: the payment stops before anything is
+// debited, the mistake is named, and no copy is left lying in the world.
+struct BrokenCoin {
+    const char* name;
+    const char* prefab;
+    const char* templateJson;  // null: no such template
+    const char* warning;
+};
+void PrintTo(const BrokenCoin& c, std::ostream* os) { *os << c.name; }
+
+class SendCoinWithBrokenTemplate : public SendCoin, public ::testing::WithParamInterface<BrokenCoin> {};
+
+TEST_P(SendCoinWithBrokenTemplate, DebitsNothingAndLeavesNoCopy) {
+    const BrokenCoin& c = GetParam();
+    if (c.templateJson) WriteFile(std::string("Templates/") + c.prefab + ".json", c.templateJson);
     SetCoins(1000);
-    pc->coinPrefab = engine::Prefab{"NoSuchCoin"};
+    pc->coinPrefab = engine::Prefab{c.prefab};
+    log.lines.clear();
     Pay(50);
     StepSeconds(1);
     EXPECT_EQ(Balance(), 1000);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(world.Find(c.prefab), nullptr);
+    bool named = false;
+    for (const auto& line : log.lines) named = named || line.text.find(c.warning) != std::string::npos;
+    EXPECT_TRUE(named) << c.warning;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, SendCoinWithBrokenTemplate,
+    ::testing::Values(BrokenCoin{"Missing", "NoSuchCoin", nullptr, "Content: Player coinPrefab \"NoSuchCoin\""},
+                      BrokenCoin{"WithoutMoveCoin", "BareCoin", R"({"name": "BareCoin", "components": []})",
+                                 "Content: Player coinPrefab \"BareCoin\" has no MoveCoin"}),
+    [](const ::testing::TestParamInfo<BrokenCoin>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace characters_test

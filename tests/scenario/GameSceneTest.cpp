@@ -2,11 +2,13 @@
 // the guide's welcome coins (a pile of 100 coins of 10) pay for the first pad, and that pad opens the mill.
 #include "SliceWorld.h"
 
+#include "engine/content/SceneLoader.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/characters/CashDeskItem.h"
 #include "game/characters/GameSceneManager.h"
 #include "game/characters/RoleManager.h"
+#include "game/characters/StepAwayPoint.h"
 #include "game/progression/AreaManager.h"
 #include "game/progression/UnlockArea.h"
 
@@ -105,6 +107,26 @@ TEST_F(GameScene, EveryGoalAndQueuePlaceCanBeWalkedToOnceTheFarmIsOpen) {
                              &rooms.List_CashDeskItemRoomThree})
         for (const auto& desk : *list)
             for (const auto& place : desk->LineupPos) reachable(street, place->gameObject());
+}
+
+// A worker waiting out a full shelf stands where no volume reaches its body (one there would hand
+// it another chain's goods) and where the workers can walk, with every area open.
+TEST_F(GameScene, TheWorkersStepAwayPointIsClearGroundOnceTheFarmIsOpen) {
+    Frames(1);
+    for (const auto& pad : AreaManager::Instance().List_UnlockAreas) pad->Unlock(false);
+    Frames(1);
+    engine::GameObject& worker = engine::Instantiate(world, engine::Prefab{"Employee_1"}, nullptr, PlayerPosition());
+    const engine::Bounds body = worker.GetComponent<engine::BoxCollider>()->bounds();
+    const std::optional<engine::Vector3> away = FindStepAwayPoint(world, kDefaultStepAwayPoint, body, PlayerPosition());
+    ASSERT_TRUE(away) << "no clear ground near " << kDefaultStepAwayPoint.x << ", 0, " << kDefaultStepAwayPoint.z;
+    EXPECT_LT(engine::Vector3::Distance(*away, kDefaultStepAwayPoint), 5.0f);
+    const engine::Bounds standing{*away + (body.center - PlayerPosition()), body.extents};
+    for (engine::Collider* collider : world.FindObjectsOfType<engine::Collider>(true)) {
+        if (!collider->isTrigger) continue;
+        EXPECT_FALSE(collider->bounds().Intersects(standing)) << collider->gameObject().name() << " reaches it";
+    }
+    const auto path = engine::NavMeshSystem::Of(world).CalculatePath(PlayerPosition(), *away);
+    EXPECT_EQ(path.status, engine::NavMeshPathStatus::Complete);
 }
 
 }  // namespace

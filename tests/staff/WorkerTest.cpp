@@ -7,6 +7,8 @@
 #include "StaffWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/characters/StepAwayPoint.h"
 #include "game/core/MessageDispatcher.h"
 
 namespace staff_test {
@@ -97,6 +99,38 @@ TEST_F(WorkerTest, FullShelfSendsTheWorkerToTheStepAwayPointAndBackUntilItStocks
     EXPECT_TRUE(worker.List_ProductItem.empty());
     Seconds(1);
     EXPECT_EQ(Stocked().size(), 1u);
+}
+
+// The step-away point inside another machine's volume (as in the game scene, where it lies by the
+// popper): a worker waiting there was handed that machine's products. It waits on clear ground
+// beside it instead, and still stocks the shelf once a place frees.
+TEST_F(WorkerTest, AStepAwayPointInsideAMachinesVolumeMovesToClearGround) {
+    LoadFarm();
+    ProductionItem& popper = Machine(true, kDefaultStepAwayPoint + Vector3(-0.8f, 0, 0.8f));
+    auto& volume = popper.gameObject().AddComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.center = {0, 1, 0};
+    volume.size = {2, 2, 2};
+    Frames(1);
+    ShelvesItem& shelf = Shelf();
+    for (size_t i = 0; i < shelf.List_PosUsed.size(); ++i) shelf.List_PosUsed[i] = true;
+    Npc_Employee& worker = Worker(1, {4, 0, 0});
+    worker.List_ProductItem.emplace_back(Product(1));
+    worker.List_ProductItem.back()->transform().SetParent(&worker.FruitPos[0]->transform(), false);
+    worker.currIndex = 1;
+    for (int frame = 0; frame < 60 * 20 && worker.employeeStatu != EmployeeStatu::Wander; ++frame) Frames(1);
+    ASSERT_EQ(worker.employeeStatu, EmployeeStatu::Wander);
+    const Vector3 away = worker.targetPos;
+    EXPECT_NE(away, kDefaultStepAwayPoint);
+    EXPECT_LT(Vector3::Distance(away, kDefaultStepAwayPoint), 3.0f) << "it waits near the usual point";
+    EXPECT_FALSE(volume.bounds().Contains(away));
+    for (int frame = 0; frame < 60 * 5; ++frame) Frames(1);
+    ASSERT_EQ(worker.List_ProductItem.size(), 1u) << "the popper's product was handed over";
+    EXPECT_EQ(worker.List_ProductItem.back()->productID, 1);
+    EXPECT_TRUE(popper.List_PosUsed[0]);
+    shelf.List_PosUsed[2] = false;
+    for (int frame = 0; frame < 60 * 20 && !worker.List_ProductItem.empty(); ++frame) Frames(1);
+    EXPECT_TRUE(worker.List_ProductItem.empty());
 }
 
 // A machine of the section nearer the plot than the mill that cannot take wheat: the worker used
@@ -204,8 +238,9 @@ TEST_F(WorkerTest, APlaceFreedAfterTheWorkerCameInIsStockedOnArrival) {
     EXPECT_FALSE(log.Contains("目标已在同一位置停留超过5秒！"));
 }
 
-// The check used to fire on every frame after the first 5 s, because its timer was never reset.
-TEST_F(WorkerTest, StandingStillFiveSecondsReleasesTheWorkerOncePerFiveSeconds) {
+// The check used to fire on every frame after the first 5 s, because its timer was never reset;
+// then on every 5 s of one long wait. It releases the worker every 5 s and says so once per stay.
+TEST_F(WorkerTest, StandingStillReleasesTheWorkerEveryFiveSecondsAndWritesOneLinePerStay) {
     Areas();
     Npc_Employee& worker = Worker(1, {2, 0, 2});
     Frames(1);  // the stuck check notes where the worker stands
@@ -225,8 +260,16 @@ TEST_F(WorkerTest, StandingStillFiveSecondsReleasesTheWorkerOncePerFiveSeconds) 
     EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None);
     worker.employeeStatu = EmployeeStatu::SendFruiting;
     Frames(10);
-    EXPECT_EQ(lines(), 1) << "the timer starts again";
+    EXPECT_EQ(worker.employeeStatu, EmployeeStatu::SendFruiting) << "the timer starts again";
     Frames(60 * 5 - 10);
+    EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None) << "released again after 5 more seconds";
+    EXPECT_EQ(lines(), 1) << "the same stay is not reported twice";
+
+    // Moved on and stuck again: a new stay, a new line.
+    worker.transform().SetPosition({4, 0, 2});
+    Frames(1);
+    worker.employeeStatu = EmployeeStatu::SendFruiting;
+    Frames(60 * 5 + 1);
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None);
 }

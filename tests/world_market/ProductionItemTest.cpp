@@ -199,6 +199,25 @@ TEST_F(MachineTest, OneSequencePerCharacterUntilItLeaves) {
     EXPECT_TRUE(pc.List_FruitItem.empty());
 }
 
+// A product template whose copy is no product: the mistake is named, the copy is removed and the
+// slot stays free for the next unit, so the machine never shows a place taken by nothing.
+TEST_F(MachineTest, AProductTemplateWithoutAProductLeavesNoCopyAndTheSlotFree) {
+    WriteTemplate("Bare", R"({"name": "Bare", "components": []})");
+    ProductionItem& m = Machine();
+    m.List_ProductPrefabs = {{"Bare"}};
+    PlayerController& pc = Character("Player", true);
+    GiveUnit(pc, 1, 1);
+    testing_support::LogCapture log;
+    Walk(pc, kMachineAt);
+    StepFor(5.0f);
+    EXPECT_TRUE(pc.List_FruitItem.empty());
+    EXPECT_FALSE(m.List_PosUsed[0]);
+    EXPECT_FALSE(m.List_ProductItem[0]);
+    EXPECT_EQ(world.Find("Bare"), nullptr);
+    EXPECT_TRUE(log.Contains("Content: Machine List_ProductPrefabs[0] \"Bare\" has no ProductItem"));
+    EXPECT_EQ(m.GetPosIndex(), 0);
+}
+
 TEST_F(MachineTest, LockedMachineIgnoresContact) {
     ProductionItem& m = Machine(CreatType::Move, 3, false);
     PlayerController& pc = Character("Player", true);

@@ -27,7 +27,8 @@ PALETTE = {
     "chicken": "#fafafa", "beak": "#f2a93b", "comb": "#e53935", "glass": "#cfe8f5", "blue": "#4f86c6",
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
-    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070",
+    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "office_floor": "#cfd8dc", "grass_light": "#a8d672",
+    "apple": "#a5cf3a",
 }
 
 _materials = {}
@@ -111,6 +112,28 @@ class Part:
         sx, sy, sz = scale
         bmesh.ops.scale(self.bm, vec=Vector((sx, sz, sy)), verts=new)
         self._place(new, center, color)
+
+    def ring(self, r_in, r_out, a0, a1, y, height, color, steps=2):
+        """A flat band of a ring between two angles (degrees from +x towards +z), its top at y."""
+        top, bottom = [], []
+        for k in range(steps + 1):
+            a = math.radians(a0 + (a1 - a0) * k / steps)
+            for r in (r_in, r_out):
+                x, z = r * math.cos(a), r * math.sin(a)
+                top.append(self.bm.verts.new(to_blender(Vector((x, y, z)) - Vector(self.pivot))))
+                bottom.append(self.bm.verts.new(to_blender(Vector((x, y - height, z)) - Vector(self.pivot))))
+        index = self._mat_index(color)
+        faces = []
+        for k in range(steps):
+            i, o, i2, o2 = 2 * k, 2 * k + 1, 2 * k + 2, 2 * k + 3
+            # Wound so the top faces up and the sides face out of the band.
+            faces.append(self.bm.faces.new((top[i], top[i2], top[o2], top[o])))
+            faces.append(self.bm.faces.new((top[o], top[o2], bottom[o2], bottom[o])))
+            faces.append(self.bm.faces.new((top[i2], top[i], bottom[i], bottom[i2])))
+        for f in faces:
+            f.material_index = index
+            f.smooth = False
+        bmesh.ops.recalc_face_normals(self.bm, faces=faces)
 
     def build(self, objects):
         mesh = bpy.data.meshes.new(self.name)
@@ -299,12 +322,6 @@ def round_unit(color, r=0.15, squash=1.0, top="leaf"):
 def strawberry_unit(p):
     p.cyl(0.13, 0.24, (0, 0.13, 0), "strawberry", segments=8, radius_top=0.03, rot=("x", 180))
     p.cyl(0.1, 0.03, (0, 0.26, 0), "leaf", segments=6)
-
-
-def sunflower_unit(p):
-    p.cyl(0.015, 0.3, (0, 0.15, 0), "leaf_dark", segments=5)
-    p.cyl(0.16, 0.03, (0, 0.34, 0), "sunflower", segments=10, axis="z")
-    p.cyl(0.07, 0.04, (0, 0.34, 0.01), "wood_dark", segments=8, axis="z")
 
 
 def milk_unit(parts):
@@ -512,7 +529,7 @@ def ketchup_press(parts):
 
 
 def apple_unit(p):
-    p.ball(0.15, (0, 0.15, 0), "tomato", scale=(1, 0.9, 1), detail=2)
+    p.ball(0.15, (0, 0.15, 0), "apple", scale=(1, 0.9, 1), detail=2)
     p.cyl(0.015, 0.08, (0, 0.31, 0), "wood_dark", segments=4)
     p.box((0.1, 0.02, 0.05), (0.05, 0.33, 0), "leaf", rot=("z", -20))
 
@@ -557,19 +574,35 @@ def table_long(parts):
     parts.append(p)
 
 
+# The pad is round: a white disc with a grey track round its rim, which the fill covers in gold
+# step by step as coins land (PadFill is one step of PAD_FILL_STEPS, turned into place by code).
+PAD_RADIUS, PAD_TRACK_IN, PAD_TRACK_OUT, PAD_TOP = 0.8, 0.56, 0.74, 0.05
+PAD_FILL_STEPS = 24
+PAD_FILL_START = 45  # the far side of the pad from the game camera, the top of the screen
+
+
 def pad_base(parts):
     p = Part("Pad")
-    p.box((1.6, 0.04, 1.6), (0, 0.02, 0), "pad", bevel=0.2)
-    p.box((1.3, 0.05, 1.3), (0, 0.03, 0), "locked", bevel=0.15)
-    p.box((1.1, 0.06, 1.1), (0, 0.035, 0), "pad", bevel=0.12)
+    p.cyl(PAD_RADIUS, 0.06, (0, PAD_TOP - 0.03, 0), "pad", segments=PAD_FILL_STEPS)
+    p.ring(PAD_TRACK_IN, PAD_TRACK_OUT, 0, 360, PAD_TOP + 0.01, 0.02, "locked", steps=PAD_FILL_STEPS)
+    parts.append(p)
+
+
+def pad_fill(parts):
+    p = Part("Fill")
+    step = 360 / PAD_FILL_STEPS
+    p.ring(PAD_TRACK_IN - 0.01, PAD_TRACK_OUT + 0.01, PAD_FILL_START - step, PAD_FILL_START, PAD_TOP + 0.025, 0.02,
+           "coin", steps=2)
     parts.append(p)
 
 
 def padlock(parts):
+    """The lock over a pad waiting for its coins, floating above the price."""
     p = Part("Padlock", (0, 0, 0))
-    p.box((0.36, 0.3, 0.16), (0, -0.05, 0), "locked", bevel=0.05)
-    p.cyl(0.12, 0.06, (0, 0.15, 0), "locked", segments=8, axis="z")
-    p.box((0.06, 0.1, 0.02), (0, -0.05, 0.085), "eye")
+    p.box((0.5, 0.42, 0.2), (0, -0.08, 0), "locked", bevel=0.07)
+    p.cyl(0.16, 0.08, (0, 0.2, 0), "metal_dark", segments=10, axis="z")
+    p.box((0.08, 0.14, 0.02), (0, -0.08, 0.105), "eye")
+    p.ball(0.04, (0, -0.02, 0.105), "eye")
     parts.append(p)
 
 
@@ -707,20 +740,172 @@ def tree(parts):
     parts.append(p)
 
 
+def path_tile(parts):
+    """A 2 x 2 slab of the sandy path with a few flat stones; laid in rows along the farm's lanes.
+    It reaches below the ground, so it casts no blob."""
+    p = Part("Path")
+    p.box((2.0, 0.09, 2.0), (0, -0.02, 0), "sand", bevel=0.03)
+    for x, z, w, d in ((-0.5, -0.55, 0.34, 0.26), (0.45, -0.2, 0.26, 0.22), (-0.2, 0.5, 0.3, 0.24),
+                       (0.6, 0.65, 0.2, 0.18)):
+        p.box((w, 0.03, d), (x, 0.03, z), "pebble", bevel=0.01)
+    parts.append(p)
+
+
+def grass_patch(parts):
+    """A lighter patch of grass with a few tufts, scattered over the ground so it is not one flat
+    green."""
+    p = Part("Patch")
+    # Reaching below the ground, so it casts no blob.
+    p.cyl(0.9, 0.12, (0, -0.05, 0), "grass_light", segments=7)
+    p.cyl(0.55, 0.12, (0.7, -0.05, 0.35), "grass_light", segments=6)
+    for x, z in ((-0.3, 0.2), (0.2, -0.35), (0.75, 0.45), (-0.55, -0.3)):
+        p.cyl(0.06, 0.16, (x, 0.08, z), "grass_light", segments=3, radius_top=0.0)
+    parts.append(p)
+
+
+def lamp(parts):
+    """A street lamp for the customers' street."""
+    p = Part("Lamp")
+    p.box((0.34, 0.12, 0.34), (0, 0.06, 0), "metal_dark", bevel=0.03)
+    p.cyl(0.06, 2.5, (0, 1.3, 0), "metal_dark", segments=6)
+    p.box((0.44, 0.08, 0.44), (0, 2.92, 0), "metal_dark", bevel=0.03)
+    p.box((0.32, 0.36, 0.32), (0, 2.7, 0), "lamp", bevel=0.05)
+    parts.append(p)
+
+
+def bush(parts):
+    p = Part("Bush")
+    p.ball(0.45, (0, 0.32, 0), "leaf", scale=(1.2, 0.8, 1.0), detail=1)
+    p.ball(0.32, (0.35, 0.3, 0.15), "leaf_dark", detail=1)
+    parts.append(p)
+
+
+def crate(parts):
+    p = Part("Crate")
+    p.box((0.8, 0.7, 0.8), (0, 0.35, 0), "wood", bevel=0.04)
+    p.box((0.86, 0.1, 0.86), (0, 0.66, 0), "wood", bevel=0.03)
+    p.box((0.86, 0.1, 0.86), (0, 0.06, 0), "wood", bevel=0.03)
+    parts.append(p)
+
+
+def barrel(parts):
+    p = Part("Barrel")
+    p.cyl(0.34, 0.9, (0, 0.45, 0), "wood", segments=10)
+    p.cyl(0.36, 0.07, (0, 0.2, 0), "wood_dark", segments=10)
+    p.cyl(0.36, 0.07, (0, 0.72, 0), "wood_dark", segments=10)
+    parts.append(p)
+
+
+def mat(parts):
+    """A tray things are put down on (coins paid, milk bottles): a low wooden frame round a mat in
+    the look's colour."""
+    p = Part("Mat")
+    p.box((1.3, 0.05, 1.1), (0, 0.0, 0), "wood", bevel=0.03)
+    p.box((1.1, 0.05, 0.9), (0, 0.02, 0), "tint", bevel=0.02)
+    parts.append(p)
+
+
+def office(parts):
+    """The staff office, 5 x 4 around its centre: a grey floor, back (+z) and side (+x) walls with
+    a green sign, a desk and a pin board; open to the camera's side."""
+    p = Part("Office")
+    p.box((5.0, 0.1, 4.0), (0, -0.03, 0), "office_floor", bevel=0.02)
+    p.box((5.0, 1.2, 0.2), (0, 0.6, 2.0), "wall", bevel=0.04)
+    p.box((0.2, 1.2, 4.0), (2.5, 0.6, 0), "wall", bevel=0.04)
+    p.box((5.1, 0.1, 0.3), (0, 1.24, 2.0), "green", bevel=0.03)
+    p.box((0.3, 0.1, 4.1), (2.5, 1.24, 0), "green", bevel=0.03)
+    p.box((2.4, 0.6, 0.12), (0, 1.75, 2.05), "green", bevel=0.05)
+    p.box((0.12, 1.1, 0.12), (-0.9, 1.4, 2.05), "wood_dark")
+    p.box((0.12, 1.1, 0.12), (0.9, 1.4, 2.05), "wood_dark")
+    p.box((1.4, 0.08, 0.7), (-1.4, 0.75, 1.35), "wood", bevel=0.02)
+    for x in (-2.0, -0.8):
+        p.box((0.08, 0.72, 0.6), (x, 0.37, 1.35), "wood_dark")
+    p.box((0.08, 0.62, 1.2), (2.38, 0.78, -0.6), "wood", bevel=0.02)
+    parts.append(p)
+
+
+# A shop room as the game scene lays it out: 13 wide (x) by 12 deep (z) around its centre, the
+# street side (-x) with a 3.6 wide door gap centred 3 from the south wall. The camera looks in from
+# the south-west, so the walls on that side stay low (characters and shelves show over them) and
+# the back walls stand tall under a striped roof edge that leans in over nothing the player needs.
+SHOP_WIDTH, SHOP_DEPTH = 13.0, 12.0
+SHOP_DOOR_Z, SHOP_DOOR_GAP = -3.0, 3.6
+SHOP_LOW, SHOP_TALL, SHOP_WALL = 1.2, 2.6, 0.3
+
+
 def shop(parts):
     p = Part("Shop")
-    w, d, h = 8.0, 6.0, 3.0
-    p.box((w, 0.08, d), (0, 0.04, 0), "sand")
-    p.box((w, h, 0.2), (0, h / 2, -d / 2), "wall", bevel=0.05)
-    p.box((0.2, h, d), (-w / 2, h / 2, 0), "wall", bevel=0.05)
-    p.box((0.2, h, d), (w / 2, h / 2, 0), "wall", bevel=0.05)
-    p.box((w / 2 - 1.2, h, 0.2), (-(w / 4 + 0.6), h / 2, d / 2), "wall", bevel=0.05)
-    p.box((w / 2 - 1.2, h, 0.2), ((w / 4 + 0.6), h / 2, d / 2), "wall", bevel=0.05)
-    p.box((2.4, 0.6, 0.2), (0, h - 0.3, d / 2), "wall")
-    for i in range(5):
-        p.box((w / 5, 0.25, 0.7), (-w / 2 + w / 10 + i * w / 5, h - 0.1, d / 2 + 0.35), "red" if i % 2 == 0 else "white",
-              rot=("x", -20))
+    w, d, t = SHOP_WIDTH, SHOP_DEPTH, SHOP_WALL
+    x0, x1, z0, z1 = -w / 2, w / 2, -d / 2, d / 2
+    # The floor sinks below the ground, so the building casts no blob over its own floor.
+    p.box((w, 0.12, d), (0, -0.045, 0), "floor")
+
+    def low_wall(size, center):
+        p.box(size, (center[0], SHOP_LOW / 2, center[1]), "wall", bevel=0.04)
+        p.box((size[0] + 0.08, 0.1, size[2] + 0.08), (center[0], SHOP_LOW + 0.04, center[1]), "tint", bevel=0.03)
+
+    low_wall((w, SHOP_LOW, t), (0, z0))
+    door_lo, door_hi = SHOP_DOOR_Z - SHOP_DOOR_GAP / 2, SHOP_DOOR_Z + SHOP_DOOR_GAP / 2
+    low_wall((t, SHOP_LOW, door_lo - z0), (x0, (z0 + door_lo) / 2))
+    low_wall((t, SHOP_LOW, z1 - door_hi), (x0, (door_hi + z1) / 2))
+    # Back walls with a skirting band and the roof edge: stripes leaning in and down.
+    p.box((w, SHOP_TALL, t), (0, SHOP_TALL / 2, z1), "wall", bevel=0.04)
+    p.box((t, SHOP_TALL, d), (x1, SHOP_TALL / 2, 0), "wall", bevel=0.04)
+    p.box((w, 0.25, t + 0.04), (0, 0.125, z1), "tint")
+    p.box((t + 0.04, 0.25, d), (x1, 0.125, 0), "tint")
+    stripe, reach, lean = 1.0, 1.1, 28
+    for i in range(int(w / stripe)):
+        x = x0 + stripe / 2 + i * stripe + (w - int(w / stripe) * stripe) / 2
+        p.box((stripe, 0.06, reach), (x, SHOP_TALL + 0.05, z1 - reach / 2 + 0.1), "tint" if i % 2 == 0 else "white",
+              rot=("x", -lean))
+    for i in range(int(d / stripe)):
+        z = z0 + stripe / 2 + i * stripe
+        p.box((reach, 0.06, stripe), (x1 - reach / 2 + 0.1, SHOP_TALL + 0.05, z), "tint" if i % 2 == 0 else "white",
+              rot=("z", lean))
+    # Corner posts with caps tie the low walls to the tall ones.
+    for x, z, h in ((x0, z0, SHOP_LOW + 0.5), (x1, z0, SHOP_TALL + 0.2), (x0, z1, SHOP_TALL + 0.2),
+                    (x1, z1, SHOP_TALL + 0.2)):
+        p.box((0.44, h, 0.44), (x, h / 2, z), "wall", bevel=0.06)
+        p.box((0.52, 0.12, 0.52), (x, h + 0.06, z), "tint", bevel=0.04)
+    shop_front(p, x0, SHOP_DOOR_Z)
     parts.append(p)
+
+
+def shop_front(p, x, z):
+    """The shop's street face around its door gap (across z at (x, z), the street towards -x): two
+    pillars, the sign board in the room's colour and a short striped awning, high enough over the
+    door that the camera still sees who walks through it."""
+    half = SHOP_DOOR_GAP / 2
+    for dz in (-half - 0.22, half + 0.22):
+        # From just below the ground: the front casts no blob across the street.
+        p.box((0.44, 3.1, 0.44), (x, 1.45, z + dz), "wall", bevel=0.06)
+        p.box((0.52, 0.12, 0.52), (x, 3.06, z + dz), "tint", bevel=0.04)
+    p.box((0.3, 0.95, SHOP_DOOR_GAP + 1.3), (x - 0.05, 2.75, z), "white", bevel=0.06)
+    p.box((0.34, 0.75, SHOP_DOOR_GAP + 1.1), (x - 0.07, 2.75, z), "tint", bevel=0.05)
+    stripes = 6
+    width = SHOP_DOOR_GAP / stripes
+    for i in range(stripes):
+        dz = -half + width / 2 + i * width
+        p.box((0.55, 0.05, width), (x - 0.38, 2.3, z + dz), "tint" if i % 2 == 0 else "white", rot=("z", 25))
+
+
+def shop_door(parts):
+    """A pair of glass doors filling the shop's door gap (across x, as the door model), each leaf
+    hung at its outer edge, so an open leaf shows as long as a shut one."""
+    half = SHOP_DOOR_GAP / 2
+    frame = Part("Frame")
+    frame.box((SHOP_DOOR_GAP, 0.14, 0.16), (0, 2.14, 0), "wood")
+    # The sill reaches below the ground, so the doors cast no long blob across the doorway.
+    frame.box((SHOP_DOOR_GAP, 0.1, 0.3), (0, -0.03, 0), "wood")
+    parts.append(frame)
+    leaf = half - 0.05
+    for name, x, sign in (("Door", -half, 1), ("Door.R", half, -1)):
+        p = Part(name, (x, 0, 0))
+        mid = x + sign * (leaf / 2 + 0.02)
+        p.box((leaf, 2.0, 0.06), (mid, 1.02, 0), "glass", bevel=0.02)
+        p.box((leaf, 0.16, 0.08), (mid, 0.1, 0), "wood")
+        p.box((0.08, 0.5, 0.1), (x + sign * (leaf - 0.12), 1.05, 0), "wood")
+        parts.append(p)
 
 
 MODELS = {
@@ -729,8 +914,8 @@ MODELS = {
     "Cow": cow, "Chicken": chicken,
     "CropWheat": crop(wheat_unit), "CropCorn": crop(corn_unit), "CropCarrot": crop(carrot_unit),
     "CropTomato": crop(round_unit("tomato", 0.14)), "CropPotato": crop(round_unit("potato", 0.14, 0.75, "soil_dark")),
-    "CropStrawberry": crop(strawberry_unit), "CropPumpkin": crop(round_unit("pumpkin", 0.17, 0.75)),
-    "CropSunflower": crop(sunflower_unit), "Milk": milk_unit, "Egg": egg_unit, "Hay": grass_unit,
+    "CropStrawberry": crop(strawberry_unit),
+    "Milk": milk_unit, "Egg": egg_unit, "Hay": grass_unit,
     "Bread": single(bread), "Popcorn": single(popcorn), "Juice": single(juice),
     "Ketchup": single(jar("tomato")), "Fries": single(fries), "Jam": single(jar("strawberry", "red")),
     "Pie": single(pie), "Oil": single(jar("oil", "leaf_dark")), "Drumstick": single(drumstick),
@@ -741,7 +926,9 @@ MODELS = {
     "Lemonade": single(lemonade), "ShelfLong": shelf_long, "TableLong": table_long, "Padlock": padlock,
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
-    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "Shop": shop,
+    "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "GrassPatch": grass_patch, "Lamp": lamp, "Bush": bush,
+    "Crate": crate, "Barrel": barrel, "Mat": mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop,
+    "ShopDoor": shop_door,
 }
 
 
