@@ -446,7 +446,7 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
                               DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
-    const GoldSpawner* pile = object.GetComponent<GoldSpawner>();
+    const GoldSpawner* pile = look.label.empty() ? nullptr : object.GetComponent<GoldSpawner>();
     if (!look.label.empty() && !(pile && PileSpent(*pile))) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;
