@@ -83,12 +83,17 @@ int PlaySession::Run() {
         const double frameStart = WallSeconds();
         if (automated_) {
             StepOnce();
+            const double stepped = WallSeconds();
             Render();
-            stats_.Frame(WallSeconds(), WallSeconds() - frameStart);
+            const double drawn = WallSeconds();
+            stats_.Frame(drawn, drawn - frameStart);
             if (frames_ >= *options_.frames) break;
             window_.Swap();
             // Swapping included: a software renderer draws most of the frame then.
-            frameMs_.push_back(static_cast<float>((WallSeconds() - frameStart) * 1000));
+            const double shown = WallSeconds();
+            auto ms = [](double seconds) { return static_cast<float>(seconds * 1000); };
+            frameTimes_.Add(ms(shown - frameStart), {ms(stepped - frameStart), ms(buildSeconds_),
+                                                     ms(drawn - stepped - buildSeconds_), ms(shown - drawn)});
             continue;
         }
         if (paused_) {
@@ -217,7 +222,9 @@ void PlaySession::Render() {
     builder_.SetViewRotation(camera->transform().rotation());
     const Camera3D view{ViewMatrix(*camera), ProjectionMatrix(*camera, aspect), camera->transform().position()};
     builder_.SetViewFrustum(view.projection * view.view);
+    const double buildStart = WallSeconds();
     builder_.Build(world_, engine::Time::time(), drawList_);
+    buildSeconds_ = WallSeconds() - buildStart;
     PlayCues(drawList_.cues);
     renderer_->Render(drawList_, view, width, height);
     // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
@@ -320,16 +327,7 @@ void PlaySession::Finish() {
                 frames_ * static_cast<double>(engine::kFixedStep), wall, wall > 0 ? frames_ / wall : 0.0,
                 engine::Application::QuitRequested() ? ", stopped by a quit request" : "");
     // Past the first second (boot, loading, first uploads), how long frames took to step, draw and show.
-    if (frameMs_.size() > 2 * kSettledFrame) {
-        std::vector<float> settled(frameMs_.begin() + kSettledFrame, frameMs_.end());
-        std::sort(settled.begin(), settled.end());
-        const auto at = [&](double share) {
-            return settled[static_cast<size_t>(share * static_cast<double>(settled.size() - 1))];
-        };
-        std::printf(
-            "play: frame times after the first second: median %.1f ms, 95th percentile %.1f ms, worst %.1f ms\n",
-            at(0.5), at(0.95), settled.back());
-    }
+    for (const std::string& line : frameTimes_.Summary(kSettledFrame)) std::printf("play: %s\n", line.c_str());
 }
 
 }  // namespace desktop

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "desktop/model/ModelLibrary.h"
+#include "desktop/scene/ComponentKinds.h"
 #include "desktop/scene/LookColor.h"
 #include "desktop/scene/Matrix4.h"
 #include "desktop/scene/NodeMotion.h"
@@ -51,11 +52,9 @@ class ProductionItem;
 
 namespace desktop {
 
-// What the renderer uploads per instance: the model matrix, the normal matrix (row-major 3×3)
-// and the colour.
+// What the renderer uploads per instance: the model matrix and the colour.
 struct Instance {
     Matrix4 model;
-    std::array<float, 9> normal;
     Rgba color;
 };
 
@@ -154,6 +153,8 @@ private:
     const std::string& ProductModel(int productId);
 
     bool Visible(engine::Vector3 center, float radius) const;
+
+    ComponentKinds kinds_;
 
     bool culling_ = false;
     std::array<std::array<float, 4>, 6> planes_{};
