@@ -46,6 +46,7 @@ constexpr float kPadFillLift = 0.07f;             // over the pad model's top
 constexpr float kPadFillShare = 0.8f;             // of the pad's width, inside its rim
 constexpr const char* kPadFillModel = "PadFill";  // one step of the round pad's fill
 constexpr int kPadFillSteps = 24;                 // steps round the rim, as the model is made
+constexpr float kShakeSeconds = 0.5f;             // a refused label shakes this long, then stays red
 constexpr float kHearMachine = 4.5f;              // a machine this near the player is heard finishing
 constexpr float kPadLabelHeight = 1.3f;           // a pad's name stands over its lock, clear of the price on the ground
 
@@ -433,7 +434,8 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         out.labels.push_back({top, "MAX", false});
     }
     const engine::Vector3 at = player_->transform().position();
-    std::set<uint64_t> stoodIn, refusing;
+    std::set<uint64_t> stoodIn;
+    std::map<uint64_t, float> refusing;
     for (const Station& station : stations_) {
         const engine::Vector3 d = station.object->transform().position() - at;
         if (station.made && d.x * d.x + d.z * d.z < kHearMachine * kHearMachine) out.cues.productMade = true;
@@ -461,8 +463,11 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         const uint64_t id = station.object->instanceId();
         const bool steppedIn = !stoodIn_.contains(id);
         if (!refused || !(steppedIn || refusing_.contains(id))) continue;
-        refusing.insert(id);
-        out.labels[static_cast<size_t>(station.label)].refused = true;
+        const float since = steppedIn ? seconds_ : refusing_[id];
+        refusing[id] = since;
+        WorldLabel& label = out.labels[static_cast<size_t>(station.label)];
+        label.refused = true;
+        label.shaking = seconds_ - since < kShakeSeconds;
         if (steppedIn) out.cues.refused = true;
     }
     stoodIn_ = std::move(stoodIn);
@@ -484,7 +489,7 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
                               DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
-    const GoldSpawner* pile = object.GetComponent<GoldSpawner>();
+    const GoldSpawner* pile = look.label.empty() ? nullptr : object.GetComponent<GoldSpawner>();
     if (!look.label.empty() && !(pile && PileSpent(*pile))) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;

@@ -61,7 +61,8 @@ struct Instance {
 struct WorldLabel {
     engine::Vector3 position;  // world point just above the look
     std::string text;
-    bool refused = false;  // the item refuses what the player brings: drawn red, shaking
+    bool refused = false;  // the item refuses what the player brings: drawn red
+    bool shaking = false;  // ...and shaken, for a moment after the player stepped in
 };
 
 // What a customer shows over its head, at a world point: the wait ring while it waits, the mood
@@ -144,7 +145,7 @@ private:
     };
     std::vector<Station> stations_;
     std::set<uint64_t> stoodIn_;               // the stations the player stood in at the last build
-    std::set<uint64_t> refusing_;              // those that refused the load the player stepped in with
+    std::map<uint64_t, float> refusing_;       // those that refused the load the player stepped in with, since
     std::map<uint64_t, size_t> productsHeld_;  // by machine, at the last build
     bool MadeProduct(const engine::GameObject& object, const ProductionItem& machine);
     const engine::GameObject* player_ = nullptr;
