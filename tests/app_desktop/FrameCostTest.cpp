@@ -22,8 +22,7 @@ TEST(FrameTimesTest, SummarisesTheFramesAfterTheSkippedOnesWithTheMedianOfEachPa
     }
     const std::vector<std::string> lines = times.Summary(2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              "frame times after the first second: median 50.0 ms, 95th percentile 95.0 ms, worst 100.0 ms");
+    EXPECT_EQ(lines[0], "frame times after the first second: median 50.0 ms, 95th percentile 95.0 ms, worst 100.0 ms");
     EXPECT_EQ(lines[1], "median parts: stepping 5.0 ms, draw lists 10.0 ms, drawing 15.0 ms, showing 20.0 ms");
 }
 
