@@ -295,9 +295,10 @@ void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
         to);
     for (const CoinFlights::Coin& coin : coinFlights_.Coins()) {
         const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
-        const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
-                           engine::Vector2{coin.at.x + r, coin.at.y + r},
-                           engine::Vector2{coin.at.x + r, coin.at.y - r}};
+        const float w = r * coin.width;  // the disc narrows as it turns edge on
+        const Quad corners{engine::Vector2{coin.at.x - w, coin.at.y - r}, engine::Vector2{coin.at.x - w, coin.at.y + r},
+                           engine::Vector2{coin.at.x + w, coin.at.y + r},
+                           engine::Vector2{coin.at.x + w, coin.at.y - r}};
         const Quad local{engine::Vector2{-r, -r}, engine::Vector2{-r, r}, engine::Vector2{r, r},
                          engine::Vector2{r, -r}};
         text_->quads().AddShape(corners, local, {{r, r}, r, 0}, kCoinFace);

@@ -428,7 +428,7 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         out.labels.push_back({top, "MAX", false});
     }
     const engine::Vector3 at = player_->transform().position();
-    std::set<uint64_t> stoodIn;
+    std::set<uint64_t> stoodIn, refusing;
     for (const Station& station : stations_) {
         const engine::Vector3 d = station.object->transform().position() - at;
         if (station.made && d.x * d.x + d.z * d.z < kHearMachine * kHearMachine) out.cues.productMade = true;
@@ -451,13 +451,17 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         } else {
             refused = full && station.object->GetComponent<CropItem>()->enabled();
         }
-        if (!refused) continue;
+        // A refusal answers stepping in with the wrong load; a stack that fills up in a plot, or
+        // units of another kind left over at a machine, were the item's own doing.
+        const uint64_t id = station.object->instanceId();
+        const bool steppedIn = !stoodIn_.contains(id);
+        if (!refused || !(steppedIn || refusing_.contains(id))) continue;
+        refusing.insert(id);
         out.labels[static_cast<size_t>(station.label)].refused = true;
-        // The buzz answers stepping in; a stack that fills up while the player stands in a plot
-        // only turns the label red.
-        if (!stoodIn_.contains(station.object->instanceId())) out.cues.refused = true;
+        if (steppedIn) out.cues.refused = true;
     }
     stoodIn_ = std::move(stoodIn);
+    refusing_ = std::move(refusing);
 }
 
 std::string DrawListBuilder::LabelText(const engine::GameObject& object) const {

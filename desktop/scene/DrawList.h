@@ -132,8 +132,9 @@ private:
     bool AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out);
     void AddBlob(const Matrix4& footprint, float base, float alpha, DrawList& out);
     std::string LabelText(const engine::GameObject& object) const;
-    // A machine the player stands at with units it does not take, or a plot the player stands in
-    // with a full stack, refuses the move: its label says so. A full stack says "MAX" over it.
+    // A machine the player steps into with units it does not take, or a plot the player steps
+    // into with a full stack, refuses the move: its label says so while the player stays. A full
+    // stack says "MAX" over it.
     void MarkRefusals(DrawList& out);
     struct Station {
         const engine::GameObject* object;
@@ -143,6 +144,7 @@ private:
     };
     std::vector<Station> stations_;
     std::set<uint64_t> stoodIn_;               // the stations the player stood in at the last build
+    std::set<uint64_t> refusing_;              // those that refused the load the player stepped in with
     std::map<uint64_t, size_t> productsHeld_;  // by machine, at the last build
     bool MadeProduct(const engine::GameObject& object, const ProductionItem& machine);
     const engine::GameObject* player_ = nullptr;
