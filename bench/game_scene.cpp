@@ -1,11 +1,14 @@
-// How fast the Game scene simulates at full load, in game seconds per wall second (the goal is
-// 2000 or more). The scene starts from a new record; with every_area_open=1 each unlock pad is
-// paid and opened and each cashier hire pad hired once, so every shelf, desk, plot and machine is
-// in use and all four customer routes run; with 0 the scene stays as a new record leaves it (what
-// `headless --crowd` runs). Then the full crowd comes in (game/characters/Crowd.h: 200 customers,
-// kept at 200 as they leave, a worker on each of the scene's posts, 2000 coins) and the scene runs
-// 10 s before the measured frames. Every measured frame is one fixed step of 1/60 s; the counters
-// say the scene's population during the measurement.
+// How fast the Game scene simulates, in game seconds per wall second (the goal is 2000 or more
+// for the full game). Each case names the scene's state and its population:
+//   full_game        every unlock pad paid and opened (all four customer routes run, every
+//                    shelf, desk, plot and machine in use), every cashier hire pad hired once, and
+//                    the most workers the record allows (one per post), hired through the record
+//                    as a player hires them; the customers and coins are the ones the game spawns.
+//   new_record       a new record with the most workers: the first areas only.
+//   ..._stress_crowd the same, plus the drawing load of the window (game/characters/Crowd.h, what
+//                    `--crowd` adds: 200 more customers kept at 200 as they leave and 2000 coins).
+// The scene runs 10 s before the measured frames; every measured frame is one fixed step of
+// 1/60 s. The counters say the population during the measurement.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,12 +17,14 @@
 
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/World.h"
 #include "game/characters/Cashier.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/Crowd.h"
 #include "game/characters/Npc_Employee.h"
 #include "game/core/GameStartup.h"
+#include "game/core/GlobalConfig.h"
 #include "game/data/UserDataManager.h"
 #include "game/progression/EmployItem.h"
 #include "game/progression/UnlockArea.h"
@@ -28,13 +33,14 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
-void BM_GameSceneFullCrowd(benchmark::State& state) {
-    const bool everyAreaOpen = state.range(0) != 0;
+void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd) {
     const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-game-scene";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir);
     UserDataManager::ResetForTests();
+    UserDataManager::Instance().Load();
+    UserDataManager::Instance().AddLevel(0, GlobalConfig::LevelMax);  // the workers, hired as a player does
     {
         engine::World world;
         BootGame(world);
@@ -50,13 +56,19 @@ void BM_GameSceneFullCrowd(benchmark::State& state) {
             }
             for (EmployItem* pad : world.FindObjectsOfType<EmployItem>(true)) pad->Unlock(false);
         }
-        Crowd& crowd = Crowd::Keep(world);
-        if (!crowd.Fill()) {
-            state.SkipWithError("the game scene has no customer route");
-            return;
+        int crowdCoins = 0;
+        if (stressCrowd) {
+            Crowd& crowd = Crowd::Keep(world);
+            if (!crowd.Fill()) {
+                state.SkipWithError("the game scene has no customer route");
+                return;
+            }
+            crowdCoins = crowd.coins();
         }
         for (int i = 0; i < 600; ++i) world.Step(kStep);
 
+        const engine::NavMesh* mesh = engine::NavMeshSystem::Of(world).mesh();
+        const uint64_t queriesBefore = mesh ? mesh->pathQueries() : 0;
         size_t fewest = SIZE_MAX, most = 0;
         long frame = 0;
         for (auto _ : state) {
@@ -68,13 +80,14 @@ void BM_GameSceneFullCrowd(benchmark::State& state) {
         }
         state.counters["game_s_per_wall_s"] =
             benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
+        state.counters["path_queries_per_frame"] =
+            static_cast<double>((mesh ? mesh->pathQueries() : 0) - queriesBefore) / static_cast<double>(frame);
         state.counters["areas_opened"] = areas;
-        // Every customer in the scene: the crowd's 200 and those the routes send.
         state.counters["customers_fewest"] = static_cast<double>(fewest);
         state.counters["customers_most"] = static_cast<double>(most);
         state.counters["workers"] = static_cast<double>(world.FindObjectsOfType<Npc_Employee>().size());
         state.counters["cashiers"] = static_cast<double>(world.FindObjectsOfType<Cashier>().size());
-        state.counters["coins"] = crowd.coins();
+        state.counters["crowd_coins"] = crowdCoins;
         state.counters["objects"] = static_cast<double>(world.ObjectCount());
         QuitGame(world);
     }
@@ -82,11 +95,18 @@ void BM_GameSceneFullCrowd(benchmark::State& state) {
     UserDataManager::ResetForTests();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameSceneFullCrowd)
-    ->ArgName("every_area_open")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK_CAPTURE(BM_GameScene, full_game, true, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, new_record, false, false)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, full_game_stress_crowd, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, new_record_stress_crowd, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(3600);
 
 }  // namespace

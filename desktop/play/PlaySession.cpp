@@ -19,6 +19,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/AudioManager.h"
 #include "game/characters/Crowd.h"
 #include "game/core/GameStartup.h"
 #include "game/data/UserDataManager.h"
@@ -82,12 +83,17 @@ int PlaySession::Run() {
         const double frameStart = WallSeconds();
         if (automated_) {
             StepOnce();
+            const double stepped = WallSeconds();
             Render();
-            stats_.Frame(WallSeconds(), WallSeconds() - frameStart);
+            const double drawn = WallSeconds();
+            stats_.Frame(drawn, drawn - frameStart);
             if (frames_ >= *options_.frames) break;
             window_.Swap();
             // Swapping included: a software renderer draws most of the frame then.
-            frameMs_.push_back(static_cast<float>((WallSeconds() - frameStart) * 1000));
+            const double shown = WallSeconds();
+            auto ms = [](double seconds) { return static_cast<float>(seconds * 1000); };
+            frameTimes_.Add(ms(shown - frameStart), {ms(stepped - frameStart), ms(buildSeconds_),
+                                                     ms(drawn - stepped - buildSeconds_), ms(shown - drawn)});
             continue;
         }
         if (paused_) {
@@ -216,7 +222,10 @@ void PlaySession::Render() {
     builder_.SetViewRotation(camera->transform().rotation());
     const Camera3D view{ViewMatrix(*camera), ProjectionMatrix(*camera, aspect), camera->transform().position()};
     builder_.SetViewFrustum(view.projection * view.view);
+    const double buildStart = WallSeconds();
     builder_.Build(world_, engine::Time::time(), drawList_);
+    buildSeconds_ = WallSeconds() - buildStart;
+    PlayCues(drawList_.cues);
     renderer_->Render(drawList_, view, width, height);
     // Labels over the 3D view, then the overlay, then the widgets on top (Draw flushes it all).
     DrawWorldFeedback(*camera, height);
@@ -225,6 +234,13 @@ void PlaySession::Render() {
     ui_->Draw(world_);
     if (automated_ && options_.screenshot && frames_ >= *options_.frames)
         WriteScreenshot(*options_.screenshot, width, height);
+}
+
+// Through the game's audio manager, so the player's effects setting and the adverts' silence hold.
+void PlaySession::PlayCues(const FrameCues& cues) {
+    if (!AudioManager::InstanceExists()) return;
+    if (cues.refused) AudioManager::Instance().PlayEffect("Effect_Lack");
+    if (cues.productMade) AudioManager::Instance().PlayEffect("Effect_Pao");
 }
 
 void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
@@ -279,9 +295,10 @@ void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
         to);
     for (const CoinFlights::Coin& coin : coinFlights_.Coins()) {
         const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
-        const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
-                           engine::Vector2{coin.at.x + r, coin.at.y + r},
-                           engine::Vector2{coin.at.x + r, coin.at.y - r}};
+        const float w = r * coin.width;  // the disc narrows as it turns edge on
+        const Quad corners{engine::Vector2{coin.at.x - w, coin.at.y - r}, engine::Vector2{coin.at.x - w, coin.at.y + r},
+                           engine::Vector2{coin.at.x + w, coin.at.y + r},
+                           engine::Vector2{coin.at.x + w, coin.at.y - r}};
         const Quad local{engine::Vector2{-r, -r}, engine::Vector2{-r, r}, engine::Vector2{r, r},
                          engine::Vector2{r, -r}};
         text_->quads().AddShape(corners, local, {{r, r}, r, 0}, kCoinFace);
@@ -310,16 +327,7 @@ void PlaySession::Finish() {
                 frames_ * static_cast<double>(engine::kFixedStep), wall, wall > 0 ? frames_ / wall : 0.0,
                 engine::Application::QuitRequested() ? ", stopped by a quit request" : "");
     // Past the first second (boot, loading, first uploads), how long frames took to step, draw and show.
-    if (frameMs_.size() > 2 * kSettledFrame) {
-        std::vector<float> settled(frameMs_.begin() + kSettledFrame, frameMs_.end());
-        std::sort(settled.begin(), settled.end());
-        const auto at = [&](double share) {
-            return settled[static_cast<size_t>(share * static_cast<double>(settled.size() - 1))];
-        };
-        std::printf(
-            "play: frame times after the first second: median %.1f ms, 95th percentile %.1f ms, worst %.1f ms\n",
-            at(0.5), at(0.95), settled.back());
-    }
+    for (const std::string& line : frameTimes_.Summary(kSettledFrame)) std::printf("play: %s\n", line.c_str());
 }
 
 }  // namespace desktop

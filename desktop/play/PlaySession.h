@@ -20,6 +20,7 @@
 #include "desktop/loop/DrawRate.h"
 #include "desktop/loop/FramePacer.h"
 #include "desktop/loop/FrameStats.h"
+#include "desktop/loop/FrameTimes.h"
 #include "desktop/loop/PlayOptions.h"
 #include "desktop/platform/SdlInput.h"
 #include "desktop/render/SceneRenderer.h"
@@ -58,6 +59,7 @@ private:
     void DrawOverlay();
     // World labels (kept clear of the character), customers' wait rings and mood faces.
     void DrawWorldFeedback(const engine::Camera& camera, int height);
+    void PlayCues(const FrameCues& cues);
     void DrawCoinFlights(const engine::Camera& camera, float scale);
     void Finish();
 
@@ -80,7 +82,8 @@ private:
     double nextDraw_ = 0;
     engine::Vector3 lastCameraAt_;
     FrameStats stats_;
-    std::vector<float> frameMs_;  // --frames runs: each frame's wall time
+    FrameTimes frameTimes_;    // --frames runs: each frame's wall time and its parts
+    double buildSeconds_ = 0;  // the last Render's draw-list building
     bool automated_ = false;
     bool paused_ = false;
     bool minimised_ = false;

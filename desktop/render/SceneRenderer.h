@@ -1,13 +1,17 @@
 #pragma once
 // Draws a frame's draw lists with OpenGL 3.3 core: one instanced call per primitive mesh and per
-// model part (the meshes of models are uploaded the first time a list holds them), lit by
-// one directional light over a sky/ground ambient, then the blob shadows and the translucent
-// looks (back to front within each mesh) blended over them. Needs a current GL context for its
-// whole life; it owns its buffers and shader.
+// model part (the meshes of models are uploaded the first time a list holds them), every
+// instance of the frame in one buffer uploaded once, lit per vertex by one directional light over
+// a sky/ground ambient. Models and primitives standing on the ground go first, flat things on the
+// ground last; then the blob shadows and the translucent looks (back to front within each mesh)
+// are blended over them. The frame is flushed in parts, so a software renderer rasterizes one
+// part while the next is transformed. Needs a current GL context for its whole life; it owns its
+// buffers and shaders.
 #include <epoxy/gl.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "desktop/render/GlProgram.h"
@@ -45,13 +49,20 @@ private:
 
     void Upload();
     void Draw(const Batch& batch);
+    void SetCulling(bool cull);
     // Buffers for every model part the list's library has loaded so far.
     void UploadParts(const ModelLibrary& models);
     static void SetUpMesh(MeshBuffers& mesh, const void* vertices, size_t vertexBytes, const void* indices,
                           size_t indexBytes, GLenum indexType, GLsizei indexCount);
 
-    std::unique_ptr<GlProgram> program_;
-    GLint viewProjection_ = -1, blobMode_ = -1;
+    static constexpr GLuint kFirstInstanceAttribute = 2, kLastInstanceAttribute = 6;
+    // Opaque triangles handed over between two flushes (measured on Mesa's llvmpipe: 8k to 16k
+    // keep two rasterizer threads busy without much cost per flush).
+    static constexpr size_t kFlushTriangles = 12000;
+
+    std::unique_ptr<GlProgram> program_, blobProgram_;
+    GLint viewProjection_ = -1, eye_ = -1, twoSided_ = -1, blobViewProjection_ = -1;
+    std::optional<bool> cullOn_;
     std::array<MeshBuffers, kMeshKinds> meshes_{};
     std::vector<MeshBuffers> parts_;
     GLuint instances_ = 0;

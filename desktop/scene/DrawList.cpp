@@ -35,7 +35,7 @@ constexpr float kBlobDarkness = 0.35f;
 constexpr float kBlobFadeHeight = 4.0f;
 constexpr Rgba kMissingColor{1, 0, 1, 1};
 constexpr float kSmallestBlob = 0.5f;
-constexpr float kBubbleAboveHead = 1.35f;  // over the wait ring
+constexpr float kBubbleAboveHead = 1.7f;  // clear over the wait ring
 constexpr float kBubbleScale = 1.6f;
 constexpr float kMoodSeconds = 2.5f;  // a new mood shows this long
 constexpr float kBubbleProductScale = 0.9f;
@@ -45,6 +45,7 @@ constexpr float kPadFillLift = 0.07f;             // over the pad model's top
 constexpr float kPadFillShare = 0.8f;             // of the pad's width, inside its rim
 constexpr const char* kPadFillModel = "PadFill";  // one step of the round pad's fill
 constexpr int kPadFillSteps = 24;                 // steps round the rim, as the model is made
+constexpr float kHearMachine = 4.5f;              // a machine this near the player is heard finishing
 constexpr float kPadLabelHeight = 1.3f;           // a pad's name stands over its lock, clear of the price on the ground
 
 bool WantsFromShelf(NpcStatus status) {
@@ -73,7 +74,7 @@ Matrix4 MeshPlacement(MeshKind kind, engine::Vector3 size) {
     }
 }
 
-Instance MakeInstance(const Matrix4& model, const Rgba& color) { return {model, NormalMatrix(model), color}; }
+Instance MakeInstance(const Matrix4& model, const Rgba& color) { return {model, color}; }
 
 // A machine works while some output slot is reserved for a product still being made.
 bool IsWorking(const ProductionItem& machine) {
@@ -102,10 +103,41 @@ std::string CountText(const Holder& holder, size_t capacity) {
     return std::to_string(held) + "/" + std::to_string(capacity);
 }
 
+// The components a visit asks every object about.
+enum Kind : uint32_t {
+    kPad = 1u << 0,
+    kAnimator = 1u << 1,
+    kMachine = 1u << 2,
+    kUnit = 1u << 3,
+    kCustomer = 1u << 4,
+    kWidget = 1u << 5,
+    kPlot = 1u << 6,
+    kPlayer = 1u << 7,
+};
+
+uint32_t Classify(const engine::Component& c) {
+    uint32_t kinds = 0;
+    if (dynamic_cast<const UnlockArea*>(&c)) kinds |= kPad;
+    if (dynamic_cast<const engine::Animator*>(&c)) kinds |= kAnimator;
+    if (dynamic_cast<const ProductionItem*>(&c)) kinds |= kMachine;
+    if (dynamic_cast<const FruitItem*>(&c)) kinds |= kUnit;
+    if (dynamic_cast<const CharacterMovement*>(&c)) kinds |= kCustomer;
+    if (dynamic_cast<const engine::RectTransform*>(&c)) kinds |= kWidget;
+    if (dynamic_cast<const CropItem*>(&c)) kinds |= kPlot;
+    if (dynamic_cast<const PlayerController*>(&c)) kinds |= kPlayer;
+    return kinds;
+}
+
+// The object's component of type T when its kinds say it has one.
+template <class T>
+const T* Having(const engine::GameObject& object, uint32_t kinds, uint32_t kind) {
+    return kinds & kind ? object.GetComponent<T>() : nullptr;
+}
+
 }  // namespace
 
 DrawListBuilder::DrawListBuilder() : DrawListBuilder(std::make_unique<ModelLibrary>()) {}
-DrawListBuilder::DrawListBuilder(std::unique_ptr<ModelLibrary> models) : models_(std::move(models)) {}
+DrawListBuilder::DrawListBuilder(std::unique_ptr<ModelLibrary> models) : kinds_(Classify), models_(std::move(models)) {}
 DrawListBuilder::~DrawListBuilder() = default;
 
 void DrawList::Clear() {
@@ -117,6 +149,7 @@ void DrawList::Clear() {
     rings.clear();
     moods.clear();
     collectedCoins.clear();
+    cues = {};
     hasCharacter = false;
 }
 
@@ -244,13 +277,14 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         out.collectedCoins.push_back({object.instanceId(), object.transform().position(), coin->t});
         return;
     }
+    const uint32_t kinds = kinds_.Of(object);
     const engine::Transform& t = object.transform();
     Matrix4 world = parent * Matrix4::TRS(t.localPosition(), t.localRotation(), t.localScale());
     if (!facilities_.empty() && facilities_.contains(object.instanceId())) {
         const float pop = PopOf(object);
         if (pop < 1 || pop > 1) world = world * Matrix4::Scale({pop, pop, pop});
     }
-    if (const UnlockArea* pad = object.GetComponent<UnlockArea>()) {
+    if (const UnlockArea* pad = Having<UnlockArea>(object, kinds, kPad)) {
         for (const engine::GameObject* facility : {pad->Go_Fac.get(), pad->Go_FacOne.get()})
             if (facility) facilities_.insert(facility->instanceId());
         if (const engine::GameObject* line = pad->Go_Line.get()) padLines_.insert(line->instanceId());
@@ -260,20 +294,22 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     motion.working = false;
     motion.spinning = true;  // a "Spin" node of a model with nothing else to say turns (coins)
     motion.growth = 1;
-    if (const engine::Animator* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled()) {
+    if (const engine::Animator* animator = Having<engine::Animator>(object, kinds, kAnimator);
+        animator && animator->enabled()) {
         const float height = !object.look.model.empty() ? 1.6f : object.look.mesh.empty() ? 0 : object.look.size.y;
         const Pose pose = PoseOf(*animator, seconds_, height);
         if (!pose.IsRest()) world = world * pose.matrix();
         motion = MotionOf(*animator, seconds_);
         motion.open = DoorOpenness(object, motion.open);
     }
-    if (const ProductionItem* machine = object.GetComponent<ProductionItem>()) {
+    const ProductionItem* machine = Having<ProductionItem>(object, kinds, kMachine);
+    if (machine) {
         motion.working = IsWorking(*machine);
         motion.spinning = false;
     }
     // Units on a plot grow from nothing to full size; the model shows the stage reached.
-    if (object.GetComponent<FruitItem>()) motion.growth = t.localScale().x;
-    if (object.GetComponent<CharacterMovement>()) AddCustomerMarks(object, world, out);
+    if (Having<FruitItem>(object, kinds, kUnit)) motion.growth = t.localScale().x;
+    if (Having<CharacterMovement>(object, kinds, kCustomer)) AddCustomerMarks(object, world, out);
     if (!out.hasCharacter && object.CompareTag("Player")) {
         out.hasCharacter = true;
         out.characterFeet = world.translation();
@@ -281,14 +317,14 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
     }
     if (!object.look.empty()) {
         // Widgets are laid out in screen pixels; the widget painter draws them.
-        if (object.GetComponent<engine::RectTransform>()) return;
+        if (Having<engine::RectTransform>(object, kinds, kWidget)) return;
         const size_t labels = out.labels.size();
         AddLook(object, world, motion, out);
         const int label = out.labels.size() > labels ? static_cast<int>(labels) : -1;
-        if (object.GetComponent<ProductionItem>()) stations_.push_back({&object, true, label});
-        else if (object.GetComponent<CropItem>()) stations_.push_back({&object, false, label});
+        if (machine) stations_.push_back({&object, true, label, MadeProduct(object, *machine)});
+        else if (Having<CropItem>(object, kinds, kPlot)) stations_.push_back({&object, false, label, false});
     }
-    if (const PlayerController* pc = object.GetComponent<PlayerController>(); pc && pc->isPlayer && !player_)
+    if (const PlayerController* pc = Having<PlayerController>(object, kinds, kPlayer); pc && pc->isPlayer && !player_)
         player_ = &object;
     for (const engine::GameObject* child : object.children()) Visit(*child, world, motion, out);
 }
@@ -368,6 +404,16 @@ const std::string& DrawListBuilder::ProductModel(int productId) {
     return model;
 }
 
+bool DrawListBuilder::MadeProduct(const engine::GameObject& object, const ProductionItem& machine) {
+    size_t held = 0;
+    for (const auto& product : machine.List_ProductItem)
+        if (product) ++held;
+    auto [seen, first] = productsHeld_.try_emplace(object.instanceId(), held);
+    const bool more = !first && held > seen->second;
+    seen->second = held;
+    return more;
+}
+
 void DrawListBuilder::MarkRefusals(DrawList& out) {
     if (!player_) return;
     const PlayerController& pc = *player_->GetComponent<PlayerController>();
@@ -382,6 +428,11 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         out.labels.push_back({top, "MAX", false});
     }
     const engine::Vector3 at = player_->transform().position();
+    std::set<uint64_t> stoodIn, refusing;
+    for (const Station& station : stations_) {
+        const engine::Vector3 d = station.object->transform().position() - at;
+        if (station.made && d.x * d.x + d.z * d.z < kHearMachine * kHearMachine) out.cues.productMade = true;
+    }
     const FruitItem* topUnit = pc.List_FruitItem.empty() ? nullptr : pc.List_FruitItem.back().get();
     for (const Station& station : stations_) {
         if (station.label < 0) continue;
@@ -392,6 +443,7 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         const engine::Vector3 local = station.object->transform().InverseTransformPoint(at) - box->center;
         const bool inside = std::fabs(local.x) <= box->size.x / 2 && std::fabs(local.z) <= box->size.z / 2;
         if (!inside) continue;
+        stoodIn.insert(station.object->instanceId());
         bool refused = false;
         if (station.machine) {
             const ProductionItem& machine = *station.object->GetComponent<ProductionItem>();
@@ -399,8 +451,17 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         } else {
             refused = full && station.object->GetComponent<CropItem>()->enabled();
         }
-        if (refused) out.labels[static_cast<size_t>(station.label)].refused = true;
+        // A refusal answers stepping in with the wrong load; a stack that fills up in a plot, or
+        // units of another kind left over at a machine, were the item's own doing.
+        const uint64_t id = station.object->instanceId();
+        const bool steppedIn = !stoodIn_.contains(id);
+        if (!refused || !(steppedIn || refusing_.contains(id))) continue;
+        refusing.insert(id);
+        out.labels[static_cast<size_t>(station.label)].refused = true;
+        if (steppedIn) out.cues.refused = true;
     }
+    stoodIn_ = std::move(stoodIn);
+    refusing_ = std::move(refusing);
 }
 
 std::string DrawListBuilder::LabelText(const engine::GameObject& object) const {

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "desktop/model/ModelLibrary.h"
+#include "desktop/scene/ComponentKinds.h"
 #include "desktop/scene/LookColor.h"
 #include "desktop/scene/Matrix4.h"
 #include "desktop/scene/NodeMotion.h"
@@ -47,14 +48,13 @@ class World;
 class GameObject;
 }  // namespace engine
 class UnlockArea;
+class ProductionItem;
 
 namespace desktop {
 
-// What the renderer uploads per instance: the model matrix, the normal matrix (row-major 3×3)
-// and the colour.
+// What the renderer uploads per instance: the model matrix and the colour.
 struct Instance {
     Matrix4 model;
-    std::array<float, 9> normal;
     Rgba color;
 };
 
@@ -82,6 +82,13 @@ struct FlyingCoinMark {
     float progress;            // share of its flight done, 0 to 1
 };
 
+// Sounds the frame asks for, beyond the game's own: the player stepped into an item that refuses
+// what it brings, or a machine beside the player finished a product.
+struct FrameCues {
+    bool refused = false;
+    bool productMade = false;
+};
+
 struct DrawList {
     std::array<std::vector<Instance>, kMeshKinds> opaque;
     std::array<std::vector<Instance>, kMeshKinds> translucent;
@@ -92,6 +99,7 @@ struct DrawList {
     std::vector<WaitRingMark> rings;
     std::vector<MoodMark> moods;
     std::vector<FlyingCoinMark> collectedCoins;
+    FrameCues cues;
     // The player's character from feet to the top of its head, when there is one: labels keep
     // clear of it on screen.
     bool hasCharacter = false;
@@ -124,21 +132,29 @@ private:
     bool AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out);
     void AddBlob(const Matrix4& footprint, float base, float alpha, DrawList& out);
     std::string LabelText(const engine::GameObject& object) const;
-    // A machine the player stands at with units it does not take, or a plot the player stands in
-    // with a full stack, refuses the move: its label says so. A full stack says "MAX" over it.
+    // A machine the player steps into with units it does not take, or a plot the player steps
+    // into with a full stack, refuses the move: its label says so while the player stays. A full
+    // stack says "MAX" over it.
     void MarkRefusals(DrawList& out);
     struct Station {
         const engine::GameObject* object;
         bool machine;  // else a plot
         int label;     // index in the list's labels, -1 without one
+        bool made;     // a machine holding more products than at the last build
     };
     std::vector<Station> stations_;
+    std::set<uint64_t> stoodIn_;               // the stations the player stood in at the last build
+    std::set<uint64_t> refusing_;              // those that refused the load the player stepped in with
+    std::map<uint64_t, size_t> productsHeld_;  // by machine, at the last build
+    bool MadeProduct(const engine::GameObject& object, const ProductionItem& machine);
     const engine::GameObject* player_ = nullptr;
     void AddCustomerMarks(const engine::GameObject& object, const Matrix4& world, DrawList& out);
     void AddWantBubble(const engine::GameObject& customer, const Matrix4& world, int productId, DrawList& out);
     const std::string& ProductModel(int productId);
 
     bool Visible(engine::Vector3 center, float radius) const;
+
+    ComponentKinds kinds_;
 
     bool culling_ = false;
     std::array<std::array<float, 4>, 6> planes_{};

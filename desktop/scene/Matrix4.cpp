@@ -105,21 +105,4 @@ engine::Vector3 Matrix4::TransformDirection(engine::Vector3 d) const {
             at(2, 0) * d.x + at(2, 1) * d.y + at(2, 2) * d.z};
 }
 
-std::array<float, 9> NormalMatrix(const Matrix4& a) {
-    // The cofactor matrix is the inverse transpose times the determinant.
-    const float c00 = a.at(1, 1) * a.at(2, 2) - a.at(1, 2) * a.at(2, 1);
-    const float c01 = a.at(1, 2) * a.at(2, 0) - a.at(1, 0) * a.at(2, 2);
-    const float c02 = a.at(1, 0) * a.at(2, 1) - a.at(1, 1) * a.at(2, 0);
-    const float c10 = a.at(0, 2) * a.at(2, 1) - a.at(0, 1) * a.at(2, 2);
-    const float c11 = a.at(0, 0) * a.at(2, 2) - a.at(0, 2) * a.at(2, 0);
-    const float c12 = a.at(0, 1) * a.at(2, 0) - a.at(0, 0) * a.at(2, 1);
-    const float c20 = a.at(0, 1) * a.at(1, 2) - a.at(0, 2) * a.at(1, 1);
-    const float c21 = a.at(0, 2) * a.at(1, 0) - a.at(0, 0) * a.at(1, 2);
-    const float c22 = a.at(0, 0) * a.at(1, 1) - a.at(0, 1) * a.at(1, 0);
-    const float det = a.at(0, 0) * c00 + a.at(0, 1) * c01 + a.at(0, 2) * c02;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float k = 1.0f / det;
-    return {c00 * k, c01 * k, c02 * k, c10 * k, c11 * k, c12 * k, c20 * k, c21 * k, c22 * k};
-}
-
 }  // namespace desktop

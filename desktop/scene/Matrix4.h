@@ -39,8 +39,4 @@ struct Matrix4 {
 
 Matrix4 operator*(const Matrix4& a, const Matrix4& b);
 
-// The matrix that turns normals of a model matrix: the inverse transpose of its upper 3×3,
-// row-major in nine floats. A singular matrix gives the identity, so normals stay finite.
-std::array<float, 9> NormalMatrix(const Matrix4& model);
-
 }  // namespace desktop

@@ -48,6 +48,7 @@ NavMesh* NavMeshSystem::meshIfCurrent() const {
 void NavMeshSystem::Rebuild() {
     if (pending_) LandDeferredUpdate();
     dirty_ = false;
+    sceneChanged_ = false;
     NavMeshInput input = GatherInput();
     if (mesh_ && input == builtFrom_) return;
     if (!mesh_) mesh_ = NavMesh::Create(settings_);
@@ -154,6 +155,12 @@ void NavMeshSystem::OnObjectRemoved(GameObject& object) {
         agent->registered_ = false;
         return true;
     });
+}
+
+void NavMeshSystem::OnSceneUnloaded() {
+    DropDeferredUpdate();
+    dirty_ = true;
+    sceneChanged_ = true;
 }
 
 void NavMeshSystem::Step(Phase phase) {

@@ -13,7 +13,8 @@
 //    thread builds them, and they land on the Navigation step kDeferredUpdateFrames later
 //    (waiting for the worker if it is late, so runs stay deterministic). Until then queries and
 //    agents use the mesh as it was, and agents keep their paths. Changes made meanwhile are
-//    gathered into the next update. The first build, Bake() and new settings stay immediate.
+//    gathered into the next update. The first build, the first after a scene was unloaded,
+//    Bake() and new settings stay immediate.
 //  - Agents move kinematically along Detour's straight path at `speed`, in the order they were
 //    enabled, and land exactly on their destination (or exactly `stoppingDistance` short of it
 //    along the path); they never overshoot. Paths are computed at once, never pending.
@@ -74,6 +75,9 @@ public:
 
     void Step(Phase phase) override;
     void OnObjectRemoved(GameObject& object) override;
+    // The ground of the scene that left must not answer for the next one: the next use brings
+    // the mesh up to date at once, deferred mode or not (a pending update is dropped).
+    void OnSceneUnloaded() override;
 
     // Agents join while enabled; the order of joining is the order they move in.
     void Register(NavMeshAgent& agent);
@@ -90,7 +94,7 @@ private:
 
     void Rebuild();
     // Whether changes wait for a deferred update rather than rebuilding at the next query.
-    bool Deferring() const { return deferred_ && mesh_ && !mesh_->empty(); }
+    bool Deferring() const { return deferred_ && mesh_ && !mesh_->empty() && !sceneChanged_; }
     void StepDeferredUpdate();
     void StartDeferredUpdate();
     void LandDeferredUpdate();
@@ -107,6 +111,7 @@ private:
     int bakes_ = 0;
     std::vector<NavMeshAgent*> agents_;
     bool deferred_ = false;
+    bool sceneChanged_ = false;             // a scene was unloaded since the last rebuild
     std::optional<PendingUpdate> pending_;  // last: its worker owns copies, never this system
 };
 

@@ -96,6 +96,7 @@ void PhysicsSystem::RebuildResting() {
     resting_.clear();
     restingBoxes_.clear();
     movingColliders_.clear();
+    movingCache_.clear();
     for (Collider* c : colliders_) {
         GameObject& owner = c->gameObject();
         if (owner.IsDestroyed()) continue;  // doomed objects have left already; it stays so
@@ -115,18 +116,32 @@ void PhysicsSystem::RebuildResting() {
 bool PhysicsSystem::GatherMoving() {
     proxies_.clear();
     boxes_.clear();
-    for (Collider* c : movingColliders_) {
+    movingTriggers_.clear();
+    movingCache_.resize(movingColliders_.size());
+    for (size_t i = 0; i < movingColliders_.size(); ++i) {
+        Collider* c = movingColliders_[i];
         GameObject& owner = c->gameObject();
         if (owner.IsDestroyed()) continue;  // doomed objects have left already
-        Rigidbody* rigidbody = BodyOf(owner);
-        if (!rigidbody) return false;
-        const Shape shape = c->WorldShape();
-        if (!shape.IsFinite()) continue;
-        GameObject* body = &rigidbody->gameObject();
-        proxies_.push_back({c, body, body->instanceId(), owner.instanceId(), shape, c->isTrigger, true});
-        boxes_.push_back(shape.bounds());
+        // The body can only change with a re-parenting (which changes the pose version) or a
+        // Rigidbody change (which rebuilds the lists, and with them this cache).
+        MovingCache& cache = movingCache_[i];
+        const uint64_t pose = c->transform().poseVersion();
+        const std::array<float, 6> values = c->LocalShapeValues();
+        if (!cache.known || cache.pose != pose || cache.values != values) {
+            cache.rigidbody = BodyOf(owner);
+            if (!cache.rigidbody) return false;
+            cache.pose = pose;
+            cache.values = values;
+            cache.shape = c->WorldShape();
+            cache.box = cache.shape.bounds();
+            cache.known = true;
+        }
+        if (!cache.shape.IsFinite()) continue;
+        GameObject* body = &cache.rigidbody->gameObject();
+        proxies_.push_back({c, body, body->instanceId(), owner.instanceId(), cache.shape, c->isTrigger, true});
+        boxes_.push_back(cache.box);
+        movingTriggers_.push_back(c->isTrigger ? 1 : 0);
     }
-    moving_.assign(boxes_.size(), 1);
     return true;
 }
 
@@ -141,7 +156,10 @@ void PhysicsSystem::FindShapePairs() {
         newShapes_.push_back({lo.bodyId, hi.bodyId, lo.ownerId, hi.ownerId, lo.collider->sequence_,
                               hi.collider->sequence_, lo.collider, hi.collider, lo.body, hi.body});
     };
-    grid_.ForEachPair(boxes_, moving_, [&](int i, int j) { consider(proxies_[i], boxes_[i], proxies_[j], boxes_[j]); });
+    // Two moving colliders pair only when one of them is a trigger: the grid visits those alone.
+    if (std::find(movingTriggers_.begin(), movingTriggers_.end(), 1) != movingTriggers_.end())
+        grid_.ForEachPair(boxes_, movingTriggers_,
+                          [&](int i, int j) { consider(proxies_[i], boxes_[i], proxies_[j], boxes_[j]); });
     for (size_t i = 0; i < proxies_.size(); ++i) {
         restingGrid_.ForEachNear(boxes_[i],
                                  [&](int r) { consider(proxies_[i], boxes_[i], resting_[r], restingBoxes_[r]); });
@@ -167,12 +185,26 @@ PhysicsSystem::Contact PhysicsSystem::MakeContact(const ShapePair* begin, const 
     c.hiBody = begin->hiBody;
     c.loRep = loBest->loCollider;
     c.hiRep = hiBest->hiCollider;
-    c.loRepRef = c.loRep;
-    c.hiRepRef = c.hiRep;
     c.loRepOwner = loBest->loOwner;
     c.hiRepOwner = hiBest->hiOwner;
     c.count = static_cast<int>(end - begin);
     return c;
+}
+
+// The weak references to a contact's representatives, taken over from what it was at the last
+// step when the representative is the same one: most contacts last many steps, and taking a new
+// reference costs a shared count.
+void PhysicsSystem::TakeRepRefs(Contact& contact, Contact* before) {
+    if (before && before->loRepRef.get() == contact.loRep) {
+        contact.loRepRef = std::move(before->loRepRef);
+    } else {
+        contact.loRepRef = contact.loRep;
+    }
+    if (before && before->hiRepRef.get() == contact.hiRep) {
+        contact.hiRepRef = std::move(before->hiRepRef);
+    } else {
+        contact.hiRepRef = contact.hiRep;
+    }
 }
 
 std::vector<PhysicsSystem::Event> PhysicsSystem::Diff() {
@@ -198,11 +230,13 @@ std::vector<PhysicsSystem::Event> PhysicsSystem::Diff() {
             const Contact& gone = contacts_[o++];
             if (gone.heardLo || gone.heardHi) exits.push_back({false, gone, gone.loBody, gone.hiBody});
         } else if (newOnly) {
-            const Contact& fresh = newContacts_[n++];
+            Contact& fresh = newContacts_[n++];
+            TakeRepRefs(fresh, nullptr);
             enters.push_back({true, fresh, fresh.loBody, fresh.hiBody});
         } else {
             Contact& kept = newContacts_[n++];
-            const Contact& before = contacts_[o++];
+            Contact& before = contacts_[o++];
+            TakeRepRefs(kept, &before);
             kept.heardLo = before.heardLo;
             kept.heardHi = before.heardHi;
             if (!kept.heardLo && !kept.heardHi) enters.push_back({true, kept, kept.loBody, kept.hiBody});
@@ -327,6 +361,7 @@ void PhysicsSystem::DropShapes(Pred dropped) {
         while (end != shapes_.end() && end->lo == lo && end->hi == hi) ++end;
         if (begin == end) continue;
         Contact fresh = MakeContact(&*begin, &*begin + (end - begin));
+        TakeRepRefs(fresh, c);
         fresh.heardLo = c->heardLo;
         fresh.heardHi = c->heardHi;
         *c = std::move(fresh);

@@ -21,9 +21,11 @@
 // What it assumes: objects are moved by setting their transforms; nothing here moves them.
 // Its data: the colliders enabled on active objects, and, from the last step, the overlapping
 // shape pairs and the object pairs in contact. The broadphase is a hashed uniform grid for the
-// colliders with a body, rebuilt every step, and a second one for those without, rebuilt only when
-// one of them changes (its transform or a parent's, its shape values, its trigger flag, its
-// registration, or any Rigidbody); those are checked each step without computing world shapes.
+// colliders with a body, rebuilt every step in which one of them is a trigger, and a second one for
+// those without, rebuilt only when one of them changes (its transform or a parent's, its shape
+// values, its trigger flag, its registration, or any Rigidbody); those are checked each step
+// without computing world shapes. A collider with a body keeps its world shape while its
+// transform and shape values stay the same.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -118,6 +120,7 @@ private:
     bool GatherMoving();
     void FindShapePairs();
     static Contact MakeContact(const ShapePair* begin, const ShapePair* end);
+    static void TakeRepRefs(Contact& contact, Contact* before);
     std::vector<Event> Diff();
     template <class Pred>
     void DropShapes(Pred dropped);
@@ -139,10 +142,21 @@ private:
     std::vector<RestingCheck> restingChecks_;
     std::vector<Proxy> resting_;  // colliders without a body, with a finite shape
     std::vector<Bounds> restingBoxes_;
+    // What a moving collider's shape was last computed from, with the result: a body that stands
+    // still costs no world-shape computation.
+    struct MovingCache {
+        uint64_t pose = 0;
+        std::array<float, 6> values{};
+        Rigidbody* rigidbody = nullptr;
+        Shape shape;
+        Bounds box;
+        bool known = false;
+    };
     std::vector<Collider*> movingColliders_;  // colliders with a body, as of the last rebuild
+    std::vector<MovingCache> movingCache_;    // one for each of movingColliders_
     std::vector<Proxy> proxies_;              // this step's moving colliders
     std::vector<Bounds> boxes_;
-    std::vector<char> moving_;
+    std::vector<char> movingTriggers_;  // which of this step's moving colliders are triggers
     std::vector<ShapePair> shapes_, newShapes_;
     std::vector<Contact> contacts_, newContacts_;  // sorted by (lo, hi)
     // Objects removed by callbacks while events are handed out; their memory lasts until the frame ends.

@@ -43,8 +43,9 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // Reaching these means the type does not override them: the world stops calling them.
+    virtual void OnUpdate() { updates_ = false; }
+    virtual void OnLateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -65,6 +66,8 @@ private:
     bool enableSent_ = false;  // OnEnable ran and OnDisable has not run since
     bool removed_ = false;
     bool isTransform_ = false;
+    bool updates_ = true;      // false once the type is known to do nothing in OnUpdate
+    bool lateUpdates_ = true;  // the same for OnLateUpdate
 };
 
 }  // namespace engine

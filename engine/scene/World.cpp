@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <typeinfo>
 
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+namespace {
+
+// The processor time this thread has used: a frame that took long on the clock but little here
+// was kept waiting by the machine.
+double ThreadCpuSeconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 World::World() : previous_(current_) {
     current_ = this;
@@ -51,6 +63,9 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 
 void World::OnComponentAdded(Component& component) {
     components_.push_back(&component);
+    updaters_.push_back(&component);
+    lateUpdaters_.push_back(&component);
+    unstarted_.push_back(&component);
     for (auto& [type, entry] : typeIndex_)
         if (entry.matches(&component)) entry.members.push_back(&component);
     if (!component.owner_->activeInHierarchy()) return;
@@ -217,6 +232,7 @@ void World::FlushDestroyed() {
             c->removed_ = true;
             c->EndLife();
             componentsDirty_ = true;
+            objectsLosingComponents_.push_back(c->owner_);
         }
         std::vector<GameObject*> objects;
         objects.swap(pendingDestroy_);
@@ -228,16 +244,20 @@ void World::FlushDestroyed() {
 void World::CompactComponents() {
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->removed_; });
+    CompactHookLists();
     for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     std::erase(objects_, nullptr);
-    for (auto& object : objects_) {
+    // Objects removed whole take their components with them; only those that lost a component
+    // and stay need their lists trimmed.
+    for (GameObject* object : objectsLosingComponents_) {
         auto& list = object->components_;
         for (auto& c : list) {
-            if (c->removed_) componentGraveyard_.push_back(std::move(c));
+            if (c && c->removed_) componentGraveyard_.push_back(std::move(c));
         }
         std::erase(list, nullptr);
     }
+    objectsLosingComponents_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
 }
@@ -277,15 +297,24 @@ std::vector<GameObject*> World::Roots() const {
     return roots;
 }
 
+void World::CompactHookLists() {
+    std::erase_if(updaters_, [](Component* c) { return c->removed_ || !c->updates_; });
+    std::erase_if(lateUpdaters_, [](Component* c) { return c->removed_ || !c->lateUpdates_; });
+    std::erase_if(unstarted_, [](Component* c) { return c->removed_ || c->started_; });
+}
+
 void World::RunStarts() {
     // Components enabled during a start hook start in the same pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    bool startedAny = false;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->removed_ || c->started_ || !c->created_ || !c->enabled_ || c->owner_->destroyed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         c->started_ = true;
+        startedAny = true;
         c->OnStart();
     }
+    if (startedAny) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void World::StepSystems(Phase phase) {
@@ -305,21 +334,27 @@ void World::StepSystems(Phase phase) {
 }
 
 void World::UpdateAll() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+    bool idleFound = false;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || !c->updates_ || c->owner_->destroyed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         c->OnUpdate();
+        idleFound |= !c->updates_;
     }
+    if (idleFound) std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
 }
 
 void World::LateUpdateAll() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || c->owner_->destroyed_) continue;
+    bool idleFound = false;
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->removed_ || !c->started_ || !c->enabled_ || !c->lateUpdates_ || c->owner_->destroyed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         c->OnLateUpdate();
+        idleFound |= !c->lateUpdates_;
     }
+    if (idleFound) std::erase_if(lateUpdaters_, [](Component* c) { return !c->lateUpdates_; });
 }
 
 void World::Step(float dt) {
@@ -348,6 +383,7 @@ void World::TimedStep(float /*dt*/) {
     StageRecorder& recorder = *stageRecorder_;
     using Clock = std::chrono::steady_clock;
     const auto frameStart = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     recorder.BeginFrame();
     auto timed = [&](const char* stage, auto&& run) {
         const auto start = Clock::now();
@@ -365,7 +401,7 @@ void World::TimedStep(float /*dt*/) {
     timed("late update", [&] { LateUpdateAll(); });
     timed("destroy", [&] { FlushDestroyed(); });
     const std::chrono::duration<double> frame = Clock::now() - frameStart;
-    recorder.EndFrame(frame.count());
+    recorder.EndFrame(frame.count(), ThreadCpuSeconds() - cpuStart);
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -395,6 +431,7 @@ void World::UnloadCurrentScene() {
     FlushDestroyed();
     CompactComponents();
     ++currentScene_;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloaded();
 }
 
 }  // namespace engine

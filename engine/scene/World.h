@@ -38,6 +38,8 @@ public:
     // Told when an object is removed, before its components are torn down, so the system drops
     // what it keeps of it.
     virtual void OnObjectRemoved(GameObject& /*object*/) {}
+    // Told once a scene was unloaded: its objects are gone, those marked to survive remain.
+    virtual void OnSceneUnloaded() {}
 };
 
 class World {
@@ -126,6 +128,7 @@ private:
     void UpdateAll();
     void LateUpdateAll();
     void CompactComponents();
+    void CompactHookLists();
 
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;
@@ -135,6 +138,11 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;  // creation order; removed ones are null until compacted
+    // The same order, only those that may still need the hook: components whose type does not
+    // override OnUpdate or OnLateUpdate, and those started, leave these lists.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> unstarted_;
     // Lookups by type: per type asked for, its components in creation order, kept up to date as
     // components come and go, so a lookup costs what it finds rather than a scan of the world.
     struct TypeIndexEntry {
@@ -147,6 +155,7 @@ private:
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentRemovals_;
+    std::vector<GameObject*> objectsLosingComponents_;  // since the last compaction; may repeat
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     StageRecorder* stageRecorder_ = nullptr;
     RoutineScheduler routines_;

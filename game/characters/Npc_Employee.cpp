@@ -365,12 +365,20 @@ void Npc_Employee::CheckStay() {
     } else {
         stayTimer = 0;
         lastPosition = here;
+        stayReported_ = false;
     }
     if (stayTimer < stayTimeThreshold) return;
-    std::ostringstream line;
-    line << "目标已在同一位置停留超过" << stayTimeThreshold << "秒！";
-    engine::Log::Info(line.str());
-    // A fresh count from here: the worker is released once per stay, not on every frame after.
+    // One line per stay: a worker waiting at a full machine or with no work stands on one spot
+    // for minutes and is released every 5 s, which used to write a line each time (thousands an
+    // hour in a busy scene, for one and the same wait).
+    if (!stayReported_) {
+        std::ostringstream line;
+        line << "目标已在同一位置停留超过" << stayTimeThreshold << "秒！";
+        engine::Log::Info(line.str());
+        stayReported_ = true;
+    }
+    // A fresh count from here: the worker is released once per 5 s of the stay, not on every
+    // frame after.
     stayTimer = 0;
     lastPosition = here;
     StopAllRoutines();

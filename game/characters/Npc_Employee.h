@@ -115,4 +115,5 @@ private:
 
     bool speedRegistered_ = false;
     std::optional<engine::Vector3> stepAwayPoint_;
+    bool stayReported_ = false;  // the stuck line was written for the current stay
 };

@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/characters/Cashier.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/RoleManager.h"
@@ -125,6 +126,8 @@ void EmployItem::Unlock(bool /*AddUserData*/) {
     if (CurrLevel >= GlobalConfig::CashierLevelMax) return;
     if (CurrLevel == 0 && !Cashier) HireCashier();
     ++CurrLevel;
+    // A level bought is a purchase: it chimes like every other.
+    AudioManager::Instance().PlayEffect("Effect_Buy", false);
     RefreshCashierSpeed();
     RefreshLevel();
     UserDataManager::Instance().AddEmployee(EmployItemId - 1, 1);

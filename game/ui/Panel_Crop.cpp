@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/audio/AudioManager.h"
 #include "game/config/ConfCropData.h"
 #include "game/config/ConfigManager.h"
 #include "game/data/UserDataManager.h"
@@ -24,6 +25,7 @@ void Panel_Crop::Init(const std::any& data) {
 }
 
 void Panel_Crop::Select(CropCreateItem& row) {
+    AudioManager::Instance().PlayEffect("Effect_Button");
     selectCropCreateItem = &row;
     for (auto& each : cropCreateItems)
         if (CropCreateItem* item = each.get()) item->SetSelectStatu(item == &row);
@@ -38,6 +40,7 @@ void Panel_Crop::Confirm() {
     const ConfCropData crop = row->currConfCropData;
     auto& data = UserDataManager::Instance();
     if (data.GetCoin() < crop.CostCoin) return;
+    AudioManager::Instance().PlayEffect("Effect_Buy");
     data.SubCoin(crop.CostCoin);
     UIManager::Instance().RefreshCoinText();
     plot->StartPlanting(crop);

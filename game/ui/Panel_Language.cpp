@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/audio/AudioManager.h"
 #include "game/ui/Item_Language.h"
 #include "game/ui/Panel_Setting.h"
 
@@ -23,6 +24,7 @@ void Panel_Language::Picked(Item_Language& picked) {
 }
 
 void Panel_Language::CloseToSetting() {
+    AudioManager::Instance().PlayEffect("Effect_Button");
     gameObject().SetActive(false);
     if (::Panel_Setting* settings = Panel_Setting.get()) settings->Init();
 }

@@ -68,21 +68,23 @@ Blob Find(const Picture& p, int x0, int y0, int x1, int y1, Test test) {
     return blob;
 }
 
-// The farmer's shirt, found near the middle of the screen, with the hat's red band above it.
-void ExpectFarmerUprightAtTheCentre(const Picture& p, const std::string& what) {
+// The farmer's shirt, found near the middle of the screen, with the hat's red band above it. `size`
+// is how large the farmer shows against a landscape window (a portrait one shows it smaller).
+void ExpectFarmerUprightAtTheCentre(const Picture& p, const std::string& what, double size = 1) {
     const int cx = p.width / 2, cy = p.height / 2;
     const Blob shirt = Find(p, cx - 160, cy - 160, cx + 160, cy + 160,
                             [](int r, int g, int b) { return b > 120 && r < 110 && b > g + 50; });
-    ASSERT_GT(shirt.count, 150) << what << ": the farmer is in view";
+    ASSERT_GT(shirt.count, 150 * size * size) << what << ": the farmer is in view";
     EXPECT_NEAR(shirt.x, cx, p.width * 0.08) << what;
     EXPECT_NEAR(shirt.y, cy, p.height * 0.15) << what;
+    const int reach = static_cast<int>(90 * size), side = static_cast<int>(40 * size);
     const Blob band =
-        Find(p, static_cast<int>(shirt.x) - 40, static_cast<int>(shirt.y) - 90, static_cast<int>(shirt.x) + 40,
+        Find(p, static_cast<int>(shirt.x) - side, static_cast<int>(shirt.y) - reach, static_cast<int>(shirt.x) + side,
              static_cast<int>(shirt.y), [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; });
-    ASSERT_GT(band.count, 10) << what << ": the hat is on the head";
-    EXPECT_LT(band.y, shirt.y - 20) << what << ": the head is above the body";
+    ASSERT_GT(band.count, 10 * size * size) << what << ": the hat is on the head";
+    EXPECT_LT(band.y, shirt.y - 20 * size) << what << ": the head is above the body";
     // Upright: the head is straight over the body; leaning 15 degrees would shift it sideways.
-    EXPECT_NEAR(band.x, shirt.x, 6) << what;
+    EXPECT_NEAR(band.x, shirt.x, 6 * size) << what;
 }
 
 std::string CoinText(const nlohmann::json& objects) {
@@ -143,6 +145,16 @@ TEST_F(LooksWindowTest, WalkingIntoTheWelcomeCoinsChangesTheCounterOnScreen) {
         for (int x = 60; x < 200; ++x)
             if (first.at(x, y) != collected.at(x, y)) ++changed;
     EXPECT_GT(changed, 50) << "the counter's digits were redrawn";
+}
+
+// An upright screen moves the camera back to show the same width of the world: the farmer shows
+// smaller, but still upright at the centre.
+TEST_F(LooksWindowTest, OnAnUprightScreenTheFarmerStaysUprightAtTheCentre) {
+    if (Run("portrait", "--portrait", 240).is_null()) GTEST_SKIP() << "this build has no window";
+    const Picture portrait = Load(dir.path() / "portrait.png");
+    ASSERT_TRUE(portrait.pixels);
+    ASSERT_LT(portrait.width, portrait.height) << "the window stands upright";
+    ExpectFarmerUprightAtTheCentre(portrait, "portrait", 0.55);
 }
 
 TEST_F(LooksWindowTest, WithTheFullCrowdTheFarmerStaysInViewAndUpright) {

@@ -164,6 +164,30 @@ TEST(ShippedModelsTest, EveryModelLoadsAndCharactersHaveTheirLimbs) {
     }
 }
 
+// A look naming a model that is not shipped would quietly draw its fallback primitive: every
+// model the shipped scenes and templates name loads.
+TEST(ShippedModelsTest, EveryModelALookNamesLoads) {
+    desktop::ModelLibrary library;
+    std::set<std::string> named;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& value) {
+        if (value.is_object()) {
+            if (const auto look = value.find("look"); look != value.end() && look->is_object())
+                if (const auto model = look->find("model"); model != look->end() && model->is_string())
+                    named.insert(model->get<std::string>());
+            for (const auto& [key, child] : value.items()) visit(child);
+        } else if (value.is_array()) {
+            for (const auto& child : value) visit(child);
+        }
+    };
+    for (const char* folder : {"Scenes", "Templates"})
+        for (const auto& entry : fs::directory_iterator(engine::Resources::ContentRoot() / folder))
+            if (entry.path().extension() == ".json")
+                visit(nlohmann::json::parse(
+                    engine::Resources::LoadText(std::string(folder) + "/" + entry.path().stem().string())));
+    EXPECT_GT(named.size(), 40u) << "the looks name their models";
+    for (const std::string& name : named) EXPECT_NE(library.Find(name), nullptr) << name;
+}
+
 // ---- poses ----------------------------------------------------------------------------------
 
 struct Heading {

@@ -72,6 +72,40 @@ TEST_F(SceneTest, FrameRunsItsPhasesInTheDocumentedOrder) {
     EXPECT_EQ(log, last) << "a destroyed object gets no more updates and is removed at the end of the frame";
 }
 
+// Components whose type has no OnUpdate or OnLateUpdate stop being visited; the others keep
+// their creation order, those added later and those started late included.
+TEST_F(SceneTest, UpdatesKeepCreationOrderWhenIdleComponentsAreLeftOut) {
+    class Idle : public Component {};
+    class Spawner : public Component {
+    public:
+        void OnUpdate() override {
+            if (spawned) return;
+            spawned = true;
+            gameObject().world().CreateObject("late").AddComponent<Recorder>().id = "late";
+        }
+        bool spawned = false;
+    };
+    World world;
+    GameObject& a = world.CreateObject("a");
+    a.AddComponent<Idle>();
+    a.AddComponent<Recorder>().id = "a";
+    a.AddComponent<Spawner>();
+    GameObject& b = world.CreateObject("b");
+    Recorder& sleeper = b.AddComponent<Recorder>();
+    sleeper.id = "b";
+    sleeper.SetEnabled(false);
+    b.AddComponent<Idle>();
+    world.CreateObject("c").AddComponent<Recorder>().id = "c";
+    world.Step(0.1f);
+    world.Step(0.1f);
+    log.clear();
+    sleeper.SetEnabled(true);
+    world.Step(0.1f);
+    const std::vector<std::string> expected = {"b.enable",    "b.start", "a.update", "b.update", "c.update",
+                                               "late.update", "a.late",  "b.late",   "c.late",   "late.late"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(SceneTest, LifecycleHooksFollowActivationAndDestruction) {
     World world;
     GameObject& parent = world.CreateObject("parent");

@@ -118,4 +118,27 @@ TEST(NavDeferredUpdateTest, BakeAndTurningTheModeOffLandAPendingUpdateAtOnce) {
     }
 }
 
+TEST(NavDeferredUpdateTest, AfterASceneIsUnloadedItsGroundNoLongerAnswersAndTheNextSceneIsBuiltAtOnce) {
+    NavTestWorld w;
+    w.nav().SetDeferredUpdates(true);
+    w.Ground({0, 0, 0}, kFloorSize);
+    ASSERT_NEAR(w.nav().CalculatePath(kFrom, kTo).Length(), kStraight, 0.01f);
+    Wall(w);
+    w.Steps(1);
+    ASSERT_TRUE(w.nav().updatePending());
+
+    w.world.UnloadCurrentScene();
+    EXPECT_FALSE(w.nav().updatePending()) << "the old scene's change is dropped";
+    EXPECT_FALSE(w.nav().SamplePosition(kFrom, 0.5f).has_value()) << "the old ground is gone";
+
+    const Vector3 offset{100, 0, 0};
+    w.Ground(offset, kFloorSize);
+    EXPECT_NEAR(w.nav().CalculatePath(kFrom + offset, kTo + offset).Length(), kStraight, 0.01f)
+        << "the new ground answers on its first query";
+    EXPECT_FALSE(w.nav().SamplePosition(kFrom, 0.5f).has_value());
+    w.Steps(NavMeshSystem::kDeferredUpdateFrames + 1);
+    EXPECT_FALSE(w.nav().updatePending());
+    EXPECT_NEAR(w.nav().CalculatePath(kFrom + offset, kTo + offset).Length(), kStraight, 0.01f);
+}
+
 }  // namespace

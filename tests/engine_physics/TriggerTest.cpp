@@ -491,3 +491,67 @@ INSTANTIATE_TEST_SUITE_P(Changes, RestingVolumeTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// A body that stood still changes in one way: its cached shape must give way at the next step.
+// The pad is a resting volume or, with a body of its own, a moving trigger.
+struct StillBodyChange {
+    const char* name;
+    bool padHasBody;
+    Vector3 walkerAt;  // where its parent, the carrier, holds it
+    std::function<void(GameObject& carrier, GameObject& walker)> change;
+    Lines heard;
+};
+
+std::ostream& operator<<(std::ostream& out, const StillBodyChange& c) { return out << c.name; }
+
+class StillBodyTest : public PhysicsWorldTest, public ::testing::WithParamInterface<StillBodyChange> {};
+
+TEST_P(StillBodyTest, ItsContactsFollowAtTheNextStep) {
+    GameObject& pad = Volume("Pad", {0, 0, 0});
+    if (GetParam().padHasBody) pad.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& carrier = world.CreateObject("Carrier");
+    carrier.transform().SetPosition(GetParam().walkerAt);
+    GameObject& walker = Body("Walker", GetParam().walkerAt);
+    walker.transform().SetParent(&carrier.transform());
+    for (int i = 0; i < 3; ++i) world.Step(kStep);
+    Take();
+    GetParam().change(carrier, walker);
+    EXPECT_EQ(StepAndTake(), GetParam().heard);
+    EXPECT_EQ(StepAndTake(), Lines{}) << "said once";
+}
+
+std::vector<StillBodyChange> StillBodyChanges() {
+    const auto moveCarrier = [](GameObject& carrier, GameObject&) { carrier.transform().SetPosition({0, 0, 0}); };
+    const auto resize = [](GameObject&, GameObject& walker) { walker.GetComponent<BoxCollider>()->size = {12, 1, 12}; };
+    const auto recentre = [](GameObject&, GameObject& walker) {
+        walker.GetComponent<BoxCollider>()->center = {-5, 0, 0};
+    };
+    const auto scaleCarrier = [](GameObject& carrier, GameObject&) { carrier.transform().SetLocalScale({12, 1, 12}); };
+    std::vector<StillBodyChange> changes;
+    for (const bool padHasBody : {false, true}) {
+        const bool b = padHasBody;
+        changes.push_back(
+            {b ? "MovedWithItsParentIntoAMovingTrigger" : "MovedWithItsParent", b, {5, 0, 0}, moveCarrier, kEnter});
+        changes.push_back({b ? "ResizedIntoAMovingTrigger" : "Resized", b, {5, 0, 0}, resize, kEnter});
+        changes.push_back({b ? "RecentredIntoAMovingTrigger" : "Recentred", b, {5, 0, 0}, recentre, kEnter});
+        changes.push_back(
+            {b ? "ScaledWithItsParentIntoAMovingTrigger" : "ScaledWithItsParent", b, {5, 0, 0}, scaleCarrier, kEnter});
+        changes.push_back({b ? "MovedWithItsParentOutOfAMovingTrigger" : "MovedWithItsParentOut",
+                           b,
+                           {0, 0, 0},
+                           [](GameObject& carrier, GameObject&) {
+                               carrier.transform().SetPosition({9, 0, 0});
+                           },
+                           kExit});
+    }
+    return changes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillBodyTest, ::testing::ValuesIn(StillBodyChanges()),
+                         [](const ::testing::TestParamInfo<StillBodyChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -60,9 +60,11 @@ TEST_F(HirePadTest, PayingTheLastLevelHidesThePadForGood) {
     StoreLevel(3);
     EmployItem& pad = DeskWithPad();
     desk->Unlock();
+    EXPECT_EQ(Plays("Effect_Buy"), 0) << "a restored cashier is no purchase";
     SetCoins(1000);
     Pay(pad, 7);
     EXPECT_EQ(pad.CurrLevel, 4);
+    EXPECT_EQ(Plays("Effect_Buy"), 1) << "the level bought chimes once";
     EXPECT_EQ(UserDataManager::Instance().GetEmployee(0), 4);
     EXPECT_EQ(pad.Cashier->waitTime, 2);
     EXPECT_FALSE(pad.gameObject().activeSelf());

@@ -238,8 +238,9 @@ TEST_F(WorkerTest, APlaceFreedAfterTheWorkerCameInIsStockedOnArrival) {
     EXPECT_FALSE(log.Contains("目标已在同一位置停留超过5秒！"));
 }
 
-// The check used to fire on every frame after the first 5 s, because its timer was never reset.
-TEST_F(WorkerTest, StandingStillFiveSecondsReleasesTheWorkerOncePerFiveSeconds) {
+// The check used to fire on every frame after the first 5 s, because its timer was never reset;
+// then on every 5 s of one long wait. It releases the worker every 5 s and says so once per stay.
+TEST_F(WorkerTest, StandingStillReleasesTheWorkerEveryFiveSecondsAndWritesOneLinePerStay) {
     Areas();
     Npc_Employee& worker = Worker(1, {2, 0, 2});
     Frames(1);  // the stuck check notes where the worker stands
@@ -259,8 +260,16 @@ TEST_F(WorkerTest, StandingStillFiveSecondsReleasesTheWorkerOncePerFiveSeconds) 
     EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None);
     worker.employeeStatu = EmployeeStatu::SendFruiting;
     Frames(10);
-    EXPECT_EQ(lines(), 1) << "the timer starts again";
+    EXPECT_EQ(worker.employeeStatu, EmployeeStatu::SendFruiting) << "the timer starts again";
     Frames(60 * 5 - 10);
+    EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None) << "released again after 5 more seconds";
+    EXPECT_EQ(lines(), 1) << "the same stay is not reported twice";
+
+    // Moved on and stuck again: a new stay, a new line.
+    worker.transform().SetPosition({4, 0, 2});
+    Frames(1);
+    worker.employeeStatu = EmployeeStatu::SendFruiting;
+    Frames(60 * 5 + 1);
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(worker.employeeStatu, EmployeeStatu::None);
 }

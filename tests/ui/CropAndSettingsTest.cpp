@@ -36,7 +36,9 @@ TEST_F(CropPanelTest, AChoiceSurvivesClosingAndConfirmsOnTheNextOpening) {
     EXPECT_FALSE(Interactable("cropConfirm")) << "nothing chosen yet";
     EXPECT_EQ(TextOf("cropRow2Cost"), "20");
     EXPECT_EQ(TextOf("cropRow2Time"), "00:04");
+    const int64_t clicks = Plays("Effect_Button");
     Tap("cropRow2");
+    EXPECT_EQ(Plays("Effect_Button"), clicks + 1) << "choosing a row clicks";
     EXPECT_TRUE(Shown("cropRow2Select"));
     EXPECT_FALSE(Shown("cropRow1Select"));
     Tap("panelCropClose");
@@ -44,8 +46,10 @@ TEST_F(CropPanelTest, AChoiceSurvivesClosingAndConfirmsOnTheNextOpening) {
     ui->ShowCropUI(std::any(plot));
     EXPECT_FALSE(Shown("cropRow2Select")) << "highlights start hidden";
     ASSERT_TRUE(Interactable("cropConfirm"));
+    const int64_t buys = Plays("Effect_Buy");
     Tap("cropConfirm");
     EXPECT_EQ(Data().GetCoin(), 0) << "a balance equal to the price is enough";
+    EXPECT_EQ(Plays("Effect_Buy"), buys + 1) << "the planting bought chimes";
     EXPECT_EQ(plot->currPlantCropData.ID, 2);
     EXPECT_FALSE(Shown("Panel_Crop"));
 }
@@ -147,7 +151,9 @@ TEST_F(SettingsPanelTest, APickedLanguageChangesEveryLabelAndIsStored) {
 
 TEST_F(SettingsPanelTest, TheBackgroundLeadsBackToTheSettingsAndTheCloseButtonDoesNot) {
     Tap("settingLanguage");
+    const int64_t clicks = Plays("Effect_Button");
     Tap("panelLanguageDim");
+    EXPECT_EQ(Plays("Effect_Button"), clicks + 1) << "closing by the background clicks like any close";
     EXPECT_FALSE(Shown("Panel_Language"));
     EXPECT_TRUE(Shown("Panel_Setting"));
     Tap("settingLanguage");

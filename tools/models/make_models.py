@@ -27,7 +27,8 @@ PALETTE = {
     "chicken": "#fafafa", "beak": "#f2a93b", "comb": "#e53935", "glass": "#cfe8f5", "blue": "#4f86c6",
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
-    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8",
+    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "office_floor": "#cfd8dc", "grass_light": "#a8d672",
+    "apple": "#a5cf3a",
 }
 
 _materials = {}
@@ -323,12 +324,6 @@ def strawberry_unit(p):
     p.cyl(0.1, 0.03, (0, 0.26, 0), "leaf", segments=6)
 
 
-def sunflower_unit(p):
-    p.cyl(0.015, 0.3, (0, 0.15, 0), "leaf_dark", segments=5)
-    p.cyl(0.16, 0.03, (0, 0.34, 0), "sunflower", segments=10, axis="z")
-    p.cyl(0.07, 0.04, (0, 0.34, 0.01), "wood_dark", segments=8, axis="z")
-
-
 def milk_unit(parts):
     p = Part("Bottle")
     p.cyl(0.12, 0.3, (0, 0.15, 0), "milk", segments=10)
@@ -534,7 +529,7 @@ def ketchup_press(parts):
 
 
 def apple_unit(p):
-    p.ball(0.15, (0, 0.15, 0), "tomato", scale=(1, 0.9, 1), detail=2)
+    p.ball(0.15, (0, 0.15, 0), "apple", scale=(1, 0.9, 1), detail=2)
     p.cyl(0.015, 0.08, (0, 0.31, 0), "wood_dark", segments=4)
     p.box((0.1, 0.02, 0.05), (0.05, 0.33, 0), "leaf", rot=("z", -20))
 
@@ -745,6 +740,90 @@ def tree(parts):
     parts.append(p)
 
 
+def path_tile(parts):
+    """A 2 x 2 slab of the sandy path with a few flat stones; laid in rows along the farm's lanes.
+    It reaches below the ground, so it casts no blob."""
+    p = Part("Path")
+    p.box((2.0, 0.09, 2.0), (0, -0.02, 0), "sand", bevel=0.03)
+    for x, z, w, d in ((-0.5, -0.55, 0.34, 0.26), (0.45, -0.2, 0.26, 0.22), (-0.2, 0.5, 0.3, 0.24),
+                       (0.6, 0.65, 0.2, 0.18)):
+        p.box((w, 0.03, d), (x, 0.03, z), "pebble", bevel=0.01)
+    parts.append(p)
+
+
+def grass_patch(parts):
+    """A lighter patch of grass with a few tufts, scattered over the ground so it is not one flat
+    green."""
+    p = Part("Patch")
+    # Reaching below the ground, so it casts no blob.
+    p.cyl(0.9, 0.12, (0, -0.05, 0), "grass_light", segments=7)
+    p.cyl(0.55, 0.12, (0.7, -0.05, 0.35), "grass_light", segments=6)
+    for x, z in ((-0.3, 0.2), (0.2, -0.35), (0.75, 0.45), (-0.55, -0.3)):
+        p.cyl(0.06, 0.16, (x, 0.08, z), "grass_light", segments=3, radius_top=0.0)
+    parts.append(p)
+
+
+def lamp(parts):
+    """A street lamp for the customers' street."""
+    p = Part("Lamp")
+    p.box((0.34, 0.12, 0.34), (0, 0.06, 0), "metal_dark", bevel=0.03)
+    p.cyl(0.06, 2.5, (0, 1.3, 0), "metal_dark", segments=6)
+    p.box((0.44, 0.08, 0.44), (0, 2.92, 0), "metal_dark", bevel=0.03)
+    p.box((0.32, 0.36, 0.32), (0, 2.7, 0), "lamp", bevel=0.05)
+    parts.append(p)
+
+
+def bush(parts):
+    p = Part("Bush")
+    p.ball(0.45, (0, 0.32, 0), "leaf", scale=(1.2, 0.8, 1.0), detail=1)
+    p.ball(0.32, (0.35, 0.3, 0.15), "leaf_dark", detail=1)
+    parts.append(p)
+
+
+def crate(parts):
+    p = Part("Crate")
+    p.box((0.8, 0.7, 0.8), (0, 0.35, 0), "wood", bevel=0.04)
+    p.box((0.86, 0.1, 0.86), (0, 0.66, 0), "wood", bevel=0.03)
+    p.box((0.86, 0.1, 0.86), (0, 0.06, 0), "wood", bevel=0.03)
+    parts.append(p)
+
+
+def barrel(parts):
+    p = Part("Barrel")
+    p.cyl(0.34, 0.9, (0, 0.45, 0), "wood", segments=10)
+    p.cyl(0.36, 0.07, (0, 0.2, 0), "wood_dark", segments=10)
+    p.cyl(0.36, 0.07, (0, 0.72, 0), "wood_dark", segments=10)
+    parts.append(p)
+
+
+def mat(parts):
+    """A tray things are put down on (coins paid, milk bottles): a low wooden frame round a mat in
+    the look's colour."""
+    p = Part("Mat")
+    p.box((1.3, 0.05, 1.1), (0, 0.0, 0), "wood", bevel=0.03)
+    p.box((1.1, 0.05, 0.9), (0, 0.02, 0), "tint", bevel=0.02)
+    parts.append(p)
+
+
+def office(parts):
+    """The staff office, 5 x 4 around its centre: a grey floor, back (+z) and side (+x) walls with
+    a green sign, a desk and a pin board; open to the camera's side."""
+    p = Part("Office")
+    p.box((5.0, 0.1, 4.0), (0, -0.03, 0), "office_floor", bevel=0.02)
+    p.box((5.0, 1.2, 0.2), (0, 0.6, 2.0), "wall", bevel=0.04)
+    p.box((0.2, 1.2, 4.0), (2.5, 0.6, 0), "wall", bevel=0.04)
+    p.box((5.1, 0.1, 0.3), (0, 1.24, 2.0), "green", bevel=0.03)
+    p.box((0.3, 0.1, 4.1), (2.5, 1.24, 0), "green", bevel=0.03)
+    p.box((2.4, 0.6, 0.12), (0, 1.75, 2.05), "green", bevel=0.05)
+    p.box((0.12, 1.1, 0.12), (-0.9, 1.4, 2.05), "wood_dark")
+    p.box((0.12, 1.1, 0.12), (0.9, 1.4, 2.05), "wood_dark")
+    p.box((1.4, 0.08, 0.7), (-1.4, 0.75, 1.35), "wood", bevel=0.02)
+    for x in (-2.0, -0.8):
+        p.box((0.08, 0.72, 0.6), (x, 0.37, 1.35), "wood_dark")
+    p.box((0.08, 0.62, 1.2), (2.38, 0.78, -0.6), "wood", bevel=0.02)
+    parts.append(p)
+
+
 # A shop room as the game scene lays it out: 13 wide (x) by 12 deep (z) around its centre, the
 # street side (-x) with a 3.6 wide door gap centred 3 from the south wall. The camera looks in from
 # the south-west, so the walls on that side stay low (characters and shelves show over them) and
@@ -788,27 +867,26 @@ def shop(parts):
                     (x1, z1, SHOP_TALL + 0.2)):
         p.box((0.44, h, 0.44), (x, h / 2, z), "wall", bevel=0.06)
         p.box((0.52, 0.12, 0.52), (x, h + 0.06, z), "tint", bevel=0.04)
+    shop_front(p, x0, SHOP_DOOR_Z)
     parts.append(p)
 
 
-def shop_front(parts):
-    """The shop's street face around its door gap (across z, the street towards -x): two pillars,
-    the sign board in the room's colour and a short striped awning, high enough over the door that
-    the camera still sees who walks through it."""
-    p = Part("Front")
+def shop_front(p, x, z):
+    """The shop's street face around its door gap (across z at (x, z), the street towards -x): two
+    pillars, the sign board in the room's colour and a short striped awning, high enough over the
+    door that the camera still sees who walks through it."""
     half = SHOP_DOOR_GAP / 2
-    for z in (-half - 0.22, half + 0.22):
+    for dz in (-half - 0.22, half + 0.22):
         # From just below the ground: the front casts no blob across the street.
-        p.box((0.44, 3.1, 0.44), (0, 1.45, z), "wall", bevel=0.06)
-        p.box((0.52, 0.12, 0.52), (0, 3.06, z), "tint", bevel=0.04)
-    p.box((0.3, 0.95, SHOP_DOOR_GAP + 1.3), (-0.05, 2.75, 0), "white", bevel=0.06)
-    p.box((0.34, 0.75, SHOP_DOOR_GAP + 1.1), (-0.07, 2.75, 0), "tint", bevel=0.05)
+        p.box((0.44, 3.1, 0.44), (x, 1.45, z + dz), "wall", bevel=0.06)
+        p.box((0.52, 0.12, 0.52), (x, 3.06, z + dz), "tint", bevel=0.04)
+    p.box((0.3, 0.95, SHOP_DOOR_GAP + 1.3), (x - 0.05, 2.75, z), "white", bevel=0.06)
+    p.box((0.34, 0.75, SHOP_DOOR_GAP + 1.1), (x - 0.07, 2.75, z), "tint", bevel=0.05)
     stripes = 6
     width = SHOP_DOOR_GAP / stripes
     for i in range(stripes):
-        z = -half + width / 2 + i * width
-        p.box((0.55, 0.05, width), (-0.38, 2.3, z), "tint" if i % 2 == 0 else "white", rot=("z", 25))
-    parts.append(p)
+        dz = -half + width / 2 + i * width
+        p.box((0.55, 0.05, width), (x - 0.38, 2.3, z + dz), "tint" if i % 2 == 0 else "white", rot=("z", 25))
 
 
 def shop_door(parts):
@@ -816,9 +894,9 @@ def shop_door(parts):
     hung at its outer edge, so an open leaf shows as long as a shut one."""
     half = SHOP_DOOR_GAP / 2
     frame = Part("Frame")
-    frame.box((SHOP_DOOR_GAP, 0.14, 0.16), (0, 2.14, 0), "wood_dark")
+    frame.box((SHOP_DOOR_GAP, 0.14, 0.16), (0, 2.14, 0), "wood")
     # The sill reaches below the ground, so the doors cast no long blob across the doorway.
-    frame.box((SHOP_DOOR_GAP, 0.1, 0.3), (0, -0.03, 0), "wood_dark")
+    frame.box((SHOP_DOOR_GAP, 0.1, 0.3), (0, -0.03, 0), "wood")
     parts.append(frame)
     leaf = half - 0.05
     for name, x, sign in (("Door", -half, 1), ("Door.R", half, -1)):
@@ -836,8 +914,8 @@ MODELS = {
     "Cow": cow, "Chicken": chicken,
     "CropWheat": crop(wheat_unit), "CropCorn": crop(corn_unit), "CropCarrot": crop(carrot_unit),
     "CropTomato": crop(round_unit("tomato", 0.14)), "CropPotato": crop(round_unit("potato", 0.14, 0.75, "soil_dark")),
-    "CropStrawberry": crop(strawberry_unit), "CropPumpkin": crop(round_unit("pumpkin", 0.17, 0.75)),
-    "CropSunflower": crop(sunflower_unit), "Milk": milk_unit, "Egg": egg_unit, "Hay": grass_unit,
+    "CropStrawberry": crop(strawberry_unit),
+    "Milk": milk_unit, "Egg": egg_unit, "Hay": grass_unit,
     "Bread": single(bread), "Popcorn": single(popcorn), "Juice": single(juice),
     "Ketchup": single(jar("tomato")), "Fries": single(fries), "Jam": single(jar("strawberry", "red")),
     "Pie": single(pie), "Oil": single(jar("oil", "leaf_dark")), "Drumstick": single(drumstick),
@@ -848,7 +926,8 @@ MODELS = {
     "Lemonade": single(lemonade), "ShelfLong": shelf_long, "TableLong": table_long, "Padlock": padlock,
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
-    "Bubble": bubble, "Fence": fence, "Tree": tree, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop, "ShopFront": shop_front,
+    "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "GrassPatch": grass_patch, "Lamp": lamp, "Bush": bush,
+    "Crate": crate, "Barrel": barrel, "Mat": mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop,
     "ShopDoor": shop_door,
 }
 

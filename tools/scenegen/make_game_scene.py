@@ -5,7 +5,7 @@ The farm is described here as data: three sections of plots, pens and machines w
 street, four shop rooms east of it, and the guide that walks a new player from the first plot to
 the last pad. Pads are numbered in the order the guide presents them, so the config row is simply
 1..N. Run it after any change and commit its output; a test checks that the committed files are
-what this script writes.
+what this script writes, and that each crop's unit and product templates carry the crop's name.
 
     tools/scenegen/make_game_scene.py [--check] [--content DIR]
 """
@@ -21,11 +21,11 @@ PRODUCTS = [f"Product_{i}" for i in range(1, 12)]
 CROPS = {
     1: ("Wheat", "Bread", 1, "Mill", "#e6c35c"),
     2: ("Corn", "Popcorn", 2, "Popper", "#f2a93b"),
-    3: ("Tomato", "Ketchup", 13, "Ketchup press", "#f08a24"),
-    4: ("Apple", "Apple pie", 14, "Pie oven", "#e0402c"),
+    3: ("Tomato", "Ketchup", 13, "Ketchup press", "#e0402c"),
+    4: ("Apple", "Apple pie", 14, "Pie oven", "#a5cf3a"),
     5: ("Potato", "Fries", 15, "Fryer", "#b58a55"),
     6: ("Strawberry", "Jam", 16, "Jam pot", "#e0405a"),
-    7: ("Carrot", "Carrot cake", 17, "Cake oven", "#f28c28"),
+    7: ("Carrot", "Carrot cake", 17, "Cake oven", "#f08a24"),
     8: ("Lemon", "Lemonade", 18, "Juicer", "#f5d442"),
     9: ("Chicken", "Roast chicken", 3, "Grill", "#ffffff"),
     10: ("Milk", "Cheese", 4, "Dairy", "#f4f1e6"),
@@ -48,7 +48,8 @@ SHOP_WIDTH, SHOP_DEPTH = 13, 12
 SHOP_DOOR_Z, SHOP_DOOR_GAP = 3.0, 3.6  # door centre from the south wall, its width
 
 # Trees along the farm's west and south edges, clear of every item and path.
-TREES = [[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)]
+TREES = ([[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)] +
+         [[25, 0, z] for z in range(-12, 44, 6)] + [[x, 0, 43.5] for x in (-16, -10, -4)])
 
 # Hint keys of the language table.
 HINT = {
@@ -186,11 +187,18 @@ class Scene:
                                           "bIsAutoCreate": False}],
                              children=kids))
             self.sections[section]["crops"].append(sid)
-        # The fence model is one 2-unit section along x, stretched to each side's length.
-        fence = [node(f"{oid}Fence{i}", "Fence", p, rotation=[0, turn, 0], scale=[length / 2, 1, 1],
-                      look=look("box", WOOD, [2, 0.8, 0.1], model="Fence"))
-                 for i, (p, turn, length) in enumerate([([0, 0, -3.3], 0, 4.6), ([0, 0, 3.3], 0, 4.6),
-                                                        ([-2.3, 0, 0], 90, 6.6)])]
+        # The fence model is one 2-unit section along x: each side is a row of whole sections,
+        # stretched only the little it takes to close the side.
+        fence = []
+        for p, turn, length in [([0, 0, -3.3], 0, 4.6), ([0, 0, 3.3], 0, 4.6), ([-2.3, 0, 0], 90, 6.6)]:
+            count = max(1, round(length / 2))
+            step = length / count
+            along = [1, 0, 0] if turn == 0 else [0, 0, 1]
+            for k in range(count):
+                offset = (k - (count - 1) / 2) * step
+                fence.append(node(f"{oid}Fence{len(fence)}", "Fence", add(p, [a * offset for a in along]),
+                                  rotation=[0, turn, 0], scale=[step / 2, 1, 1],
+                                  look=look("box", WOOD, [2, 0.8, 0.1], model="Fence")))
         self.put(node(oid, "ChickenPen", pos,
                       components=[{"type": "ChickenItem", "ID": 9, "List_FruitItems": FRUITS,
                                    "List_ChickenSectionItems": [p["id"] for p in pens],
@@ -208,20 +216,31 @@ class Scene:
                              {"type": "GrassItem", "guideArrow": trough + "Arrow",
                               "Tranf_GrassPos": trough + "Grass"}],
                  children=[node(trough + "Grass", "GrassPos", [0, 0.45, 0]), arrow(trough)]),
-            node(milk, "MilkSpots", [-2.0, 0, 0], look=look("plane", "#dfe7ef", [1.6, 0.02, 2.0], "Milk"),
+            node(milk, "MilkSpots", [-2.0, 0, 0], look=look("", "#dfe7ef", [1.6, 0.02, 2.0], "Milk"),
                  components=[trigger([0, 0.5, 0], [1.6, 1.0, 2.0]),
                              {"type": "MilkItem", "guideArrow": milk + "Arrow", "ID": 10,
                               "bIsAutoCreate": False, "List_FruitItems": FRUITS,
                               "List_FruitPoss": [milk + "Spot0", milk + "Spot1"], "milkTime": 10}],
-                 children=[node(milk + "Spot0", "MilkSpot0", [0, 0.3, -0.5]),
+                 children=[node(milk + "Mat", "Mat", [0, 0, 0], scale=[1.25, 1, 1.8],
+                                look=look("plane", "#dfe7ef", [1.6, 0.02, 2.0], model="Mat")),
+                           node(milk + "Spot0", "MilkSpot0", [0, 0.3, -0.5]),
                            node(milk + "Spot1", "MilkSpot1", [0, 0.3, 0.5]), arrow(milk)]),
         ]
         self.put(node(oid, "Cow", pos, active=False, look=look("box", "#6b4f3a", [1.0, 1.2, 2.0], "Cow", "Cow"),
                       components=[{"type": "Animator", "speed": 1},
                                   {"type": "CattleItem", "EatTime": 10, "currMilkItem": milk}],
                       children=kids))
+        # A fence on the paddock's far sides (west and south); the sides the player comes from
+        # stay open. It appears with the cow.
+        fences = [node(f"{oid}Fence{i}", "Fence", p, rotation=[0, turn, 0],
+                       look=look("box", WOOD, [2, 0.8, 0.1], model="Fence"))
+                  for i, (p, turn) in enumerate([([-3.3, 0, -2.2], 90), ([-3.3, 0, -0.2], 90), ([-3.3, 0, 1.8], 90),
+                                                 ([-3.3, 0, 3.8], 90), ([-2.3, 0, -3.2], 0), ([-0.3, 0, -3.2], 0),
+                                                 ([1.7, 0, -3.2], 0)])]
+        paddock = oid + "Paddock"
+        self.put(node(paddock, "CowPaddock", pos, active=False, children=fences))
         self.sections[section]["crops"].append(milk)
-        return oid, trough, milk
+        return oid, trough, milk, paddock
 
     # ---- shop items -------------------------------------------------------------------------
 
@@ -239,7 +258,7 @@ class Scene:
         kids.append(node(oid + "Stand", "WorkerStand", [1.3, 0, -0.7]))
         kids.append(arrow(oid))
         pile = oid + "Pile"
-        kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0]),
+        kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0], model="Mat"),
                          components=[trigger([0, 0.5, 0], [1.2, 1.0, 1.0]),
                                      {"type": "GoldSpawner", "goldPrefab": "Coin",
                                       "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5,
@@ -266,7 +285,7 @@ class Scene:
         kids = [node(f"{oid}Line{i}", f"Line{i}", [0, 0, -1.6 - 1.0 * i]) for i in range(4)]
         kids.append(node(oid + "Post", "CashierPost", [0, 0, 1.2], rotation=[0, 180, 0]))
         kids.append(arrow(oid))
-        kids.append(node(oid + "Pile", "Coins", [2.2, 0, 0.6], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2]),
+        kids.append(node(oid + "Pile", "Coins", [2.2, 0, 0.6], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], model="Mat"),
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                                      {"type": "GoldSpawner", "guideArrow": oid + "PileArrow",
                                       "goldPrefab": "Coin", "centerPosition": [0, 0.05, 0],
@@ -296,8 +315,8 @@ class Scene:
 
     def room(self, rid, x0, z0, width, depth, title, hidden):
         """A shop building: floor, low walls (navigation obstacles) with a door gap on the street
-        side, the street front with its sign, and the door: a trigger tagged "Door" for customers
-        and a door that opens for the player. The `Shop`, `ShopFront` and `ShopDoor` models are
+        side, the street front with its sign board, and the door: a trigger tagged "Door" for customers
+        and a door that opens for the player. The `Shop` and `ShopDoor` models are
         made for exactly this layout, tinted in the room's colour."""
         assert (width, depth) == (SHOP_WIDTH, SHOP_DEPTH), "the shop models fit 13 x 12 rooms"
         gid = f"room{rid}"
@@ -319,8 +338,8 @@ class Scene:
                               components=[{"type": "NavMeshObstacle", "size": r(s)}]))
         walls.append(node(gid + "Floor", "Building", [width / 2, 0, depth / 2],
                           look=look("plane", ROOF[rid], [width, 0.02, depth], model="Shop")))
-        walls.append(node(gid + "Sign", "Front", [0, 0, SHOP_DOOR_Z],
-                          look=look("box", ROOF[rid], [0.4, 3.2, 0.4], title, "ShopFront")))
+        # The building model carries the sign board over the door; the name stands above it.
+        walls.append(node(gid + "Sign", "Sign", [0, 3.3, SHOP_DOOR_Z], look=look("", ROOF[rid], [0, 0, 0], title)))
         building = node(gid, title.replace(" ", ""), [x0, 0, z0], children=walls)
         if hidden:
             building["active"] = False
@@ -374,6 +393,47 @@ class Scene:
         return oid
 
 
+def scenery(s):
+    """Looks without rules: the farm lane between the plots and the machines, paths from the
+    machines to each shop door, lamps along the street, bushes between the shops, and a few
+    crates, barrels and hay bales. Nothing here blocks a path or takes part in the game."""
+    def prop(oid, name, pos, model, size, color, turn=0, scale=None, mesh="box"):
+        extra = {"rotation": [0, turn, 0]} if turn else {}
+        if scale:
+            extra["scale"] = scale
+        s.put(node(oid, name, pos, look=look(mesh, color, size, model=model), **extra))
+
+    # Lighter patches of grass over the farm side of the ground, away from the street and the
+    # shops (whose floors they would show through); the same places on every run.
+    seed = 7
+    for i in range(40):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        x = -21 + (seed % 2700) / 100.0
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        z = -23 + (seed % 6500) / 100.0
+        prop(f"patch{i}", "GrassPatch", [x, 0, z], "GrassPatch", [1.8, 0.02, 1.8], "#a8d672",
+             turn=(i * 53) % 360, mesh="plane")
+
+    # Path tiles are 2 x 2, laid edge to edge (overlapping tiles would flicker), 1.8 wide.
+    for i, z in enumerate(range(-13, 36, 2)):
+        prop(f"lane{i}", "Path", [-2.1, 0, z], "Path", [1.8, 0.02, 2], SAND, scale=[0.9, 1, 1], mesh="plane")
+    for rid, door_z in enumerate([-14 + SHOP_DOOR_Z, SHOP_DOOR_Z, 14 + SHOP_DOOR_Z, 28 + SHOP_DOOR_Z], start=1):
+        for k, x in enumerate([1.5, 3.5, 5.5, 7.5]):
+            prop(f"walk{rid}_{k}", "Path", [x, 0, door_z], "Path", [2, 0.02, 1.8], SAND, scale=[1, 1, 0.9],
+                 mesh="plane")
+    for i, z in enumerate([-18, -4, 10, 24]):
+        prop(f"lamp{i}", "Lamp", [7.0, 0, z], "Lamp", [0.3, 3.0, 0.3], "#5f6b78", mesh="cylinder")
+    for i, (x, z) in enumerate((x, z) for z in (-1, 13, 27) for x in (12, 16.5, 21)):
+        prop(f"bush{i}", "Bush", [x, 0, z], "Bush", [1.0, 0.7, 0.8], "#5fb84a", turn=(i * 73) % 360, mesh="sphere")
+    for i, (pos, turn) in enumerate([([-2.6, 0, -19.6], 10), ([-2.4, 0, -18.7], 35), ([-11.4, 0, -12.0], 0)]):
+        prop(f"crate{i}", "Crate", pos, "Crate", [0.8, 0.7, 0.8], WOOD, turn=turn)
+    for i, pos in enumerate([[-3.1, 0, -18.9], [-12.3, 0, -12.2], [-11.6, 0, -13.0]]):
+        prop(f"barrel{i}", "Barrel", pos, "Barrel", [0.7, 0.9, 0.7], WOOD, mesh="cylinder")
+    for i, (pos, turn) in enumerate([([-19.6, 0, 1.6], 20), ([-19.9, 0, 2.8], 80), ([-18.2, 0, 12.8], 45)]):
+        prop(f"hay{i}", "HayBale", pos, "Hay", [1.0, 1.0, 0.7], "#d8c070", turn=turn, scale=[2.5, 2.5, 2.5],
+             mesh="cylinder")
+
+
 def build():
     s = Scene()
     s.put(node("ground", "Ground", [0, 0, 9], look=look("plane", GROUND, [52, 0.1, 72]),
@@ -391,6 +451,8 @@ def build():
     for i, p in enumerate(TREES):
         s.put(node(f"tree{i}", "Tree", p, rotation=[0, (i * 47) % 360, 0],
                    look=look("cylinder", "#4f9a3a", [1.2, 2.4, 1.2], model="Tree")))
+
+    scenery(s)
 
     # Buildings. Room 1 (the main shop) stands from the start; the others appear with their pads.
     s.room(1, 10, -14, 13, 12, "Shop", hidden=False)
@@ -419,26 +481,24 @@ def build():
 
     office = "office"
     office_pad = "officeHire"
-    s.put(node(office, "StaffOffice", [-6, 0, -18], look=look("box", "#cfd8dc", [5, 0.05, 4], "Staff office"),
+    s.put(node(office, "StaffOffice", [-6, 0, -18],
+               look=look("box", "#cfd8dc", [5, 0.05, 4], "Staff office", "Office"),
                components=[{"type": "HRItem", "HREmployItem": office_pad}],
-               children=[node(office + "Wall0", "Wall", [0, 0.6, 2], look=look("box", WALL, [5, 1.2, 0.2])),
-                         node(office + "Wall1", "Wall", [2.5, 0.6, 0], look=look("box", WALL, [0.2, 1.2, 4])),
-                         node(office + "Sign", "Sign", [0, 1.8, 2], look=look("box", "#4caf50", [2.4, 0.6, 0.2], "Staff")),
-                         node(office_pad, "HirePad", [0, 0, 0], active=False,
+               children=[node(office_pad, "HirePad", [0, 0, 0], active=False,
                               look=look("plane", PAD_RING, [1.6, 0.02, 1.6], "Hire workers", "Pad"),
                               components=[trigger([0, 0.5, 0], [1.6, 1.0, 1.6]),
                                           {"type": "HREmployItem", "EmployItemId": 1}])]))
     office_guide = "officeGuide"
     # Part of the office, so it appears with it.
     office_obj = next(o for o in s.objects if o.get("id") == office)
-    office_obj["children"].append(node(office_guide, "OfficeWelcome", [2.5, 0, 1], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
+    office_obj["children"].append(node(office_guide, "OfficeWelcome", [2.5, 0, 1], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "Mat"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
                             "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
                children=[arrow(office_guide)]))
     gift = "gift"
-    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift"),
+    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "Mat"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": gift + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": gift + "Arrow", "goldPrefab": "Coin",
@@ -483,7 +543,7 @@ def build():
     popper = s.machine("mPopper", 2, [0, 0, 1.5], 2)
     press = s.machine("mPress", 3, [0, 0, 6], 2)
     dairy = s.machine("mDairy", 10, [0, 0, 10.5], 2)
-    cow, trough, milk = s.cattle_pen("cow", [-15, 0, 4], 2)
+    cow, trough, milk, paddock = s.cattle_pen("cow", [-15, 0, 4], 2)
     popcorn = s.shelf("sPopcorn", 2, 2, in_room(2, 9.5, 3.0), 2)
     ketchup = s.shelf("sKetchup", 3, 2, in_room(2, 9.5, 6.5), 2)
     cheese = s.shelf("sCheese", 10, 2, in_room(2, 9.5, 10.0), 2)
@@ -507,7 +567,7 @@ def build():
     s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 1100, ketchup), "shelf")
     s.step(ketchup, "stock")
     s.step(s.pad("Grass field", [-19, 0, 7.5], 1200, grass), "field")
-    s.step(s.pad("Cow", [-12, 0, 9], 1300, milk, show=(cow,)), "area")
+    s.step(s.pad("Cow", [-12, 0, 9], 1300, milk, show=(cow, paddock)), "area")
     s.step(s.pad("Dairy", [2.5, 0, 8.5], 1400, dairy), "machine")
     s.step(grass, "grass")
     s.step(trough, "feed")
@@ -679,6 +739,26 @@ def outputs():
     return {"Scenes/Game.json": scene, "Configs/ConfUnlockData/ConfUnlockData1.json": order}
 
 
+def template_problems(content):
+    """The harvest unit and product templates of each crop are named after the crop the scene
+    grows under that id (Fruit_3 is "Fruit_Tomato"), so templates, models and labels agree."""
+    problems = []
+    for crop, (name, *_rest) in CROPS.items():
+        for kind in ("Fruit", "Product"):
+            path = os.path.join(content, "Templates", f"{kind}_{crop}.json")
+            want = f"{kind}_{name.replace(' ', '')}"
+            try:
+                with open(path, encoding="utf-8") as f:
+                    got = json.load(f).get("name")
+            except (OSError, ValueError) as e:
+                problems.append(f"{path}: cannot be read ({e})")
+                continue
+            if got != want:
+                problems.append(f"{path} is named {got!r}, but the game scene grows {name} as crop {crop}: "
+                                f"name it {want!r}")
+    return problems
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -701,7 +781,10 @@ def main():
                 f.write(text)
     for rel in stale:
         print(f"{rel} differs from what tools/scenegen/make_game_scene.py writes; run it", file=sys.stderr)
-    return 1 if stale else 0
+    problems = template_problems(args.content)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if stale or problems else 0
 
 
 if __name__ == "__main__":
