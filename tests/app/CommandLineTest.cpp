@@ -147,6 +147,19 @@ TEST_F(CommandLineTest, ASecondGameOnTheSameDataFolderStopsAndChangesNothing) {
     EXPECT_EQ(Fieldshelf("headless --accept-policy --seconds 1 " + dataDir()).status, 0) << "free again";
 }
 
+// Every save of a run failing for the same reason (a full disk; here a folder in the temporary
+// file's way) is said once in the log and once as the run ends, not once a save, and the run
+// fails.
+TEST_F(CommandLineTest, ARunWhoseSavesAllFailSaysWhyOnceAndFails) {
+    std::filesystem::create_directories(dir.path() / "Profile.dat.tmp" / "inner");
+    const Outcome run = Fieldshelf("headless --accept-policy --seconds 3 " + dataDir());
+    EXPECT_EQ(run.status, 1) << run.out;
+    const std::string reason = "a folder is in the way of the temporary file";
+    size_t said = 0;
+    for (size_t at = run.out.find(reason); at != std::string::npos; at = run.out.find(reason, at + 1)) ++said;
+    EXPECT_EQ(said, 2u) << run.out;
+}
+
 // Where the save goes when no --data-dir is given: never into a folder that depends on where the
 // game was started from, and looking at the save makes no folder at all.
 TEST_F(CommandLineTest, TheDefaultDataFolderIsAbsoluteAndLookingMakesNone) {
