@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -33,6 +34,8 @@ CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& 
             name = name.substr(0, eq);
         }
         if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+            // Two values for one option are a mistake in the command, not a choice to guess.
+            if (values_.count(name)) throw UsageError("option --" + name + " is given twice");
             if (inlineValue) {
                 values_[name] = *inlineValue;
             } else {
@@ -49,26 +52,28 @@ CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& 
 std::optional<std::string> CommandLine::Value(const std::string& option) const {
     auto it = values_.find(option);
     if (it == values_.end()) return std::nullopt;
+    // An empty value (a variable that was not set, `--scene ""`) would otherwise pass for the
+    // option's default or for no file at all.
+    if (it->second.empty()) throw UsageError("option --" + option + " needs a value, not an empty text");
     return it->second;
 }
 
 std::optional<std::string> CommandLine::Folder(const std::string& option) const {
-    auto text = Value(option);
-    if (text && text->empty()) throw UsageError("option --" + option + " needs a folder, not an empty text");
-    return text;
+    auto it = values_.find(option);
+    if (it != values_.end() && it->second.empty())
+        throw UsageError("option --" + option + " needs a folder, not an empty text");
+    return Value(option);
 }
 
 double CommandLine::Number(const std::string& option, double fallback, double most) const {
     auto text = Value(option);
     if (!text) return fallback;
-    size_t used = 0;
+    // Plain decimal notation only: no leading blanks, no hexadecimal ("0x10" is a typing error,
+    // not 16).
     double value = 0;
-    try {
-        value = std::stod(*text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text->size() || !std::isfinite(value) || value < 0)
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || value < 0)
         throw UsageError("option --" + option + ": \"" + *text + "\" is not a number of 0 or more");
     if (value > most)
         throw UsageError("option --" + option + ": \"" + *text + "\" is more than the most, " + Shortest(most));

@@ -32,7 +32,8 @@ constexpr double kMostSeconds = 365.0 * 24 * 3600;
 std::filesystem::path SaveFilePath() { return engine::Application::PersistentDataPath() / "Profile.dat"; }
 
 int SaveDump() {
-    const auto path = SaveFilePath();
+    // Looking changes nothing, not even by making the data folder.
+    const auto path = engine::Application::PersistentDataFolder() / "Profile.dat";
     if (!std::filesystem::exists(path)) {
         std::fprintf(stderr, "fieldshelf: no save file at %s\n", path.c_str());
         return 1;

@@ -47,6 +47,50 @@ uint64_t ParseSeed(const std::string& text) {
     return value;
 }
 
+// Whether a file of a data folder is one the game writes there (the save, its temporary and
+// kept copies, the analytics log and its rotation).
+bool IsGameDataFile(const std::string& name) {
+    if (name == "Profile.dat" || name == "Profile.dat.tmp" || name == "analytics.jsonl" || name == "analytics.jsonl.1")
+        return true;
+    const std::string kept = "Profile.dat.unreadable.";
+    return name.size() > kept.size() && name.rfind(kept, 0) == 0 &&
+           name.find_first_not_of("0123456789", kept.size()) == std::string::npos;
+}
+
+// Gathers what the game wrote in a data folder and in the folders of earlier runs inside it
+// (several seeds or styles each have one); anything else stops the gathering.
+void GatherRunData(const fs::path& folder, std::vector<fs::path>& files, std::vector<fs::path>& folders) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink() || !(entry.is_directory() || (entry.is_regular_file() && IsGameDataFile(name))))
+            throw std::runtime_error(folder.string() + " holds \"" + name +
+                                     "\", which a sim run does not write; nothing was removed (choose another "
+                                     "--report folder, or empty that one yourself)");
+        if (entry.is_directory()) {
+            GatherRunData(entry.path(), files, folders);
+            folders.push_back(entry.path());
+        } else {
+            files.push_back(entry.path());
+        }
+    }
+}
+
+// Empties a run's own data folder before the run, so it starts from a new record. The folder is
+// inside the report folder the user named, which may be one of theirs: anything in it that the
+// game does not write stops the run with nothing removed.
+void ClearRunData(const fs::path& folder) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (!fs::exists(status)) return;
+    if (!fs::is_directory(status))
+        throw std::runtime_error(folder.string() + " is in the way of the run's data folder and is not a folder; " +
+                                 "nothing was removed (choose another --report folder)");
+    std::vector<fs::path> files, folders;
+    GatherRunData(folder, files, folders);
+    for (const auto& file : files) fs::remove(file);
+    for (const auto& inner : folders) fs::remove(inner);  // innermost first, as gathered
+}
+
 void ShowProgress(const autoplay::SimProgress& p, const std::string& label) {
     const int width = 30;
     const double share = p.totalSeconds > 0 ? std::min(1.0, p.seconds / p.totalSeconds) : 1;
@@ -106,6 +150,8 @@ int SimCommand(const CommandLine& line) {
         throw UsageError("option --jobs needs a whole number of 1 or more");
     const int jobs = static_cast<int>(jobsNumber);
     const fs::path reportDir = line.Value("report").value_or("sim-report");
+    if (std::error_code error; fs::exists(reportDir, error) && !fs::is_directory(reportDir, error))
+        throw UsageError("option --report: " + reportDir.string() + " is a file, not a folder");
     const std::string scene = line.Value("scene").value_or("Game");
 
     autoplay::SimOptions options;
@@ -120,7 +166,7 @@ int SimCommand(const CommandLine& line) {
         options.seed = ParseSeed(seeds[0]);
         options.style = styles[0];
         options.dataDir = dataRoot;
-        if (ownData) fs::remove_all(dataRoot);
+        if (ownData) ClearRunData(dataRoot);
         return RunOne(options, reportDir, isatty(fileno(stderr)));
     }
 
@@ -137,7 +183,7 @@ int SimCommand(const CommandLine& line) {
     while (finished < all.size()) {
         while (running < static_cast<size_t>(jobs) && next < all.size()) {
             Job& job = all[next];
-            if (ownData) fs::remove_all(job.data);
+            if (ownData) ClearRunData(job.data);
             fs::create_directories(job.report);
             const std::string log = (job.report / "output.txt").string();
             std::vector<std::string> args = {self,         "sim",

@@ -1,6 +1,7 @@
 // fieldshelf: the game's command line. The commands and options are in Usage.cpp.
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "CommandLine.h"
 #include "Commands.h"
@@ -9,6 +10,12 @@
 #include "game/data/UserDataManager.h"
 
 namespace {
+
+// What the program said last about a failure, so the exit does not repeat it word for word.
+std::string& LastFailure() {
+    static std::string text;
+    return text;
+}
 
 // Saves handed to the background writer while a scene was torn down (the HUD records the
 // last-seen time when it ends) must be on disk before the process's exit handlers run: they tear
@@ -21,7 +28,8 @@ struct FinishSavesOnExit {
         try {
             UserDataManager::Instance().WaitForSaves();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "fieldshelf: the last save failed: %s\n", e.what());
+            // A disk that stays full fails the save made while the game ends as well.
+            if (LastFailure() != e.what()) std::fprintf(stderr, "fieldshelf: the last save failed: %s\n", e.what());
         }
     }
 };
@@ -46,6 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fieldshelf: %s\n", e.what());
+        LastFailure() = e.what();
         return 1;
     }
 }

@@ -4,8 +4,8 @@
 // under them; the rest are boxes, spheres, cylinders and coin planes on the ground. Reports the
 // cost of building the lists and the share of the 16.67 ms frame budget it takes.
 //
-// BM_GameSceneFullDrawList does the same for the game scene with its models at full load: every
-// section and room, 200 customers, 20 workers and 2000 coins, after the crowd has walked a while.
+// BM_GameSceneFullCrowdDrawList does the same for the game scene with its models at full load,
+// for the whole scene and for what the play camera sees, and counts what the renderer submits.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,9 +13,11 @@
 
 #include <filesystem>
 
+#include "desktop/scene/CameraSetup.h"
 #include "desktop/scene/DrawList.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
+#include "engine/camera/Camera.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/characters/Crowd.h"
@@ -82,7 +84,36 @@ void BM_BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList)->ArgName("objects")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-void BM_GameSceneFullDrawList(benchmark::State& state) {
+// What the renderer is given for the list: vertices and triangles its instances submit.
+struct Submitted {
+    size_t vertices = 0, triangles = 0, drawCalls = 0;
+};
+
+Submitted SubmittedBy(const desktop::DrawList& list, const desktop::ModelLibrary& models) {
+    Submitted total;
+    auto add = [&](size_t instances, size_t vertices, size_t indices) {
+        if (instances == 0) return;
+        total.vertices += instances * vertices;
+        total.triangles += instances * indices / 3;
+        ++total.drawCalls;
+    };
+    for (size_t p = 0; p < list.modelParts.size(); ++p)
+        add(list.modelParts[p].size(), models.Part(p).vertices.size(), models.Part(p).indices.size());
+    for (int k = 0; k < desktop::kMeshKinds; ++k) {
+        const desktop::MeshData mesh = desktop::BuildMesh(static_cast<desktop::MeshKind>(k));
+        const size_t instances = list.opaque[static_cast<size_t>(k)].size() +
+                                 list.translucent[static_cast<size_t>(k)].size() +
+                                 (k == static_cast<int>(desktop::MeshKind::Blob) ? list.blobs.size() : 0);
+        add(instances, mesh.vertices.size(), mesh.indices.size());
+    }
+    return total;
+}
+
+// The game scene at its largest: every section and room, 200 customers, 20 workers and 2000
+// coins, after the crowd has walked two seconds. With `in_view` 1 the list is built as `play
+// --crowd` builds it, for what its camera sees at 1280×720; with 0, for the whole scene.
+void BM_GameSceneFullCrowdDrawList(benchmark::State& state) {
+    const bool inView = state.range(0) != 0;
     const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-desktop-frame";
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir);
@@ -95,8 +126,20 @@ void BM_GameSceneFullDrawList(benchmark::State& state) {
             state.SkipWithError("the game scene has no customer route");
             return;
         }
-        for (int i = 0; i < 120; ++i) world.Step(1.0f / 60);
+        desktop::CameraSetup cameraSetup;
+        cameraSetup.Ensure(world);
+        for (int i = 0; i < 120; ++i) {
+            world.Step(1.0f / 60);
+            cameraSetup.Ensure(world);
+        }
         desktop::DrawListBuilder builder;
+        if (inView) {
+            constexpr float kAspect = 1280.0f / 720.0f;
+            cameraSetup.Frame(world, kAspect);
+            const engine::Camera& camera = *cameraSetup.Ensure(world);
+            builder.SetViewRotation(camera.transform().rotation());
+            builder.SetViewFrustum(desktop::ProjectionMatrix(camera, kAspect) * desktop::ViewMatrix(camera));
+        }
         desktop::DrawList list;
         float seconds = 2;
         const auto start = std::chrono::steady_clock::now();
@@ -106,17 +149,22 @@ void BM_GameSceneFullDrawList(benchmark::State& state) {
             seconds += 1.0f / 60;
         }
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        size_t batches = 0;
-        for (const auto& part : list.modelParts) batches += part.empty() ? 0 : 1;
-        for (const auto& mesh : list.opaque) batches += mesh.empty() ? 0 : 1;
+        const Submitted submitted = SubmittedBy(list, builder.models());
         state.counters["objects"] = static_cast<double>(world.ObjectCount());
         state.counters["instances"] = static_cast<double>(list.InstanceCount());
-        state.counters["draw_calls"] = static_cast<double>(batches);
+        state.counters["draw_calls"] = static_cast<double>(submitted.drawCalls);
+        state.counters["vertices"] = static_cast<double>(submitted.vertices);
+        state.counters["triangles"] = static_cast<double>(submitted.triangles);
         state.counters["budget_pct"] = 100.0 * spent.count() / static_cast<double>(state.iterations()) / kFrameBudget;
     }
     UserDataManager::ResetForTests();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameSceneFullDrawList)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_GameSceneFullCrowdDrawList)
+    ->ArgName("in_view")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 }  // namespace

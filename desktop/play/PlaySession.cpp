@@ -261,8 +261,8 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         if (at.z <= 0) continue;
         const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
         engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
-        // A refused move: the item's label turns red and shakes.
-        if (label.refused) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
+        // A refused move: the item's label turns red and shakes for a moment.
+        if (label.shaking) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
         text_->DrawText(label.text, place.x, place.y, labelSize,
                         label.refused ? kRefusedColor : engine::Color{1, 1, 1, 1}, true, TextAnchor::MiddleCenter);
     }
@@ -295,9 +295,10 @@ void PlaySession::DrawCoinFlights(const engine::Camera& camera, float scale) {
         to);
     for (const CoinFlights::Coin& coin : coinFlights_.Coins()) {
         const float r = kFlyingCoinSize * 0.5f * scale * coin.scale;
-        const Quad corners{engine::Vector2{coin.at.x - r, coin.at.y - r}, engine::Vector2{coin.at.x - r, coin.at.y + r},
-                           engine::Vector2{coin.at.x + r, coin.at.y + r},
-                           engine::Vector2{coin.at.x + r, coin.at.y - r}};
+        const float w = r * coin.width;  // the disc narrows as it turns edge on
+        const Quad corners{engine::Vector2{coin.at.x - w, coin.at.y - r}, engine::Vector2{coin.at.x - w, coin.at.y + r},
+                           engine::Vector2{coin.at.x + w, coin.at.y + r},
+                           engine::Vector2{coin.at.x + w, coin.at.y - r}};
         const Quad local{engine::Vector2{-r, -r}, engine::Vector2{-r, r}, engine::Vector2{r, r},
                          engine::Vector2{r, -r}};
         text_->quads().AddShape(corners, local, {{r, r}, r, 0}, kCoinFace);

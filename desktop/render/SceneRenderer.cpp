@@ -206,9 +206,18 @@ void SceneRenderer::Render(const DrawList& list, const Camera3D& camera, int wid
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     cullOn_ = std::nullopt;
+    size_t trianglesSinceFlush = 0;
     for (const Batch& batch : opaque_) {
         SetCulling(batch.cull);
         Draw(batch);
+        // A software renderer shades what it was given only once it is flushed, and then on its
+        // own threads: handing over the frame in parts lets them shade one part while this
+        // thread transforms the next, instead of all of it at the swap.
+        trianglesSinceFlush += batch.count * static_cast<size_t>(batch.mesh->indexCount) / 3;
+        if (trianglesSinceFlush >= kFlushTriangles) {
+            glFlush();
+            trianglesSinceFlush = 0;
+        }
     }
 
     glEnable(GL_BLEND);
@@ -227,6 +236,8 @@ void SceneRenderer::Render(const DrawList& list, const Camera3D& camera, int wid
         Draw(batch);
     }
 
+    // The world is shaded while the labels and widgets are drawn over it.
+    glFlush();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

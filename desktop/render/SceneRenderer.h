@@ -4,8 +4,9 @@
 // instance of the frame in one buffer uploaded once, lit per vertex by one directional light over
 // a sky/ground ambient. Models and primitives standing on the ground go first, flat things on the
 // ground last; then the blob shadows and the translucent looks (back to front within each mesh)
-// are blended over them. Needs a current GL context for its whole life; it owns its buffers and
-// shaders.
+// are blended over them. The frame is flushed in parts, so a software renderer rasterizes one
+// part while the next is transformed. Needs a current GL context for its whole life; it owns its
+// buffers and shaders.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -55,6 +56,9 @@ private:
                           size_t indexBytes, GLenum indexType, GLsizei indexCount);
 
     static constexpr GLuint kFirstInstanceAttribute = 2, kLastInstanceAttribute = 6;
+    // Opaque triangles handed over between two flushes (measured on Mesa's llvmpipe: 8k to 16k
+    // keep two rasterizer threads busy without much cost per flush).
+    static constexpr size_t kFlushTriangles = 12000;
 
     std::unique_ptr<GlProgram> program_, blobProgram_;
     GLint viewProjection_ = -1, eye_ = -1, twoSided_ = -1, blobViewProjection_ = -1;

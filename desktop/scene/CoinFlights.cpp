@@ -1,12 +1,15 @@
 #include "desktop/scene/CoinFlights.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace desktop {
 
 namespace {
 
 constexpr float kArcHeight = 60;  // pixels the path bows up by at its middle
+constexpr float kTurns = 1.5f;    // spins on the way, landing face on
+constexpr float kPi = 3.14159265f;
 
 }  // namespace
 
@@ -22,7 +25,8 @@ void CoinFlights::Update(const std::vector<FlyingCoinMark>& coins,
         const engine::Vector2 control = (from + counter) * 0.5f + engine::Vector2{0, kArcHeight * 2};
         const float u = 1 - t;
         const engine::Vector2 at = from * (u * u) + control * (2 * u * t) + counter * (t * t);
-        coins_.push_back({at, 1.0f + 1.2f * t * u - 0.4f * t * t});
+        const float width = 0.3f + 0.7f * std::fabs(std::cos(t * kTurns * 2 * kPi));
+        coins_.push_back({at, 1.0f + 1.2f * t * u - 0.4f * t * t, width});
     }
     starts_ = std::move(starts);
 }

@@ -26,6 +26,7 @@ public:
     struct Coin {
         engine::Vector2 at;
         float scale;  // grows a little on the way, shrinks into the counter
+        float width;  // share of its face turned to the screen as it spins, 1 face on
     };
     const std::vector<Coin>& Coins() const { return coins_; }
 

@@ -23,7 +23,10 @@ std::string& DataFolderName() {
 
 std::filesystem::path DefaultDataPath() {
     const std::string& name = DataFolderName();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
+    // A relative XDG_DATA_HOME is not valid and is ignored, as the base directory rules say (it
+    // would put the save wherever the game happens to be started from).
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / name;
     return std::filesystem::current_path() / (name + "-data");
@@ -54,9 +57,14 @@ SystemLanguage LanguageFromLocale(const std::string& locale) {
     return SystemLanguage::Other;
 }
 
-const std::filesystem::path& Application::PersistentDataPath() {
+const std::filesystem::path& Application::PersistentDataFolder() {
     auto& path = DataPath();
     if (path.empty()) path = DefaultDataPath();
+    return path;
+}
+
+const std::filesystem::path& Application::PersistentDataPath() {
+    const auto& path = PersistentDataFolder();
     std::error_code ignored;
     std::filesystem::create_directories(path, ignored);
     return path;

@@ -31,10 +31,12 @@ SystemLanguage LanguageFromLocale(const std::string& locale);
 
 class Application {
 public:
-    // The folder the save file lives in. Defaults to $XDG_DATA_HOME/<name>, else
+    // The folder the save file lives in. Defaults to $XDG_DATA_HOME/<name> (when absolute), else
     // ~/.local/share/<name>, with the name the game gives (SetDataFolderName); created when
     // first asked for.
     static const std::filesystem::path& PersistentDataPath();
+    // The same folder, not created: for looking without changing anything.
+    static const std::filesystem::path& PersistentDataFolder();
     static void SetPersistentDataPath(std::filesystem::path path);
     // The game's folder name under the data home ("game" until set). Set before the first
     // PersistentDataPath; a path set or computed already stays.

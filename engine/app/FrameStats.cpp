@@ -30,14 +30,14 @@ void FrameStats::Stage(const char* stage, const std::type_info* system, double s
     current_.push_back({stage, system, seconds});
 }
 
-void FrameStats::EndFrame(double seconds) {
+void FrameStats::EndFrame(double seconds, double cpuSeconds) {
     ++frames_;
     total_ += seconds;
     const double micros = std::max(0.0, seconds * 1e6);
     histogram_[static_cast<size_t>(std::min(micros, static_cast<double>(kBuckets - 1)))]++;
     if (slowest_.size() == kSlowestKept && seconds <= slowest_.back().seconds) return;
     // Names are made only for frames that make the list.
-    Frame frame{frames_, Time::timeAsDouble(), seconds, {}};
+    Frame frame{frames_, Time::timeAsDouble(), seconds, cpuSeconds, {}};
     for (const Raw& raw : current_) {
         std::string name = raw.stage;
         if (raw.system) name += " " + TypeName(*raw.system);
@@ -67,8 +67,8 @@ void FrameStats::Print(std::FILE* out) const {
     std::fprintf(out, "frame cost: %ld frames, mean %.3f ms, p99 %.3f ms, worst %.3f ms\n", frames_,
                  meanSeconds() * 1e3, p99Seconds() * 1e3, worstSeconds() * 1e3);
     for (const Frame& frame : slowest_) {
-        std::fprintf(out, "slow frame %ld at %.2f s of game time: %.3f ms\n", frame.number, frame.gameTime,
-                     frame.seconds * 1e3);
+        std::fprintf(out, "slow frame %ld at %.2f s of game time: %.3f ms (%.3f ms of processor time)\n", frame.number,
+                     frame.gameTime, frame.seconds * 1e3, frame.cpuSeconds * 1e3);
         size_t count = 0;
         for (const StageTime& stage : frame.stages) {
             if (count == 5) break;

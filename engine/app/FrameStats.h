@@ -24,6 +24,7 @@ public:
         long number;      // 1 for the first frame recorded
         double gameTime;  // seconds of game time at its end
         double seconds;
+        double cpuSeconds;              // processor time of the frame's thread
         std::vector<StageTime> stages;  // slowest first
     };
 
@@ -31,7 +32,7 @@ public:
 
     void BeginFrame() override;
     void Stage(const char* stage, const std::type_info* system, double seconds) override;
-    void EndFrame(double seconds) override;
+    void EndFrame(double seconds, double cpuSeconds) override;
 
     long frames() const { return frames_; }
     double meanSeconds() const { return frames_ ? total_ / static_cast<double>(frames_) : 0.0; }

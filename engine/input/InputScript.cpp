@@ -1,12 +1,36 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 namespace {
+
+// A word of the script as a message shows it: quoted, bytes that are not printable ASCII written
+// as \xNN (a binary file or a stray control byte must not reach the terminal), and cut short.
+std::string Quote(const std::string& word) {
+    constexpr size_t kMostShown = 40;
+    std::string shown = "\"";
+    for (size_t i = 0; i < word.size() && i < kMostShown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    shown += "\"";
+    if (word.size() > kMostShown) shown += " (" + std::to_string(word.size()) + " bytes)";
+    return shown;
+}
 
 double ReadNumber(std::istringstream& words, const std::string& where, const char* what) {
     std::string text;
@@ -19,7 +43,7 @@ double ReadNumber(std::istringstream& words, const std::string& where, const cha
         used = 0;
     }
     if (used != text.size() || !std::isfinite(value))
-        throw InputScriptError(where + ": " + what + " \"" + text + "\" is not a number");
+        throw InputScriptError(where + ": " + what + " " + Quote(text) + " is not a number");
     return value;
 }
 
@@ -38,6 +62,8 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // Editors on some systems start a UTF-8 file with a byte order mark.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string first;
@@ -48,7 +74,7 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
         e.time = ReadNumber(timeWord, where, "time");
         if (e.time < 0) throw InputScriptError(where + ": time must not be negative");
         if (!script.events_.empty() && e.time < script.events_.back().time)
-            throw InputScriptError(where + ": time " + first +
+            throw InputScriptError(where + ": time " + Quote(first) +
                                    " comes before the time of the event above it; "
                                    "lines go in the order of their times");
         std::string device, action;
@@ -57,7 +83,7 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
             std::string name;
             words >> name;
             e.key = KeyCodeFromName(name);
-            if (e.key == KeyCode::None) throw InputScriptError(where + ": unknown key \"" + name + "\"");
+            if (e.key == KeyCode::None) throw InputScriptError(where + ": unknown key " + Quote(name));
             if (action == "down") e.kind = Event::Kind::KeyDown;
             else if (action == "up") e.kind = Event::Kind::KeyUp;
             else throw InputScriptError(where + ": key needs down or up");
@@ -85,22 +111,30 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source) {
             } else if (action == "down" || action == "up") {
                 e.kind = action == "down" ? Event::Kind::MouseDown : Event::Kind::MouseUp;
                 e.value = (words >> std::ws, words.peek() == EOF) ? 0 : ReadWhole(words, where, "button");
+                // The input would drop any other button without a word.
+                if (e.value < 0 || e.value >= InputState::kMouseButtons)
+                    throw InputScriptError(where + ": mouse buttons are 0 (left), 1 (right) and 2 (middle)");
             } else {
                 throw InputScriptError(where + ": mouse needs move, down or up");
             }
         } else {
-            throw InputScriptError(where + ": unknown input \"" + device + "\" (key, axis, touch, mouse)");
+            throw InputScriptError(where + ": unknown input " + Quote(device) + " (key, axis, touch, mouse)");
         }
         std::string extra;
-        if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\"");
+        if (words >> extra) throw InputScriptError(where + ": unexpected " + Quote(extra));
         script.events_.push_back(e);
     }
+    if (in.bad()) throw InputScriptError("cannot read input script " + source + ": a read failed");
     return script;
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    // A folder opens as a stream that reads nothing: it would pass for an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw InputScriptError("cannot read input script " + path + ": it is a folder");
     std::ifstream in(path);
-    if (!in) throw InputScriptError("cannot read input script " + path);
+    if (!in) throw InputScriptError("cannot read input script " + path + ": " + std::strerror(errno));
     return Parse(in, path);
 }
 

@@ -185,12 +185,26 @@ PhysicsSystem::Contact PhysicsSystem::MakeContact(const ShapePair* begin, const 
     c.hiBody = begin->hiBody;
     c.loRep = loBest->loCollider;
     c.hiRep = hiBest->hiCollider;
-    c.loRepRef = c.loRep;
-    c.hiRepRef = c.hiRep;
     c.loRepOwner = loBest->loOwner;
     c.hiRepOwner = hiBest->hiOwner;
     c.count = static_cast<int>(end - begin);
     return c;
+}
+
+// The weak references to a contact's representatives, taken over from what it was at the last
+// step when the representative is the same one: most contacts last many steps, and taking a new
+// reference costs a shared count.
+void PhysicsSystem::TakeRepRefs(Contact& contact, Contact* before) {
+    if (before && before->loRepRef.get() == contact.loRep) {
+        contact.loRepRef = std::move(before->loRepRef);
+    } else {
+        contact.loRepRef = contact.loRep;
+    }
+    if (before && before->hiRepRef.get() == contact.hiRep) {
+        contact.hiRepRef = std::move(before->hiRepRef);
+    } else {
+        contact.hiRepRef = contact.hiRep;
+    }
 }
 
 std::vector<PhysicsSystem::Event> PhysicsSystem::Diff() {
@@ -216,11 +230,13 @@ std::vector<PhysicsSystem::Event> PhysicsSystem::Diff() {
             const Contact& gone = contacts_[o++];
             if (gone.heardLo || gone.heardHi) exits.push_back({false, gone, gone.loBody, gone.hiBody});
         } else if (newOnly) {
-            const Contact& fresh = newContacts_[n++];
+            Contact& fresh = newContacts_[n++];
+            TakeRepRefs(fresh, nullptr);
             enters.push_back({true, fresh, fresh.loBody, fresh.hiBody});
         } else {
             Contact& kept = newContacts_[n++];
-            const Contact& before = contacts_[o++];
+            Contact& before = contacts_[o++];
+            TakeRepRefs(kept, &before);
             kept.heardLo = before.heardLo;
             kept.heardHi = before.heardHi;
             if (!kept.heardLo && !kept.heardHi) enters.push_back({true, kept, kept.loBody, kept.hiBody});
@@ -345,6 +361,7 @@ void PhysicsSystem::DropShapes(Pred dropped) {
         while (end != shapes_.end() && end->lo == lo && end->hi == hi) ++end;
         if (begin == end) continue;
         Contact fresh = MakeContact(&*begin, &*begin + (end - begin));
+        TakeRepRefs(fresh, c);
         fresh.heardLo = c->heardLo;
         fresh.heardHi = c->heardHi;
         *c = std::move(fresh);

@@ -120,6 +120,7 @@ private:
     bool GatherMoving();
     void FindShapePairs();
     static Contact MakeContact(const ShapePair* begin, const ShapePair* end);
+    static void TakeRepRefs(Contact& contact, Contact* before);
     std::vector<Event> Diff();
     template <class Pred>
     void DropShapes(Pred dropped);

@@ -12,7 +12,9 @@ public:
     virtual ~StageRecorder() = default;
     virtual void BeginFrame() = 0;
     virtual void Stage(const char* stage, const std::type_info* system, double seconds) = 0;
-    virtual void EndFrame(double seconds) = 0;
+    // cpuSeconds: the processor time the frame's thread used; far less than seconds means the
+    // thread was kept waiting (another process had the processor), not that the frame did more.
+    virtual void EndFrame(double seconds, double cpuSeconds) = 0;
 };
 
 }  // namespace engine

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <typeinfo>
 
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+namespace {
+
+// The processor time this thread has used: a frame that took long on the clock but little here
+// was kept waiting by the machine.
+double ThreadCpuSeconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 World::World() : previous_(current_) {
     current_ = this;
@@ -45,6 +57,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
+        ref.RefreshActiveInHierarchy();
     }
     return ref;
 }
@@ -193,6 +206,7 @@ void World::Remove(GameObject& object) {
 
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.RefreshActiveInHierarchy();
     byId_.erase(object.instanceId_);
     object.transform_->removed_ = true;
     object.transform_->EndLife();
@@ -220,6 +234,7 @@ void World::FlushDestroyed() {
             c->removed_ = true;
             c->EndLife();
             componentsDirty_ = true;
+            objectsLosingComponents_.push_back(c->owner_);
         }
         std::vector<GameObject*> objects;
         objects.swap(pendingDestroy_);
@@ -235,13 +250,16 @@ void World::CompactComponents() {
     for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     std::erase(objects_, nullptr);
-    for (auto& object : objects_) {
+    // Objects removed whole take their components with them; only those that lost a component
+    // and stay need their lists trimmed.
+    for (GameObject* object : objectsLosingComponents_) {
         auto& list = object->components_;
         for (auto& c : list) {
-            if (c->removed_) componentGraveyard_.push_back(std::move(c));
+            if (c && c->removed_) componentGraveyard_.push_back(std::move(c));
         }
         std::erase(list, nullptr);
     }
+    objectsLosingComponents_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
 }
@@ -367,6 +385,7 @@ void World::TimedStep(float /*dt*/) {
     StageRecorder& recorder = *stageRecorder_;
     using Clock = std::chrono::steady_clock;
     const auto frameStart = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     recorder.BeginFrame();
     auto timed = [&](const char* stage, auto&& run) {
         const auto start = Clock::now();
@@ -384,7 +403,7 @@ void World::TimedStep(float /*dt*/) {
     timed("late update", [&] { LateUpdateAll(); });
     timed("destroy", [&] { FlushDestroyed(); });
     const std::chrono::duration<double> frame = Clock::now() - frameStart;
-    recorder.EndFrame(frame.count());
+    recorder.EndFrame(frame.count(), ThreadCpuSeconds() - cpuStart);
 }
 
 void World::SendApplicationPause(bool paused) {

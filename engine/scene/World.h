@@ -155,6 +155,7 @@ private:
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentRemovals_;
+    std::vector<GameObject*> objectsLosingComponents_;  // since the last compaction; may repeat
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     StageRecorder* stageRecorder_ = nullptr;
     RoutineScheduler routines_;

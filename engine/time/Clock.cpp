@@ -7,6 +7,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/app/Log.h"
+
 namespace engine {
 namespace {
 
@@ -61,9 +63,14 @@ int64_t Clock::SystemShiftMs() {
         int64_t seconds = 0;
         const char* end = text + std::strlen(text);
         const auto [stop, ec] = std::from_chars(text, end, seconds);
-        // A malformed or absurd value is ignored rather than letting the clock overflow.
-        if (ec != std::errc() || stop != end || seconds > kMaxShiftSeconds || seconds < -kMaxShiftSeconds)
+        // A malformed or absurd value is ignored rather than letting the clock overflow, and said
+        // so: a tester who wrote "1.5" or "3600s" would otherwise wonder why nothing moved.
+        if (ec != std::errc() || stop != end || seconds > kMaxShiftSeconds || seconds < -kMaxShiftSeconds) {
+            Log::Warn("Clock",
+                      "FIELDSHELF_CLOCK_SHIFT_SECONDS is not a whole number of seconds within a century; "
+                      "the clock is not shifted");
             return int64_t{0};
+        }
         return seconds * kMsPerSecond;
     }();
     return shift;

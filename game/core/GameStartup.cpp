@@ -3,6 +3,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
+#include "engine/app/Resources.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneLoader.h"
@@ -48,6 +49,9 @@ void RegisterGameComponents() {
 
 void BootGame(engine::World& world, const std::string& gameScene) {
     RegisterGameComponents();
+    // A scene that is not there stops the start now, not once the consent is given and the
+    // loading bar has run (or never, while the consent waits).
+    if (!gameScene.empty()) engine::Resources::LoadText("Scenes/" + gameScene);
     engine::Random::InitState(GameSettings::Get().seed);
     AdSettings::Get();  // a wrong advert account stops the start here, not frames later
     // The boot scene holds the sound sources and the text manager; both stay under the

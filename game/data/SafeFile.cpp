@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace Tovrel::GameEngine::Libs::DataStore {
 namespace {
@@ -24,6 +25,10 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now and reports the result (a delayed write error can surface here).
     int Close() {
         const int result = ::close(fd_);
@@ -38,6 +43,11 @@ private:
 WriteFault& Fault() {
     static WriteFault fault;
     return fault;
+}
+
+// O_EXCL with O_CREAT never follows a link and fails on anything that reappeared meanwhile.
+int CreateTemporary(const std::filesystem::path& temp) {
+    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 // The error the injected fault gives at this step, or 0.
@@ -120,11 +130,18 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
     temp += ".tmp";
     ClearTemporary(temp);
     try {
-        // O_EXCL with O_CREAT never follows a link and fails on anything that reappeared meanwhile.
         const int createFault = Injected(WriteStep::Create);
-        Descriptor fd(createFault ? -1
-                                  : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        Descriptor fd(createFault ? -1 : CreateTemporary(temp));
         if (createFault) errno = createFault;
+        if (fd.get() < 0 && errno == ENOENT && !createFault) {
+            // The folder is gone (removed while the game ran, or never made because it could not
+            // be): make it again rather than lose every save from here on.
+            const std::filesystem::path folder = temp.parent_path();
+            std::error_code made;
+            if (!folder.empty()) std::filesystem::create_directories(folder, made);
+            if (made) throw SaveFileError("cannot make the folder " + folder.string() + ": " + made.message());
+            fd.Reset(CreateTemporary(temp));
+        }
         if (fd.get() < 0) {
             const int error = errno;
             if (error == EEXIST) throw SaveFileError(Reason("cannot create", temp, error) + " (it reappeared)");

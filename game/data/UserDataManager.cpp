@@ -16,6 +16,7 @@
 #include "engine/app/Application.h"
 #include "game/core/DebugTool.h"
 #include "game/core/GlobalConfig.h"
+#include "game/data/DataFolderLock.h"
 #include "game/data/FileIOHelper.h"
 #include "game/data/SafeFile.h"
 #include "game/data/SaveWriter.h"
@@ -83,7 +84,8 @@ auto FindCoinData(List& list, int32_t areaID, int32_t areaType) -> decltype(&lis
 }  // namespace
 
 UserDataManager::UserDataManager()
-    : dataFilePath(engine::Application::PersistentDataPath().string() + "/Profile.dat") {}
+    : dataFilePath(engine::Application::PersistentDataPath().string() + "/Profile.dat"),
+      folderLock_(std::make_unique<DataFolderLock>()) {}
 
 UserDataManager::~UserDataManager() = default;
 
@@ -95,6 +97,7 @@ UserData& UserDataManager::Load() {
     } catch (const std::exception& e) {
         DebugTool::LogError(DebugType::UserData, std::string("a save before loading failed: ") + e.what());
     }
+    folderLock_->Take(std::filesystem::path(dataFilePath).parent_path());
     InitDesEncrypt(GlobalConfig::DesKey());
     std::optional<UserData> loaded;
     try {
@@ -278,7 +281,11 @@ void UserDataManager::Save() {
         static const bool stopAtExit = std::atexit(StopWriterAtExit) == 0;
         (void)stopAtExit;
     }
-    if (auto failure = writer_->Submit(_userData)) DebugTool::LogError(DebugType::UserData, *failure);
+    const auto failure = writer_->Submit(_userData);
+    // A disk that stays full fails every save: the reason is said once, and again when it changes.
+    if (!failure || *failure == lastSaveFailure_) return;
+    lastSaveFailure_ = *failure;
+    DebugTool::LogError(DebugType::UserData, *failure);
 }
 
 void UserDataManager::StopWriterAtExit() {
@@ -289,7 +296,9 @@ void UserDataManager::StopWriterAtExit() {
 }
 
 void UserDataManager::WaitForSaves() {
-    if (writer_) writer_->Flush();
+    if (!writer_) return;
+    writer_->Flush();
+    lastSaveFailure_.clear();  // on disk: a failure from here on is news again
 }
 
 void UserDataManager::SetBackgroundSaving(bool on) {

@@ -13,6 +13,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/UserData.h"
 
+class DataFolderLock;
 class SaveWriter;
 
 class UserDataManager : public Singleton<UserDataManager> {
@@ -28,7 +29,8 @@ public:
     const UserData& userData() const { return _userData; }
     void userData(UserData value) { _userData = std::move(value); }
 
-    // Reads the save, repairs it (RepairRecord), then saves. A missing or empty file gives a new
+    // Locks the data folder against a second game playing from it (DataFolderLock.h), reads the
+    // save, repairs it (RepairRecord), then saves. A missing or empty file gives a new
     // record; one that was read but cannot be deciphered or parsed is first kept beside it as
     // Profile.dat.unreadable.N (never over an earlier copy). Throws SaveFileError, changing
     // nothing, when the file cannot be opened or read (permissions, an I/O error) or an unreadable
@@ -123,6 +125,10 @@ private:
     UserData _userData;
     int64_t saveCount_ = 0;
     bool backgroundSaving_ = true;
+    std::string lastSaveFailure_;  // the save failure logged last, until a save is known to be on disk
     static void StopWriterAtExit();
+    // Held from the first load until the manager goes, after the writer is done (declared first,
+    // so it is released last).
+    std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<SaveWriter> writer_;
 };

@@ -1,5 +1,8 @@
 // Runs the real fieldshelf binary the way a person would, with a scratch data folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -100,6 +103,16 @@ TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomething
         {"headless --data-dir ''", 2, "--data-dir needs a folder"},
         {"-h", 0, "usage: fieldshelf"},
         {"headless -x", 2, "unknown option -x"},
+        // An empty value would pass for the default or for no file; hexadecimal for a plain number;
+        // a second value for a choice between the two.
+        {"headless --seconds ''", 2, "--seconds needs a value, not an empty text"},
+        {"headless --scene ''", 2, "--scene needs a value, not an empty text"},
+        {"headless --seconds 0x10", 2, "--seconds: \"0x10\" is not a number of 0 or more"},
+        {"headless --seconds 1 --seconds=2", 2, "option --seconds is given twice"},
+        // Mistakes found at the start, not after the consent and the loading bar (or never).
+        {"headless --scene NoSuch", 1, "Scenes/NoSuch\" not found"},
+        {"headless --input /", 1, "cannot read input script /: it is a folder"},
+        {"sim --report /dev/null", 2, "--report: /dev/null is a file, not a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -107,6 +120,75 @@ TEST_F(CommandLineTest, OptionsOutsideWhatTheyCanMeanAreRefusedNotRunAsSomething
         EXPECT_EQ(run.status, c.status) << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / ".local")) << "nothing written under the home folder";
+    }
+}
+
+// A second game started on the same data folder (a double click) would overwrite the first one's
+// saves, or be overwritten: it stops with a message instead and changes nothing.
+TEST_F(CommandLineTest, ASecondGameOnTheSameDataFolderStopsAndChangesNothing) {
+    ASSERT_EQ(Fieldshelf("headless --accept-policy --seconds 1 " + dataDir()).status, 0);
+    std::ifstream saved(dir.path() / "Profile.dat", std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(saved), {}};
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0) << "the first game, still playing";
+    for (const char* command : {"headless --accept-policy --seconds 1 ", "save load "}) {
+        SCOPED_TRACE(command);
+        const Outcome second = Fieldshelf(command + dataDir());
+        EXPECT_EQ(second.status, 1) << second.out;
+        EXPECT_NE(second.out.find("another fieldshelf is playing from " + dir.path().string() + "; close it first"),
+                  std::string::npos)
+            << second.out;
+    }
+    EXPECT_EQ(Fieldshelf("save dump " + dataDir()).status, 0) << "looking needs no lock";
+    ::close(held);
+    std::ifstream after(dir.path() / "Profile.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+    EXPECT_EQ(Fieldshelf("headless --accept-policy --seconds 1 " + dataDir()).status, 0) << "free again";
+}
+
+// Every save of a run failing for the same reason (a full disk; here a folder in the temporary
+// file's way) is said once in the log and once as the run ends, not once a save, and the run
+// fails.
+TEST_F(CommandLineTest, ARunWhoseSavesAllFailSaysWhyOnceAndFails) {
+    std::filesystem::create_directories(dir.path() / "Profile.dat.tmp" / "inner");
+    const Outcome run = Fieldshelf("headless --accept-policy --seconds 3 " + dataDir());
+    EXPECT_EQ(run.status, 1) << run.out;
+    const std::string reason = "a folder is in the way of the temporary file";
+    size_t said = 0;
+    for (size_t at = run.out.find(reason); at != std::string::npos; at = run.out.find(reason, at + 1)) ++said;
+    EXPECT_EQ(said, 2u) << run.out;
+}
+
+// Where the save goes when no --data-dir is given: never into a folder that depends on where the
+// game was started from, and looking at the save makes no folder at all.
+TEST_F(CommandLineTest, TheDefaultDataFolderIsAbsoluteAndLookingMakesNone) {
+    const std::string home = (dir.path() / "home").string();
+    Outcome dump = Fieldshelf("save dump", "HOME=" + home + " XDG_DATA_HOME=");
+    EXPECT_EQ(dump.status, 1) << dump.out;
+    EXPECT_NE(dump.out.find("no save file at " + home + "/.local/share/fieldshelf/Profile.dat"), std::string::npos)
+        << dump.out;
+    EXPECT_FALSE(std::filesystem::exists(home)) << "save dump changes nothing";
+
+    Outcome run = Fieldshelf("headless --accept-policy --seconds 0.1",
+                             "cd " + dir.path().string() + " && HOME=" + home + " XDG_DATA_HOME=relative");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "relative")) << "a relative XDG_DATA_HOME is ignored";
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "home/.local/share/fieldshelf/Profile.dat"));
+}
+
+TEST_F(CommandLineTest, AClockShiftThatIsNoWholeNumberOfSecondsIsNamedAndIgnored) {
+    const struct {
+        const char* shift;
+        bool named;
+    } cases[] = {{"1.5", true}, {"3600s", true}, {"1e3", true}, {"99999999999", true}, {"-3600", false}};
+    const std::string warning = "Clock: FIELDSHELF_CLOCK_SHIFT_SECONDS is not a whole number";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shift);
+        const Outcome run = Fieldshelf("headless --accept-policy --seconds 2 " + dataDir(),
+                                       std::string("FIELDSHELF_CLOCK_SHIFT_SECONDS=") + c.shift);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out.find(warning) != std::string::npos, c.named) << run.out;
     }
 }
 

@@ -147,8 +147,10 @@ TEST(CoinFlightsTest, ACoinLeavesFromWhereItWasAndArcsToTheCounterOnTheGamesProg
     const Vector2 middle = flights.Coins()[0].at;
     EXPECT_NEAR(middle.x, (100 + 60) / 2.0f, 0.01f);
     EXPECT_GT(middle.y, (200 + 680) / 2.0f) << "the path bows up";
+    EXPECT_LT(flights.Coins()[0].width, 0.5f) << "it spins: edge on half way";
     flights.Update({{7, {40, 0, 2}, 1}}, FlatScreen, counter);
     EXPECT_EQ(flights.Coins()[0].at, counter) << "it lands on the counter when the game credits it";
+    EXPECT_NEAR(flights.Coins()[0].width, 1, 1e-5f) << "face on";
     flights.Update({{9, {0, 0, 10}, 0.2f}}, FlatScreen, counter);
     ASSERT_EQ(flights.Coins().size(), 1u) << "a coin that landed is gone";
     flights.Update({{7, {1, 0, 1}, 0}, {9, {5, 0, 5}, 0.4f}}, FlatScreen, counter);
@@ -264,12 +266,22 @@ TEST_F(RefusalTest, StepsIntoARefusalAndProductsMadeNearbyAskForTheirSounds) {
     pc.List_FruitItem.push_back(&wheat);
     EXPECT_FALSE(cuesAt(away).refused);
     EXPECT_TRUE(cuesAt(atMill).refused) << "stepping in with the wrong unit";
+    ASSERT_NE(Label(list, "Mill"), nullptr);
+    EXPECT_TRUE(Label(list, "Mill")->shaking);
     EXPECT_FALSE(cuesAt(atMill).refused) << "once, not while standing there";
+    builder.Build(world, 1, list);
+    EXPECT_TRUE(Label(list, "Mill")->refused) << "red while the player stays";
+    EXPECT_FALSE(Label(list, "Mill")->shaking) << "the shake was a moment";
     EXPECT_FALSE(cuesAt(away).refused);
     EXPECT_TRUE(cuesAt(atMill).refused) << "again on the next step in";
     wheat.ProductionItemID = 1;
     EXPECT_FALSE(cuesAt(away).refused);
     EXPECT_FALSE(cuesAt(atMill).refused) << "its own unit is taken";
+    // What is left after the machine took its own is the machine's doing, not a refused move.
+    wheat.ProductionItemID = 2;
+    EXPECT_FALSE(cuesAt(atMill).refused);
+    ASSERT_NE(Label(list, "Mill"), nullptr);
+    EXPECT_FALSE(Label(list, "Mill")->refused) << "no red label for a left-over unit";
 
     engine::GameObject& bread = world.CreateObject("Product_Bread");
     ProductItem& product = bread.AddComponent<ProductItem>();

@@ -70,6 +70,30 @@ TEST_F(SimCommandTest, TheSameSeedWritesTheSameReport) {
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
+// The run's data folder lies inside the report folder the user names, which may be one of theirs:
+// only what the game writes there is cleared, and anything else stops the run with nothing removed.
+TEST_F(SimCommandTest, TheRunClearsOnlyWhatAnEarlierRunLeftInItsDataFolder) {
+    const fs::path mine = Path("mine");
+    fs::create_directories(mine / "data" / "photos");
+    std::ofstream(mine / "data" / "Profile.dat") << "an earlier run";
+    std::ofstream(mine / "data" / "photos" / "cat.jpg") << "precious";
+    Outcome refused = Fieldshelf("sim --scene Market --hours 0.001 --report " + mine.string());
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_NE(refused.out.find("cat.jpg\", which a sim run does not write; nothing was removed"), std::string::npos)
+        << refused.out;
+    EXPECT_EQ(Read(mine / "data" / "photos" / "cat.jpg"), "precious");
+    EXPECT_EQ(Read(mine / "data" / "Profile.dat"), "an earlier run");
+
+    const fs::path earlier = Path("earlier");
+    fs::create_directories(earlier / "data" / "guide-2");
+    for (const char* name : {"Profile.dat", "Profile.dat.unreadable.1", "analytics.jsonl", "guide-2/Profile.dat"})
+        std::ofstream(earlier / "data" / name) << "an earlier run";
+    Outcome run = Fieldshelf("sim --scene Market --hours 0.001 --report " + earlier.string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(fs::exists(earlier / "data" / "guide-2"));
+    EXPECT_FALSE(fs::exists(earlier / "data" / "Profile.dat.unreadable.1")) << "the new run started from a new record";
+}
+
 // A pad whose price is no multiple of 10 can never be paid in full: the autoplayer must say so
 // and stop with an error, not stand on it for ever.
 TEST_F(SimCommandTest, AnUnpayablePadStopsTheRunWithItsMessage) {

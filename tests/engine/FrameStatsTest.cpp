@@ -26,7 +26,7 @@ TEST(FrameStatsTest, SummaryAndSlowestFramesWithTheirStages) {
         stats.BeginFrame();
         stats.Stage("update", nullptr, ms * 0.25e-3);
         stats.Stage("navigation", &typeid(SlowSystem), ms * 0.75e-3);
-        stats.EndFrame(ms * 1e-3);
+        stats.EndFrame(ms * 1e-3, ms * 0.5e-3);
     }
     EXPECT_EQ(stats.frames(), 200);
     EXPECT_NEAR(stats.meanSeconds(), (196 + 2 + 3 + 9 + 5) / 200.0 * 1e-3, 1e-9);
@@ -36,6 +36,7 @@ TEST(FrameStatsTest, SummaryAndSlowestFramesWithTheirStages) {
     EXPECT_EQ(stats.slowest()[0].number, 199);
     EXPECT_EQ(stats.slowest()[1].number, 200);
     EXPECT_EQ(stats.slowest()[2].number, 198);
+    EXPECT_DOUBLE_EQ(stats.slowest()[0].cpuSeconds, 4.5e-3);
     const auto& stages = stats.slowest()[0].stages;
     ASSERT_EQ(stages.size(), 2u);
     EXPECT_NE(stages[0].name.find("navigation"), std::string::npos) << "slowest stage first";
@@ -60,6 +61,10 @@ TEST(FrameStatsTest, AWorldTellsEveryStageAndSystemOfEachFrame) {
     world.Step(1.0f / 60);
     EXPECT_EQ(system.frames, 6) << "timing changes nothing the frame does";
     EXPECT_EQ(stats.frames(), 5);
+    for (const auto& frame : stats.slowest()) {
+        EXPECT_GE(frame.cpuSeconds, 0.0);
+        EXPECT_LE(frame.cpuSeconds, frame.seconds + 1e-3) << "a frame's thread cannot use more than the frame took";
+    }
     std::string names;
     for (const auto& stage : stats.slowest().front().stages) names += stage.name + ";";
     for (const char* stage : {"starts;", "update;", "late update;", "routines;", "destroy;", "navigation "})

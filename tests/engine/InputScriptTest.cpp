@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
+#include "support/TestSupport.h"
 
 using namespace engine;
 
@@ -66,7 +67,13 @@ TEST(InputScriptTest, MistakesNameTheLine) {
         {"-1 key down W", "negative"},
         {"1 joystick left", "unknown input"},
         {"1 key down W now", "unexpected"},
-        {"1 key down W\n# a comment\n0.5 key up W", "script:3: time 0.5 comes before"},
+        {"1 key down W\n# a comment\n0.5 key up W", "script:3: time \"0.5\" comes before"},
+        {"1 mouse down 3", "mouse buttons are 0 (left), 1 (right) and 2 (middle)"},
+        {"1 mouse up -1", "mouse buttons are"},
+        // What a binary file or a runaway line shows: escaped bytes, cut short.
+        {"1 \x1b[2J\x7f key", "unknown input \"\\x1B[2J\\x7F\""},
+        {"1 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+         "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\" (50 bytes)"},
     };
     for (const auto& c : cases) {
         try {
@@ -75,6 +82,26 @@ TEST(InputScriptTest, MistakesNameTheLine) {
         } catch (const InputScriptError& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(InputScriptTest, AByteOrderMarkIsSkippedAndAFolderIsNoScript) {
+    EXPECT_EQ(Parse("\xEF\xBB\xBF"
+                    "0.5 key down W\n")
+                  .Duration(),
+              0.5);
+    testing_support::TempDir dir;
+    try {
+        InputScript::Load(dir.path().string());
+        ADD_FAILURE() << "a folder read as an empty script";
+    } catch (const InputScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("it is a folder"), std::string::npos) << e.what();
+    }
+    try {
+        InputScript::Load((dir.path() / "missing.txt").string());
+        ADD_FAILURE() << "a missing file read as an empty script";
+    } catch (const InputScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
     }
 }
 

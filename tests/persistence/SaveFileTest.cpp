@@ -180,8 +180,23 @@ TEST_F(ManagerTest, WhateverIsLeftAtTheTemporaryNameIsClearedOrReportedNeverFoll
         }
         EXPECT_EQ(ReadAll(outside), (Bytes{'m', 'i', 'n', 'e'})) << "a link is never written through";
     }
-    EXPECT_THROW(DataStore::WriteFileAtomically(dir.path() / "missing" / "Profile.dat", Bytes{1}),
-                 DataStore::SaveFileError);
+}
+
+// The data folder removed while the game runs (or never made): the save makes it again instead
+// of failing every save from then on.
+TEST_F(ManagerTest, ASaveMakesItsFolderAgainWhenItIsGone) {
+    namespace fs = std::filesystem;
+    const fs::path gone = dir.path() / "gone" / "deeper";
+    DataStore::WriteFileAtomically(gone / "Profile.dat", Bytes{1, 2});
+    EXPECT_EQ(ReadAll(gone / "Profile.dat"), (Bytes{1, 2}));
+
+    Manager().Load();
+    Manager().AddCoin(30);
+    Manager().WaitForSaves();
+    fs::remove_all(File().parent_path());
+    Manager().AddCoin(10);
+    EXPECT_NO_THROW(Manager().WaitForSaves());
+    EXPECT_EQ(FileRecord().coin(), 40) << "nothing earned after the folder went is lost";
 }
 
 TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThrough) {
@@ -213,6 +228,46 @@ TEST_F(ManagerTest, AWriteThatFailsAtAnyStepKeepsTheOldSaveAndTheNextSaveGoesThr
         EXPECT_TRUE(log.lines.empty()) << "the failure was reported by WaitForSaves already";
         EXPECT_EQ(FileRecord().coin(), Manager().GetCoin());
     }
+}
+
+// A disk that stays full fails every save of a session: the log says so once, not once a save,
+// and again once a save went through and a new failure follows.
+TEST_F(ManagerTest, AFailureThatRepeatsOnEverySaveIsLoggedOnce) {
+    Manager().Load();
+    Manager().WaitForSaves();
+    DataStore::InjectWriteFault(
+        [](DataStore::WriteStep step) { return step == DataStore::WriteStep::Write ? ENOSPC : 0; });
+    auto failuresLogged = [&] {
+        int n = 0;
+        for (const auto& line : log.lines) n += line.text.find("cannot save") != std::string::npos;
+        return n;
+    };
+    // Saves until the first failure is heard of (the writer reports at the next save), then more.
+    auto saveFailing = [&](int more) {
+        log.lines.clear();
+        for (int i = 0; i < 1000 && failuresLogged() == 0; ++i) {
+            Manager().AddCoin(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < more; ++i) {
+            Manager().AddCoin(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    saveFailing(20);
+    EXPECT_EQ(failuresLogged(), 1);
+    EXPECT_THROW(Manager().WaitForSaves(), DataStore::SaveFileError);
+    DataStore::InjectWriteFault(nullptr);
+    Manager().AddCoin(10);
+    Manager().WaitForSaves();
+    EXPECT_EQ(FileRecord().coin(), Manager().GetCoin()) << "nothing earned meanwhile is lost once the disk has room";
+
+    DataStore::InjectWriteFault(
+        [](DataStore::WriteStep step) { return step == DataStore::WriteStep::Write ? ENOSPC : 0; });
+    saveFailing(5);
+    EXPECT_EQ(failuresLogged(), 1) << "a new failure after a save went through is news again";
+    EXPECT_THROW(Manager().WaitForSaves(), DataStore::SaveFileError);
+    DataStore::InjectWriteFault(nullptr);
 }
 
 TEST_F(ManagerTest, SavesDoNotHoldUpTheCallerAndPauseAndQuitWaitForTheNewest) {

@@ -121,9 +121,10 @@ TEST_F(GameScene, TheWorkersStepAwayPointIsClearGroundOnceTheFarmIsOpen) {
     ASSERT_TRUE(away) << "no clear ground near " << kDefaultStepAwayPoint.x << ", 0, " << kDefaultStepAwayPoint.z;
     EXPECT_LT(engine::Vector3::Distance(*away, kDefaultStepAwayPoint), 5.0f);
     const engine::Bounds standing{*away + (body.center - PlayerPosition()), body.extents};
-    for (engine::Collider* collider : world.FindObjectsOfType<engine::Collider>(true))
-        if (collider->isTrigger)
-            EXPECT_FALSE(collider->bounds().Intersects(standing)) << collider->gameObject().name() << " reaches it";
+    for (engine::Collider* collider : world.FindObjectsOfType<engine::Collider>(true)) {
+        if (!collider->isTrigger) continue;
+        EXPECT_FALSE(collider->bounds().Intersects(standing)) << collider->gameObject().name() << " reaches it";
+    }
     const auto path = engine::NavMeshSystem::Of(world).CalculatePath(PlayerPosition(), *away);
     EXPECT_EQ(path.status, engine::NavMeshPathStatus::Complete);
 }

@@ -27,7 +27,7 @@ PALETTE = {
     "chicken": "#fafafa", "beak": "#f2a93b", "comb": "#e53935", "glass": "#cfe8f5", "blue": "#4f86c6",
     "orange": "#f0ad4e", "wall": "#f4efe6", "sand": "#e8d6a0", "grill": "#3a3a3a", "fire": "#ff7a2e",
     "arrow": "#ffdd33", "arrow_dark": "#7a5a00", "pad": "#ffffff", "locked": "#9aa0a6", "jar": "#e05050",
-    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "office_floor": "#cfd8dc",
+    "green": "#4caf50", "juice": "#ff9a2e", "oil": "#e8c23a", "hay": "#d8c070", "floor": "#efe2c8", "pebble": "#cbb98a", "lamp": "#fff1b8", "office_floor": "#cfd8dc", "grass_light": "#a8d672",
     "apple": "#a5cf3a",
 }
 
@@ -751,6 +751,18 @@ def path_tile(parts):
     parts.append(p)
 
 
+def grass_patch(parts):
+    """A lighter patch of grass with a few tufts, scattered over the ground so it is not one flat
+    green."""
+    p = Part("Patch")
+    # Reaching below the ground, so it casts no blob.
+    p.cyl(0.9, 0.12, (0, -0.05, 0), "grass_light", segments=7)
+    p.cyl(0.55, 0.12, (0.7, -0.05, 0.35), "grass_light", segments=6)
+    for x, z in ((-0.3, 0.2), (0.2, -0.35), (0.75, 0.45), (-0.55, -0.3)):
+        p.cyl(0.06, 0.16, (x, 0.08, z), "grass_light", segments=3, radius_top=0.0)
+    parts.append(p)
+
+
 def lamp(parts):
     """A street lamp for the customers' street."""
     p = Part("Lamp")
@@ -784,11 +796,12 @@ def barrel(parts):
     parts.append(p)
 
 
-def coin_mat(parts):
-    """The tray coins are paid onto and collected from: a low wooden frame round a gold mat."""
+def mat(parts):
+    """A tray things are put down on (coins paid, milk bottles): a low wooden frame round a mat in
+    the look's colour."""
     p = Part("Mat")
     p.box((1.3, 0.05, 1.1), (0, 0.0, 0), "wood", bevel=0.03)
-    p.box((1.1, 0.05, 0.9), (0, 0.02, 0), "coin_rim", bevel=0.02)
+    p.box((1.1, 0.05, 0.9), (0, 0.02, 0), "tint", bevel=0.02)
     parts.append(p)
 
 
@@ -913,8 +926,8 @@ MODELS = {
     "Lemonade": single(lemonade), "ShelfLong": shelf_long, "TableLong": table_long, "Padlock": padlock,
     "Shelf": shelf, "Table": table, "CashDesk": cash_desk, "Trough": trough,
     "Coin": coin, "CoinPile": coin_pile, "Plot": plot, "Pen": pen, "Door": door, "Arrow": arrow, "ArrowFlat": arrow_flat,
-    "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "Lamp": lamp, "Bush": bush,
-    "Crate": crate, "Barrel": barrel, "CoinMat": coin_mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop,
+    "Bubble": bubble, "Fence": fence, "Tree": tree, "Path": path_tile, "GrassPatch": grass_patch, "Lamp": lamp, "Bush": bush,
+    "Crate": crate, "Barrel": barrel, "Mat": mat, "Office": office, "Pad": pad_base, "PadFill": pad_fill, "Shop": shop,
     "ShopDoor": shop_door,
 }
 

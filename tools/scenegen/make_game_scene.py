@@ -48,7 +48,8 @@ SHOP_WIDTH, SHOP_DEPTH = 13, 12
 SHOP_DOOR_Z, SHOP_DOOR_GAP = 3.0, 3.6  # door centre from the south wall, its width
 
 # Trees along the farm's west and south edges, clear of every item and path.
-TREES = [[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)]
+TREES = ([[-22, 0, z] for z in range(-22, 44, 6)] + [[x, 0, -24] for x in range(-16, 8, 6)] +
+         [[25, 0, z] for z in range(-12, 44, 6)] + [[x, 0, 43.5] for x in (-16, -10, -4)])
 
 # Hint keys of the language table.
 HINT = {
@@ -215,20 +216,31 @@ class Scene:
                              {"type": "GrassItem", "guideArrow": trough + "Arrow",
                               "Tranf_GrassPos": trough + "Grass"}],
                  children=[node(trough + "Grass", "GrassPos", [0, 0.45, 0]), arrow(trough)]),
-            node(milk, "MilkSpots", [-2.0, 0, 0], look=look("plane", "#dfe7ef", [1.6, 0.02, 2.0], "Milk"),
+            node(milk, "MilkSpots", [-2.0, 0, 0], look=look("", "#dfe7ef", [1.6, 0.02, 2.0], "Milk"),
                  components=[trigger([0, 0.5, 0], [1.6, 1.0, 2.0]),
                              {"type": "MilkItem", "guideArrow": milk + "Arrow", "ID": 10,
                               "bIsAutoCreate": False, "List_FruitItems": FRUITS,
                               "List_FruitPoss": [milk + "Spot0", milk + "Spot1"], "milkTime": 10}],
-                 children=[node(milk + "Spot0", "MilkSpot0", [0, 0.3, -0.5]),
+                 children=[node(milk + "Mat", "Mat", [0, 0, 0], scale=[1.25, 1, 1.8],
+                                look=look("plane", "#dfe7ef", [1.6, 0.02, 2.0], model="Mat")),
+                           node(milk + "Spot0", "MilkSpot0", [0, 0.3, -0.5]),
                            node(milk + "Spot1", "MilkSpot1", [0, 0.3, 0.5]), arrow(milk)]),
         ]
         self.put(node(oid, "Cow", pos, active=False, look=look("box", "#6b4f3a", [1.0, 1.2, 2.0], "Cow", "Cow"),
                       components=[{"type": "Animator", "speed": 1},
                                   {"type": "CattleItem", "EatTime": 10, "currMilkItem": milk}],
                       children=kids))
+        # A fence on the paddock's far sides (west and south); the sides the player comes from
+        # stay open. It appears with the cow.
+        fences = [node(f"{oid}Fence{i}", "Fence", p, rotation=[0, turn, 0],
+                       look=look("box", WOOD, [2, 0.8, 0.1], model="Fence"))
+                  for i, (p, turn) in enumerate([([-3.3, 0, -2.2], 90), ([-3.3, 0, -0.2], 90), ([-3.3, 0, 1.8], 90),
+                                                 ([-3.3, 0, 3.8], 90), ([-2.3, 0, -3.2], 0), ([-0.3, 0, -3.2], 0),
+                                                 ([1.7, 0, -3.2], 0)])]
+        paddock = oid + "Paddock"
+        self.put(node(paddock, "CowPaddock", pos, active=False, children=fences))
         self.sections[section]["crops"].append(milk)
-        return oid, trough, milk
+        return oid, trough, milk, paddock
 
     # ---- shop items -------------------------------------------------------------------------
 
@@ -246,7 +258,7 @@ class Scene:
         kids.append(node(oid + "Stand", "WorkerStand", [1.3, 0, -0.7]))
         kids.append(arrow(oid))
         pile = oid + "Pile"
-        kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0], model="CoinMat"),
+        kids.append(node(pile, "Coins", [1.3, 0, 1.6], look=look("plane", COIN_PILE, [1.2, 0.02, 1.0], model="Mat"),
                          components=[trigger([0, 0.5, 0], [1.2, 1.0, 1.0]),
                                      {"type": "GoldSpawner", "goldPrefab": "Coin",
                                       "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5,
@@ -273,7 +285,7 @@ class Scene:
         kids = [node(f"{oid}Line{i}", f"Line{i}", [0, 0, -1.6 - 1.0 * i]) for i in range(4)]
         kids.append(node(oid + "Post", "CashierPost", [0, 0, 1.2], rotation=[0, 180, 0]))
         kids.append(arrow(oid))
-        kids.append(node(oid + "Pile", "Coins", [2.2, 0, 0.6], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], model="CoinMat"),
+        kids.append(node(oid + "Pile", "Coins", [2.2, 0, 0.6], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], model="Mat"),
                          components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                                      {"type": "GoldSpawner", "guideArrow": oid + "PileArrow",
                                       "goldPrefab": "Coin", "centerPosition": [0, 0.05, 0],
@@ -391,6 +403,17 @@ def scenery(s):
             extra["scale"] = scale
         s.put(node(oid, name, pos, look=look(mesh, color, size, model=model), **extra))
 
+    # Lighter patches of grass over the farm side of the ground, away from the street and the
+    # shops (whose floors they would show through); the same places on every run.
+    seed = 7
+    for i in range(40):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        x = -21 + (seed % 2700) / 100.0
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        z = -23 + (seed % 6500) / 100.0
+        prop(f"patch{i}", "GrassPatch", [x, 0, z], "GrassPatch", [1.8, 0.02, 1.8], "#a8d672",
+             turn=(i * 53) % 360, mesh="plane")
+
     # Path tiles are 2 x 2, laid edge to edge (overlapping tiles would flicker), 1.8 wide.
     for i, z in enumerate(range(-13, 36, 2)):
         prop(f"lane{i}", "Path", [-2.1, 0, z], "Path", [1.8, 0.02, 2], SAND, scale=[0.9, 1, 1], mesh="plane")
@@ -406,7 +429,7 @@ def scenery(s):
         prop(f"crate{i}", "Crate", pos, "Crate", [0.8, 0.7, 0.8], WOOD, turn=turn)
     for i, pos in enumerate([[-3.1, 0, -18.9], [-12.3, 0, -12.2], [-11.6, 0, -13.0]]):
         prop(f"barrel{i}", "Barrel", pos, "Barrel", [0.7, 0.9, 0.7], WOOD, mesh="cylinder")
-    for i, (pos, turn) in enumerate([([-18.6, 0, 2.2], 20), ([-18.9, 0, 3.3], 80), ([-18.2, 0, 12.8], 45)]):
+    for i, (pos, turn) in enumerate([([-19.6, 0, 1.6], 20), ([-19.9, 0, 2.8], 80), ([-18.2, 0, 12.8], 45)]):
         prop(f"hay{i}", "HayBale", pos, "Hay", [1.0, 1.0, 0.7], "#d8c070", turn=turn, scale=[2.5, 2.5, 2.5],
              mesh="cylinder")
 
@@ -468,14 +491,14 @@ def build():
     office_guide = "officeGuide"
     # Part of the office, so it appears with it.
     office_obj = next(o for o in s.objects if o.get("id") == office)
-    office_obj["children"].append(node(office_guide, "OfficeWelcome", [2.5, 0, 1], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "CoinMat"),
+    office_obj["children"].append(node(office_guide, "OfficeWelcome", [2.5, 0, 1], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "Mat"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
                             "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
                children=[arrow(office_guide)]))
     gift = "gift"
-    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "CoinMat"),
+    s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "Mat"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": gift + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": gift + "Arrow", "goldPrefab": "Coin",
@@ -520,7 +543,7 @@ def build():
     popper = s.machine("mPopper", 2, [0, 0, 1.5], 2)
     press = s.machine("mPress", 3, [0, 0, 6], 2)
     dairy = s.machine("mDairy", 10, [0, 0, 10.5], 2)
-    cow, trough, milk = s.cattle_pen("cow", [-15, 0, 4], 2)
+    cow, trough, milk, paddock = s.cattle_pen("cow", [-15, 0, 4], 2)
     popcorn = s.shelf("sPopcorn", 2, 2, in_room(2, 9.5, 3.0), 2)
     ketchup = s.shelf("sKetchup", 3, 2, in_room(2, 9.5, 6.5), 2)
     cheese = s.shelf("sCheese", 10, 2, in_room(2, 9.5, 10.0), 2)
@@ -544,7 +567,7 @@ def build():
     s.step(s.pad("Ketchup shelf", in_room(2, 7.0, 5.0), 1100, ketchup), "shelf")
     s.step(ketchup, "stock")
     s.step(s.pad("Grass field", [-19, 0, 7.5], 1200, grass), "field")
-    s.step(s.pad("Cow", [-12, 0, 9], 1300, milk, show=(cow,)), "area")
+    s.step(s.pad("Cow", [-12, 0, 9], 1300, milk, show=(cow, paddock)), "area")
     s.step(s.pad("Dairy", [2.5, 0, 8.5], 1400, dairy), "machine")
     s.step(grass, "grass")
     s.step(trough, "feed")
