@@ -92,9 +92,17 @@ bool PhysicsSystem::RestingStillValid() const {
 
 void PhysicsSystem::RebuildResting() {
     restingDirty_ = false;
-    restingChecks_.clear();
-    resting_.clear();
-    restingBoxes_.clear();
+    // A body coming or going sends every collider through here again; those that rest as before
+    // keep their world shapes, and the grid is kept when no resting box changed.
+    std::vector<RestingCheck> before;
+    std::vector<Proxy> beforeProxies;
+    std::vector<Bounds> beforeBoxes;
+    before.swap(restingChecks_);
+    beforeProxies.swap(resting_);
+    beforeBoxes.swap(restingBoxes_);
+    std::unordered_map<const Collider*, size_t> wasAt;
+    wasAt.reserve(before.size());
+    for (size_t i = 0; i < before.size(); ++i) wasAt.emplace(before[i].collider, i);
     movingColliders_.clear();
     movingCache_.clear();
     for (Collider* c : colliders_) {
@@ -104,13 +112,37 @@ void PhysicsSystem::RebuildResting() {
             movingColliders_.push_back(c);
             continue;
         }
-        restingChecks_.push_back({c, c->transform().poseVersion(), c->LocalShapeValues(), c->isTrigger});
-        const Shape shape = c->WorldShape();
-        if (!shape.IsFinite()) continue;
-        resting_.push_back({c, &owner, owner.instanceId(), owner.instanceId(), shape, c->isTrigger, false});
-        restingBoxes_.push_back(shape.bounds());
+        RestingCheck check{c, &c->transform(), c->transform().poseVersion(), c->LocalShapeValues(), c->isTrigger, -1};
+        const auto found = wasAt.find(c);
+        const RestingCheck* old = found != wasAt.end() ? &before[found->second] : nullptr;
+        // A transform made later has a later stamp, so an equal pose means the same transform as it
+        // was: the same values on it give the same world shape.
+        const bool same =
+            old && old->transform == check.transform && old->pose == check.pose && old->values == check.values;
+        Shape shape;
+        if (same && old->proxy >= 0) {
+            shape = beforeProxies[static_cast<size_t>(old->proxy)].shape;
+        } else if (same) {
+            restingChecks_.push_back(check);
+            continue;  // still not finite
+        } else {
+            shape = c->WorldShape();
+        }
+        if (shape.IsFinite()) {
+            check.proxy = static_cast<int>(resting_.size());
+            resting_.push_back({c, &owner, owner.instanceId(), owner.instanceId(), shape, c->isTrigger, false});
+            restingBoxes_.push_back(shape.bounds());
+        }
+        restingChecks_.push_back(check);
     }
+    const auto sameBox = [](const Bounds& a, const Bounds& b) {
+        return a.center == b.center && a.extents == b.extents;
+    };
+    if (restingCellSize_ == grid_.cellSize() && beforeBoxes.size() == restingBoxes_.size() &&
+        std::equal(beforeBoxes.begin(), beforeBoxes.end(), restingBoxes_.begin(), sameBox))
+        return;
     restingGrid_.Build(restingBoxes_, grid_.cellSize());
+    restingCellSize_ = grid_.cellSize();
 }
 
 bool PhysicsSystem::GatherMoving() {

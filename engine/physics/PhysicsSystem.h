@@ -110,9 +110,11 @@ private:
     // What a resting collider's cached shape was computed from.
     struct RestingCheck {
         Collider* collider;
+        const Transform* transform;
         uint64_t pose;
         std::array<float, 6> values;
         bool trigger;
+        int proxy;  // its entry in resting_, or -1 when its shape is not finite
     };
     void Gather();
     bool RestingStillValid() const;
@@ -142,6 +144,7 @@ private:
     std::vector<RestingCheck> restingChecks_;
     std::vector<Proxy> resting_;  // colliders without a body, with a finite shape
     std::vector<Bounds> restingBoxes_;
+    float restingCellSize_ = 0;  // the cell size restingGrid_ was built with
     // What a moving collider's shape was last computed from, with the result: a body that stands
     // still costs no world-shape computation.
     struct MovingCache {

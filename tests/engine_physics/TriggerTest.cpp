@@ -478,6 +478,28 @@ INSTANTIATE_TEST_SUITE_P(Changes, RestingVolumeTest,
                                                              walker.GetComponent<Rigidbody>()->SetEnabled(false);
                                                          },
                                                          kExit},
+                                           RestingChange{"MovedAsAnotherBodyArrives",
+                                                         {5, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             pad.transform().SetPosition({5, 0, 0});
+                                                             GameObject& cart = pad.world().CreateObject("Cart");
+                                                             cart.transform().SetPosition({40, 0, 40});
+                                                             cart.AddComponent<Rigidbody>();
+                                                             cart.AddComponent<BoxCollider>();
+                                                         },
+                                                         kEnter},
+                                           RestingChange{"StaysAsBodiesComeAndGoElsewhere",
+                                                         {0, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             World& world = pad.world();
+                                                             GameObject& cart = world.CreateObject("Cart");
+                                                             cart.transform().SetPosition({40, 0, 40});
+                                                             cart.AddComponent<Rigidbody>();
+                                                             cart.AddComponent<BoxCollider>();
+                                                             world.Step(1.0f / 60);
+                                                             world.Destroy(cart);
+                                                         },
+                                                         Lines{}},
                                            RestingChange{"TheVolumeIsCarriedByTheBody",
                                                          {5, 0, 0},
                                                          [](GameObject&, GameObject& pad, GameObject& walker) {
