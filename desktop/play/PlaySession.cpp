@@ -261,8 +261,8 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         if (at.z <= 0) continue;
         const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
         engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
-        // A refused move: the item's label turns red and shakes.
-        if (label.refused) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
+        // A refused move: the item's label turns red and shakes for a moment.
+        if (label.shaking) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
         text_->DrawText(label.text, place.x, place.y, labelSize,
                         label.refused ? kRefusedColor : engine::Color{1, 1, 1, 1}, true, TextAnchor::MiddleCenter);
     }

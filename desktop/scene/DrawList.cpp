@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/PlayerController.h"
+#include "game/progression/EmployItem.h"
 #include "game/progression/UnlockArea.h"
 #include "game/world/CropItem.h"
 #include "game/world/FruitItem.h"
@@ -45,6 +46,7 @@ constexpr float kPadFillLift = 0.07f;             // over the pad model's top
 constexpr float kPadFillShare = 0.8f;             // of the pad's width, inside its rim
 constexpr const char* kPadFillModel = "PadFill";  // one step of the round pad's fill
 constexpr int kPadFillSteps = 24;                 // steps round the rim, as the model is made
+constexpr float kShakeSeconds = 0.5f;             // a refused label shakes this long, then stays red
 constexpr float kHearMachine = 4.5f;              // a machine this near the player is heard finishing
 constexpr float kPadLabelHeight = 1.3f;           // a pad's name stands over its lock, clear of the price on the ground
 
@@ -113,6 +115,7 @@ enum Kind : uint32_t {
     kWidget = 1u << 5,
     kPlot = 1u << 6,
     kPlayer = 1u << 7,
+    kHirePad = 1u << 8,
 };
 
 uint32_t Classify(const engine::Component& c) {
@@ -125,6 +128,7 @@ uint32_t Classify(const engine::Component& c) {
     if (dynamic_cast<const engine::RectTransform*>(&c)) kinds |= kWidget;
     if (dynamic_cast<const CropItem*>(&c)) kinds |= kPlot;
     if (dynamic_cast<const PlayerController*>(&c)) kinds |= kPlayer;
+    if (dynamic_cast<const EmployItem*>(&c)) kinds |= kHirePad;
     return kinds;
 }
 
@@ -234,11 +238,11 @@ float DrawListBuilder::PopOf(const engine::GameObject& object) {
     return PopScale(since);
 }
 
-// A pad that takes coins fills from its centre with the share of its price paid so far.
-void DrawListBuilder::AddPadFill(const UnlockArea& pad, DrawList& out) {
-    const engine::GameObject* line = pad.Go_Line.get();
-    if (pad.bIsUnlocked || !line || !line->activeInHierarchy()) return;
-    const float share = PaidShare(pad.int_getCoin, pad.int_needCoin);
+// A pad that takes coins (an unlock pad, drawn by its outline object, or a hire pad) fills with
+// the share of its price paid so far.
+void DrawListBuilder::AddPadFill(const engine::GameObject* line, int paid, int price, DrawList& out) {
+    if (!line || !line->activeInHierarchy()) return;
+    const float share = PaidShare(paid, price);
     if (share <= 0) return;
     const engine::Transform& at = line->transform();
     const Matrix4 place = Matrix4::Translation(at.position()) * Matrix4::Rotation(at.rotation());
@@ -288,8 +292,10 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         for (const engine::GameObject* facility : {pad->Go_Fac.get(), pad->Go_FacOne.get()})
             if (facility) facilities_.insert(facility->instanceId());
         if (const engine::GameObject* line = pad->Go_Line.get()) padLines_.insert(line->instanceId());
-        AddPadFill(*pad, out);
+        if (!pad->bIsUnlocked) AddPadFill(pad->Go_Line.get(), pad->int_getCoin, pad->int_needCoin, out);
     }
+    if (const EmployItem* hire = Having<EmployItem>(object, kinds, kHirePad))
+        AddPadFill(&object, hire->int_getCoin, hire->int_needCoin, out);
     Motion motion = inherited;
     motion.working = false;
     motion.spinning = true;  // a "Spin" node of a model with nothing else to say turns (coins)
@@ -428,7 +434,8 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         out.labels.push_back({top, "MAX", false});
     }
     const engine::Vector3 at = player_->transform().position();
-    std::set<uint64_t> stoodIn, refusing;
+    std::set<uint64_t> stoodIn;
+    std::map<uint64_t, float> refusing;
     for (const Station& station : stations_) {
         const engine::Vector3 d = station.object->transform().position() - at;
         if (station.made && d.x * d.x + d.z * d.z < kHearMachine * kHearMachine) out.cues.productMade = true;
@@ -456,8 +463,11 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         const uint64_t id = station.object->instanceId();
         const bool steppedIn = !stoodIn_.contains(id);
         if (!refused || !(steppedIn || refusing_.contains(id))) continue;
-        refusing.insert(id);
-        out.labels[static_cast<size_t>(station.label)].refused = true;
+        const float since = steppedIn ? seconds_ : refusing_[id];
+        refusing[id] = since;
+        WorldLabel& label = out.labels[static_cast<size_t>(station.label)];
+        label.refused = true;
+        label.shaking = seconds_ - since < kShakeSeconds;
         if (steppedIn) out.cues.refused = true;
     }
     stoodIn_ = std::move(stoodIn);
@@ -479,7 +489,7 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
                               DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
-    const GoldSpawner* pile = object.GetComponent<GoldSpawner>();
+    const GoldSpawner* pile = look.label.empty() ? nullptr : object.GetComponent<GoldSpawner>();
     if (!look.label.empty() && !(pile && PileSpent(*pile))) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;

@@ -22,7 +22,7 @@
 // labels are still listed), so a large farm costs what is on screen.
 //
 // State shows over time (Transitions.h): a door's animator bool "isOpen" swings its model's door
-// leaves open and shut; a pad taking coins fills the track round its rim (the `PadFill` model,
+// leaves open and shut; a pad taking coins (unlock or hire pad) fills the track round its rim (the `PadFill` model,
 // step by step) with the share of its price paid, or without that model a square growing from its centre; a facility a pad opens pops up (grows, overshoots, settles) as it appears. Small items (coins,
 // products) cast no blob shadow: at their size it would not show, and every blob is blended.
 //
@@ -61,7 +61,8 @@ struct Instance {
 struct WorldLabel {
     engine::Vector3 position;  // world point just above the look
     std::string text;
-    bool refused = false;  // the item refuses what the player brings: drawn red, shaking
+    bool refused = false;  // the item refuses what the player brings: drawn red
+    bool shaking = false;  // ...and shaken, for a moment after the player stepped in
 };
 
 // What a customer shows over its head, at a world point: the wait ring while it waits, the mood
@@ -144,7 +145,7 @@ private:
     };
     std::vector<Station> stations_;
     std::set<uint64_t> stoodIn_;               // the stations the player stood in at the last build
-    std::set<uint64_t> refusing_;              // those that refused the load the player stepped in with
+    std::map<uint64_t, float> refusing_;       // those that refused the load the player stepped in with, since
     std::map<uint64_t, size_t> productsHeld_;  // by machine, at the last build
     bool MadeProduct(const engine::GameObject& object, const ProductionItem& machine);
     const engine::GameObject* player_ = nullptr;
@@ -171,7 +172,7 @@ private:
     // Doors ease open and shut between builds; facilities pop up when their pad opens them.
     float DoorOpenness(const engine::GameObject& door, float target);
     float PopOf(const engine::GameObject& object);
-    void AddPadFill(const UnlockArea& pad, DrawList& out);
+    void AddPadFill(const engine::GameObject* line, int paid, int price, DrawList& out);
     struct DoorSeen {
         float open = 0;
         uint64_t build = 0;

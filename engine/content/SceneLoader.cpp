@@ -1,6 +1,7 @@
 #include "engine/content/SceneLoader.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,29 @@ Json WriteLook(const Look& look) {
     Json json{{"mesh", look.mesh}, {"color", look.color}, {"size", FieldToJson(look.size)}, {"label", look.label}};
     if (!look.model.empty()) json["model"] = look.model;
     return json;
+}
+
+// A template's parsed text: templates are copied many times a run (a customer at every spawn),
+// so each is parsed once and kept while the text it came from stays the same. Builders point into
+// the document while they work, so a holder keeps it alive even if the text is replaced meanwhile.
+std::shared_ptr<const Json> TemplateDocument(const std::string& name) {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Json> document;
+    };
+    static std::unordered_map<std::string, Parsed> parsed;
+    const std::string path = "Templates/" + name;
+    const std::string& text = Resources::LoadText(path);
+    auto it = parsed.find(path);
+    if (it != parsed.end() && it->second.text == text) return it->second.document;
+    std::shared_ptr<const Json> document;
+    try {
+        document = std::make_shared<const Json>(Json::parse(text));
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
+        throw ContentError(path + ": " + e.what());
+    }
+    parsed[path] = Parsed{text, document};
+    return document;
 }
 
 // Bounds of one load, so that hostile content gives an error instead of a stack overflow or
@@ -181,7 +205,8 @@ private:
     GameObject& CreateFromTemplate(const Json& json, GameObject* parent) {
         const std::string name = ReadString(json, "template", "", source_);
         const std::string where = source_ + ": template entry \"" + name + "\"";
-        const Json root = ParseTemplate(name);
+        const std::shared_ptr<const Json> document = TemplateDocument(name);
+        const Json& root = *document;
         if (!root.is_object()) throw ContentError("Templates/" + name + ": a template is one object");
         GameObject* built = nullptr;
         {
@@ -219,15 +244,6 @@ private:
         entries_.push_back(std::make_unique<Json>(Json{{"parent", Member(json, "parent")}}));
         pending_.push_back({&copy, entries_.back().get(), where});
         return copy;
-    }
-
-    static Json ParseTemplate(const std::string& name) {
-        const std::string path = "Templates/" + name;
-        try {
-            return Json::parse(Resources::LoadText(path));
-        } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
-            throw ContentError(path + ": " + e.what());
-        }
     }
 
     void ReadPose(const Json& json, GameObject& object, const std::string& where) {
@@ -357,12 +373,12 @@ GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, 
     EnsureRegistered();
     if (prefab.empty()) throw ContentError("Instantiate: no template named");
     const std::string path = "Templates/" + prefab.name;
-    const Json document = ParseResource(path);
+    const std::shared_ptr<const Json> document = TemplateDocument(prefab.name);
     Batch batch(world);
     LoadScope scope;
     currentLoad->templates.push_back(prefab.name);
     Builder builder(world, path);
-    GameObject& copy = builder.CreateTree(document, parent);
+    GameObject& copy = builder.CreateTree(*document, parent);
     builder.AddComponentsAndFields();
     PlaceCopy(copy, position, rotation);
     return copy;

@@ -9,17 +9,18 @@ GameObject::GameObject(World& world, std::string name, uint64_t instanceId)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->active_) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // and so it is for everything under it
+    activeInHierarchy_ = now;
+    for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    RefreshActiveInHierarchy();
     world_->OnActiveChanged(*this, wasActive);
 }
 

@@ -27,7 +27,8 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents; kept up to date as either changes.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() const { return *transform_; }
@@ -84,12 +85,15 @@ private:
     GameObject(World& world, std::string name, uint64_t instanceId);
     void Attach(std::unique_ptr<Component> component);
     static bool IsRemoved(const Component& c);
+    // Works activeInHierarchy_ out again for this object and everything under it.
+    void RefreshActiveInHierarchy();
 
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;  // survives scene changes (only meaningful on root objects)
     int scene_ = 0;

@@ -95,6 +95,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (self.parent_) std::erase(self.parent_->children_, &self);
     self.parent_ = target;
     if (target) target->children_.push_back(&self);
+    self.RefreshActiveInHierarchy();
     Touch();
 
     if (worldPositionStays) {

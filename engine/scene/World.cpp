@@ -57,6 +57,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
+        ref.RefreshActiveInHierarchy();
     }
     return ref;
 }
@@ -205,6 +206,7 @@ void World::Remove(GameObject& object) {
 
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.RefreshActiveInHierarchy();
     byId_.erase(object.instanceId_);
     object.transform_->removed_ = true;
     object.transform_->EndLife();

@@ -266,7 +266,12 @@ TEST_F(RefusalTest, StepsIntoARefusalAndProductsMadeNearbyAskForTheirSounds) {
     pc.List_FruitItem.push_back(&wheat);
     EXPECT_FALSE(cuesAt(away).refused);
     EXPECT_TRUE(cuesAt(atMill).refused) << "stepping in with the wrong unit";
+    ASSERT_NE(Label(list, "Mill"), nullptr);
+    EXPECT_TRUE(Label(list, "Mill")->shaking);
     EXPECT_FALSE(cuesAt(atMill).refused) << "once, not while standing there";
+    builder.Build(world, 1, list);
+    EXPECT_TRUE(Label(list, "Mill")->refused) << "red while the player stays";
+    EXPECT_FALSE(Label(list, "Mill")->shaking) << "the shake was a moment";
     EXPECT_FALSE(cuesAt(away).refused);
     EXPECT_TRUE(cuesAt(atMill).refused) << "again on the next step in";
     wheat.ProductionItemID = 1;

@@ -1,7 +1,7 @@
 // The game scene as a player sees it, in a real window under Xvfb: at the start, after walking
 // into the welcome coins, and with the full crowd. Each screenshot must show the farmer upright
-// at the centre (the blue shirt with the hat's red band straight above it); collecting coins must
-// change the HUD's coin counter, on screen and in the world.
+// at the centre (the blue shirt with the hat's red band straight above it); collected coins must
+// fly to the HUD's coin counter and change it, on screen and in the world.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -127,15 +127,29 @@ TEST_F(LooksWindowTest, AtTheStartTheFarmerStandsUprightAtTheCentre) {
     ExpectFarmerUprightAtTheCentre(first, "start");
 }
 
-TEST_F(LooksWindowTest, WalkingIntoTheWelcomeCoinsChangesTheCounterOnScreen) {
+// Coin-coloured pixels between the farmer at the centre and the coin counter at the top left,
+// below the HUD's bar (the hint strip there is white, the pad's arrow lower down).
+long CoinsOnTheWayToTheCounter(const Picture& p) {
+    return Find(p, 200, 60, p.width / 2 - 40, 180,
+                [](int r, int g, int b) { return r > 200 && g > 140 && g < 225 && b < 90; })
+        .count;
+}
+
+TEST_F(LooksWindowTest, WalkingIntoTheWelcomeCoinsFliesThemToTheCounterWhichChanges) {
     const nlohmann::json start = Run("start", "", 100);
     if (start.is_null()) GTEST_SKIP() << "this build has no window";
     // A step right puts the farmer on the welcome pile beside the start; its coins fly in.
     std::ofstream(dir.path() / "walk.txt") << "2.0 key down RightArrow\n2.5 key up RightArrow\n";
-    const nlohmann::json after = Run("coins", "--input " + (dir.path() / "walk.txt").string(), 420);
-    const Picture first = Load(dir.path() / "start.png"), collected = Load(dir.path() / "coins.png");
-    ASSERT_TRUE(first.pixels && collected.pixels);
+    Run("flying", "--input " + (dir.path() / "walk.txt").string(), 165);
+    const nlohmann::json after = Run("coins", "--input " + (dir.path() / "walk.txt").string(), 300);
+    const Picture first = Load(dir.path() / "start.png"), flying = Load(dir.path() / "flying.png"),
+                  collected = Load(dir.path() / "coins.png");
+    ASSERT_TRUE(first.pixels && flying.pixels && collected.pixels);
     ExpectFarmerUprightAtTheCentre(collected, "after collecting");
+    // The coins leave the pile for the counter, not for the farmer, and are gone once landed.
+    EXPECT_LT(CoinsOnTheWayToTheCounter(first), 50) << "nothing flies before the farmer steps on the pile";
+    EXPECT_GT(CoinsOnTheWayToTheCounter(flying), 500) << "the collected coins fly towards the counter";
+    EXPECT_LT(CoinsOnTheWayToTheCounter(collected), 50) << "every coin has landed";
     const std::string before = CoinText(start), now = CoinText(after);
     ASSERT_FALSE(now.empty()) << "the HUD has a coin counter";
     EXPECT_NE(now, before) << "the counter changed";

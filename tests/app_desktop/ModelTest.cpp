@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/Resources.h"
 #include "engine/scene/World.h"
+#include "game/progression/EmployItem.h"
 #include "game/progression/UnlockArea.h"
 #include "support/TestSupport.h"
 
@@ -413,6 +414,25 @@ TEST_F(PadLookTest, TheRoundFillCoversTheRimStepByStepAndGoesWithTheOpening) {
     pad.bIsUnlocked = true;
     builder.Build(world, 0, list);
     EXPECT_TRUE(steps().empty()) << "an open area's pad shows no fill";
+}
+
+// A cashier hire pad takes coins the same way and fills the same way, up to its next level's price.
+TEST(HirePadLookTest, FillsWithThePaidShareOfTheNextLevel) {
+    engine::World world;
+    engine::GameObject& hirePad = world.CreateObject("CashierHirePad");
+    hirePad.look = {"plane", "#ffffff", {1.4f, 0.02f, 1.4f}, "", "Pad"};
+    EmployItem& hire = hirePad.AddComponent<EmployItem>();
+    hire.int_needCoin = 300;
+    desktop::DrawListBuilder builder;
+    desktop::DrawList list;
+    const desktop::LoadedModel* fill = builder.models().Find("PadFill");
+    ASSERT_NE(fill, nullptr);
+    for (const auto& [paid, steps] : {std::pair{0, 0u}, std::pair{150, 12u}, std::pair{300, 24u}}) {
+        hire.int_getCoin = paid;
+        builder.Build(world, 0, list);
+        const size_t part = static_cast<size_t>(fill->firstPart);
+        EXPECT_EQ(part < list.modelParts.size() ? list.modelParts[part].size() : 0u, steps) << paid << " paid";
+    }
 }
 
 // Without the fill model the pad still shows what is paid: a square growing from its centre.

@@ -107,6 +107,22 @@ TEST_F(ContentTest, TemplatesComeFromTheContentFolder) {
 }
 
 // A content mistake in a template costs one creation and a warning naming who asked for what.
+TEST_F(ContentTest, CopiesFollowTheTemplateTextOfTheirContentFolder) {
+    const auto previous = Resources::ContentRoot();
+    std::vector<int> counts;
+    for (const int count : {3, 7, 7}) {
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir.path() / "Templates");
+        std::ofstream(dir.path() / "Templates" / "Coin.json")
+            << R"({"name": "Coin", "components": [{"type": "Holder", "count": )" << count << "}]}";
+        Resources::SetContentRoot(dir.path());
+        counts.push_back(Instantiate(world, Prefab{"Coin"}).GetComponent<Holder>()->count);
+        counts.push_back(Instantiate(world, Prefab{"Coin"}).GetComponent<Holder>()->count);
+    }
+    Resources::SetContentRoot(previous);
+    EXPECT_EQ(counts, (std::vector<int>{3, 3, 7, 7, 7, 7}));
+}
+
 TEST_F(ContentTest, CreatingForAComponentWarnsAndLeavesNothingWhenTheTemplateFails) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Templates");

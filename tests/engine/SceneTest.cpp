@@ -106,6 +106,39 @@ TEST_F(SceneTest, UpdatesKeepCreationOrderWhenIdleComponentsAreLeftOut) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(SceneTest, ActiveInHierarchyFollowsEveryParentThroughMovesAndSwitches) {
+    World world;
+    GameObject& shelf = world.CreateObject("shelf");
+    GameObject& box = world.CreateObject("box", &shelf);
+    GameObject& item = world.CreateObject("item", &box);
+    GameObject& store = world.CreateObject("store");
+    store.SetActive(false);
+    GameObject& born = world.CreateObject("born", &store);
+    auto states = [&] {
+        std::string out;
+        for (const GameObject* o : {&shelf, &box, &item, &store, &born}) out += o->activeInHierarchy() ? '1' : '0';
+        return out;
+    };
+    EXPECT_EQ(states(), "11100") << "created under an inactive parent";
+    shelf.SetActive(false);
+    EXPECT_EQ(states(), "00000");
+    box.SetActive(false);
+    shelf.SetActive(true);
+    EXPECT_EQ(states(), "10000") << "an inactive box keeps its item inactive";
+    item.transform().SetParent(&shelf.transform());
+    EXPECT_EQ(states(), "10100");
+    box.transform().SetParent(&store.transform());
+    box.SetActive(true);
+    EXPECT_EQ(states(), "10100");
+    item.transform().SetParent(&box.transform());
+    EXPECT_EQ(states(), "10000") << "moved under an inactive grandparent";
+    store.SetActive(true);
+    EXPECT_EQ(states(), "11111");
+    box.transform().SetParent(nullptr);
+    store.SetActive(false);
+    EXPECT_EQ(states(), "11100");
+}
+
 TEST_F(SceneTest, LifecycleHooksFollowActivationAndDestruction) {
     World world;
     GameObject& parent = world.CreateObject("parent");

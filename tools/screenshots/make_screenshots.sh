@@ -32,7 +32,7 @@ printf '2.0 key down RightArrow\n2.5 key up RightArrow\n' >"$scratch/coins.txt"
 printf '0.5 key down UpArrow\n2.5 key up UpArrow\n' >"$scratch/market.txt"
 
 shot start 240 --window 1280x720
-shot coins-collected 190 --window 1280x720 --input "$scratch/coins.txt"
+shot coins-collected 165 --window 1280x720 --input "$scratch/coins.txt"
 shot crowd 600 --window 1280x720 --crowd
 shot portrait 240 --window 1280x720 --portrait
 shot market-customers 1500 --window 1280x720 --portrait --scene Market --input "$scratch/market.txt"
