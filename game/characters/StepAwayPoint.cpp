@@ -30,15 +30,27 @@ bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const eng
     return dx * dx + dz * dz <= kOnMeshTolerance * kOnMeshTolerance;
 }
 
+namespace {
+
+// Clear, and the worker can walk there from where it stands (ground cut off by obstacles would
+// leave it walking for ever).
+bool IsUsable(engine::World& world, engine::Vector3 point, const engine::Bounds& body, engine::Vector3 feet) {
+    if (!IsClearStepAwayPoint(world, point, body, feet)) return false;
+    engine::NavMeshSystem& nav = engine::NavMeshSystem::Of(world);
+    return !nav.mesh() || nav.CalculatePath(feet, point).status == engine::NavMeshPathStatus::Complete;
+}
+
+}  // namespace
+
 std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::Vector3 preferred,
                                                  const engine::Bounds& body, engine::Vector3 feet) {
-    if (IsClearStepAwayPoint(world, preferred, body, feet)) return preferred;
+    if (IsUsable(world, preferred, body, feet)) return preferred;
     for (float radius = kRingStep; radius <= kSearchRadius; radius += kRingStep) {
         const int count = std::max(8, static_cast<int>(std::ceil(2 * engine::Mathf::PI * radius / kRingStep)));
         for (int i = 0; i < count; ++i) {
             const float angle = 2 * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(count);
             const engine::Vector3 point = preferred + engine::Vector3(std::cos(angle), 0, std::sin(angle)) * radius;
-            if (IsClearStepAwayPoint(world, point, body, feet)) return point;
+            if (IsUsable(world, point, body, feet)) return point;
         }
     }
     return std::nullopt;

@@ -20,7 +20,8 @@ inline constexpr engine::Vector3 kDefaultStepAwayPoint{1, 0, 0};
 bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const engine::Bounds& body,
                           engine::Vector3 feet);
 
-// The clear point nearest `preferred` (itself when it is clear), searched on rings half a unit
-// apart out to 30 units; nothing when no point there is clear. Same world, same answer.
+// The clear point nearest `preferred` (itself when it is clear) that a worker standing at `feet`
+// can walk to, searched on rings half a unit apart out to 30 units; nothing when there is none.
+// Same world, same answer.
 std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::Vector3 preferred,
                                                  const engine::Bounds& body, engine::Vector3 feet);
