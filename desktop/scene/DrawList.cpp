@@ -22,6 +22,7 @@
 #include "game/world/FruitItem.h"
 #include "game/world/GoldSpawner.h"
 #include "game/world/MoveCoin.h"
+#include "game/world/ProductItem.h"
 #include "game/world/ProductionItem.h"
 #include "game/world/ShelvesItem.h"
 
@@ -116,6 +117,8 @@ enum Kind : uint32_t {
     kPlot = 1u << 6,
     kPlayer = 1u << 7,
     kHirePad = 1u << 8,
+    kCoin = 1u << 9,
+    kShelf = 1u << 10,
 };
 
 uint32_t Classify(const engine::Component& c) {
@@ -129,6 +132,8 @@ uint32_t Classify(const engine::Component& c) {
     if (dynamic_cast<const CropItem*>(&c)) kinds |= kPlot;
     if (dynamic_cast<const PlayerController*>(&c)) kinds |= kPlayer;
     if (dynamic_cast<const EmployItem*>(&c)) kinds |= kHirePad;
+    if (dynamic_cast<const MoveCoin*>(&c)) kinds |= kCoin;
+    if (dynamic_cast<const ShelvesItem*>(&c)) kinds |= kShelf;
     return kinds;
 }
 
@@ -276,12 +281,12 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         if (facilities_.contains(object.instanceId())) hiddenFacilities_.insert(object.instanceId());
         return;
     }
+    const uint32_t kinds = kinds_.Of(object);
     // A collected coin heads for the character's coin node; payments to pads fly to a fixed point.
-    if (const MoveCoin* coin = object.GetComponent<MoveCoin>(); coin && coin->bStartMove && coin->isTrans) {
+    if (const MoveCoin* coin = Having<MoveCoin>(object, kinds, kCoin); coin && coin->bStartMove && coin->isTrans) {
         out.collectedCoins.push_back({object.instanceId(), object.transform().position(), coin->t});
         return;
     }
-    const uint32_t kinds = kinds_.Of(object);
     const engine::Transform& t = object.transform();
     Matrix4 world = parent * Matrix4::TRS(t.localPosition(), t.localRotation(), t.localScale());
     if (!facilities_.empty() && facilities_.contains(object.instanceId())) {
@@ -327,8 +332,9 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
         const size_t labels = out.labels.size();
         AddLook(object, world, motion, out);
         const int label = out.labels.size() > labels ? static_cast<int>(labels) : -1;
-        if (machine) stations_.push_back({&object, true, label, MadeProduct(object, *machine)});
-        else if (Having<CropItem>(object, kinds, kPlot)) stations_.push_back({&object, false, label, false});
+        if (machine) stations_.push_back({&object, Station::Machine, label, MadeProduct(object, *machine)});
+        else if (Having<CropItem>(object, kinds, kPlot)) stations_.push_back({&object, Station::Plot, label, false});
+        else if (kinds & kShelf) stations_.push_back({&object, Station::Shelf, label, false});
     }
     if (const PlayerController* pc = Having<PlayerController>(object, kinds, kPlayer); pc && pc->isPlayer && !player_)
         player_ = &object;
@@ -452,11 +458,17 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         if (!inside) continue;
         stoodIn.insert(station.object->instanceId());
         bool refused = false;
-        if (station.machine) {
+        if (station.kind == Station::Machine) {
             const ProductionItem& machine = *station.object->GetComponent<ProductionItem>();
             refused = topUnit && topUnit->ProductionItemID != machine.ProductionItemID && machine.bIsUnlock;
-        } else {
+        } else if (station.kind == Station::Plot) {
             refused = full && station.object->GetComponent<CropItem>()->enabled();
+        } else {
+            // A shelf takes only its own product, judged by the top of the stack.
+            const ShelvesItem& shelf = *station.object->GetComponent<ShelvesItem>();
+            const ProductItem* top = pc.List_ProductItem.empty() ? nullptr : pc.List_ProductItem.back().get();
+            const bool carrying = top || topUnit;
+            refused = shelf.bIsUnlock && carrying && !(top && top->productID == shelf.ProductID);
         }
         // A refusal answers stepping in with the wrong load; a stack that fills up in a plot, or
         // units of another kind left over at a machine, were the item's own doing.
@@ -489,7 +501,7 @@ void DrawListBuilder::AddLook(const engine::GameObject& object, const Matrix4& w
                               DrawList& out) {
     const engine::Look& look = object.look;
     const bool modelDrawn = !look.model.empty() && AddModel(object, world, motion, out);
-    const GoldSpawner* pile = look.label.empty() ? nullptr : object.GetComponent<GoldSpawner>();
+    const GoldSpawner* pile = look.label.empty() ? nullptr : object.GetComponent<GoldSpawner>();  // few have names
     if (!look.label.empty() && !(pile && PileSpent(*pile))) {
         float top = look.mesh.empty() ? 0 : look.size.y;
         if (modelDrawn) top = models_->Find(look.model)->model.boundsMax.y;

@@ -133,15 +133,15 @@ private:
     bool AddModel(const engine::GameObject& object, const Matrix4& world, const Motion& motion, DrawList& out);
     void AddBlob(const Matrix4& footprint, float base, float alpha, DrawList& out);
     std::string LabelText(const engine::GameObject& object) const;
-    // A machine the player steps into with units it does not take, or a plot the player steps
-    // into with a full stack, refuses the move: its label says so while the player stays. A full
-    // stack says "MAX" over it.
+    // A machine the player steps into with units it does not take, a shelf stepped into with
+    // anything but its product on top, or a plot stepped into with a full stack, refuses the move:
+    // its label says so while the player stays. A full stack says "MAX" over it.
     void MarkRefusals(DrawList& out);
     struct Station {
         const engine::GameObject* object;
-        bool machine;  // else a plot
-        int label;     // index in the list's labels, -1 without one
-        bool made;     // a machine holding more products than at the last build
+        enum Kind { Machine, Plot, Shelf } kind;
+        int label;  // index in the list's labels, -1 without one
+        bool made;  // a machine holding more products than at the last build
     };
     std::vector<Station> stations_;
     std::set<uint64_t> stoodIn_;               // the stations the player stood in at the last build

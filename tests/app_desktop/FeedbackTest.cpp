@@ -19,6 +19,7 @@
 #include "game/world/MoveCoin.h"
 #include "game/world/ProductItem.h"
 #include "game/world/ProductionItem.h"
+#include "game/world/ShelvesItem.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -294,6 +295,54 @@ TEST_F(RefusalTest, StepsIntoARefusalAndProductsMadeNearbyAskForTheirSounds) {
     EXPECT_FALSE(cuesAt(away).productMade) << "taken away";
     mill.List_ProductItem[1] = &product;
     EXPECT_FALSE(cuesAt({40, 0, 0}).productMade) << "far from the player, unheard";
+}
+
+}  // namespace
+
+namespace {
+
+// A shelf takes only its own product from the top of the stack; anything else is refused.
+TEST_F(RefusalTest, AShelfRefusesAStackWithoutItsProductOnTop) {
+    engine::GameObject& shelfObject = world.CreateObject("Shelf_Bread");
+    shelfObject.look = {"box", "#b07a47", {2, 1, 1}, "Bread"};
+    shelfObject.transform().SetPosition({0, 0, 10});
+    auto& trigger = shelfObject.AddComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {2, 2, 2};
+    ShelvesItem& shelf = shelfObject.AddComponent<ShelvesItem>();
+    shelf.ProductID = 1;
+    shelf.bIsUnlock = true;
+    engine::GameObject& bread = world.CreateObject("Product_Bread");
+    ProductItem& breadItem = bread.AddComponent<ProductItem>();
+    breadItem.productID = 1;
+    engine::GameObject& popcorn = world.CreateObject("Product_Popcorn");
+    ProductItem& popcornItem = popcorn.AddComponent<ProductItem>();
+    popcornItem.productID = 2;
+
+    desktop::DrawListBuilder builder;
+    desktop::DrawList list;
+    struct Case {
+        const char* what;
+        bool wheat;
+        ProductItem* top;
+        bool refused;
+    };
+    for (const Case c :
+         {Case{"raw wheat", true, nullptr, true}, Case{"its bread on top", false, &breadItem, false},
+          Case{"popcorn on top", false, &popcornItem, true}, Case{"empty-handed", false, nullptr, false}}) {
+        pc.List_FruitItem.clear();
+        pc.List_ProductItem.clear();
+        if (c.wheat) pc.List_FruitItem.push_back(&wheat);
+        if (c.top) pc.List_ProductItem.push_back(c.top);
+        player.transform().SetPosition({0, 0, 0});
+        builder.Build(world, 0, list);
+        player.transform().SetPosition({0, 0, 10});
+        builder.Build(world, 0, list);
+        const desktop::WorldLabel* label = Label(list, "Bread");
+        ASSERT_NE(label, nullptr) << c.what;
+        EXPECT_EQ(label->refused, c.refused) << c.what;
+        EXPECT_EQ(list.cues.refused, c.refused) << c.what;
+    }
 }
 
 }  // namespace
