@@ -26,7 +26,22 @@ RED = "#d9534f"
 WOOD = "#b07a47"
 GRASS = "#7fbf5a"
 GREY = "#9aa0a6"
-CROP_COLOURS = ["#e8c547", "#f2d024", "#f08a24", "#e0402c", "#b58a55", "#e0405a", "#f28c28", "#f5d442"]
+CROP_COUNT = 8
+
+
+def crop_colours():
+    """The crop choice shows each crop in the colour of its harvest unit (content/Templates/Fruit_N.json),
+    so the panel follows the templates when a crop changes."""
+    colours = []
+    for n in range(1, CROP_COUNT + 1):
+        path = ROOT / "content" / "Templates" / ("Fruit_%d.json" % n)
+        look = json.loads(path.read_text(encoding="utf-8")).get("look", {})
+        if "color" not in look:
+            raise SystemExit("%s: the look has no colour" % path)
+        colours.append(look["color"])
+    return colours
+
+
 LANGUAGE_KEYS = ["简体中文", "繁体中文", "英语", "日语", "俄语", "韩语", "德语", "法语", "葡萄牙语", "西班牙语",
                  "印地语", "印尼语"]
 
@@ -295,18 +310,19 @@ def rate_panel():
 
 
 def crop_panel():
+    colours = crop_colours()
     tiles = []
-    for i in range(8):
+    for i in range(CROP_COUNT):
         tid = "cropRow%d" % (i + 1)
         col, line = i % 4, i // 4
         tiles.append(node(tid, "CropCreateItem", rect((0.5, 1), (140, 190), (-225 + 150 * col, -92 - 200 * line), (0.5, 1)), [
             image("#f4efe6", "panel", True), {"type": "Button"},
             {"type": "CropCreateItem", "Text_CostMoney": tid + "Cost", "Text_CostTime": tid + "Time",
              "Img_Crop": tid + "Picture", "Img_Select": tid + "Select", "Btn_Select": tid,
-             "Sp_Crop": ["crop_%d_round" % (n + 1) for n in range(8)]},
+             "Sp_Crop": ["crop_%d_round" % (n + 1) for n in range(CROP_COUNT)]},
         ], [
             node(tid + "Select", "Select", stretch((-4, -4, -4, -4)), [image("#ffdd33", "select_outline")], active=False),
-            node(tid + "Picture", "Picture", rect((0.5, 1), (72, 72), (0, -12), (0.5, 1)), [image(CROP_COLOURS[i], "crop_round")]),
+            node(tid + "Picture", "Picture", rect((0.5, 1), (72, 72), (0, -12), (0.5, 1)), [image(colours[i], "crop_round")]),
             icon(tid + "CoinIcon", "coin", rect((0.5, 0), (28, 28), (-36, 58), (0.5, 0))),
             label(tid + "Cost", rect((0.5, 0), (80, 34), (16, 54), (0.5, 0)), "", 24, INK),
             label(tid + "Time", rect((0.5, 0), (120, 30), (0, 16), (0.5, 0)), "", 22, "#6b6b6b"),
@@ -314,7 +330,7 @@ def crop_panel():
     confirm = button("cropConfirm", rect((0.5, 0), (220, 64), (0, 18), (0.5, 0)), GOOD,
                      [label("cropConfirmText", stretch(), "种植", 26, WHITE, "种植", outline=True)])
     panel, fields = card_panel("panelCrop", "Panel_Crop", "Panel_Crop", (640, 600), GRASS, "选择作物", tiles + [confirm])
-    fields.update({"cropCreateItems": ["cropRow%d" % (i + 1) for i in range(8)], "Btn_Confrim": "cropConfirm"})
+    fields.update({"cropCreateItems": ["cropRow%d" % (i + 1) for i in range(CROP_COUNT)], "Btn_Confrim": "cropConfirm"})
     return panel
 
 
