@@ -2,7 +2,9 @@
 //
 // What it guarantees:
 // - Walking: a non-zero ground direction is turned by offsetRotation, normalised and applied
-//   straight to the position at moveSpeed; the zero vector only stops the walk animation.
+//   straight to the position at moveSpeed; the zero vector only stops the walk animation. A
+//   character on the scene's ground never walks off it: a step past its edge keeps only the
+//   part along the edge.
 // - The carry stack: harvest units and products share the slots FruitPos; currIndex always
 //   equals the number of carried items. Whenever items leave, the rest move down onto slots 0,
 //   1, ... in their order, so the next item lands on the first free slot and no slot holds two.
@@ -20,6 +22,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/Log.h"
 #include "engine/content/InstantiateComponent.h"
+#include "engine/nav/NavBox.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/FaceTarget.h"
@@ -97,12 +101,47 @@ void PlayerController::Move(engine::Vector3 vector) {
     const engine::Vector3 r = (offsetRotation * vector).normalized();
     rotatedVector = r;
     engine::Transform& t = transform();
-    t.SetPosition(t.position() + r * moveSpeed * engine::Time::deltaTime());
+    t.SetPosition(KeepOnGround(t.position(), t.position() + r * moveSpeed * engine::Time::deltaTime()));
     t.SetRotation(engine::Quaternion::LookRotation(r, engine::Vector3::up));
     if (a) {
         a->SetBool("Move", true);
         a->speed = moveSpeed;
     }
+}
+
+bool PlayerController::IsOnGround(engine::Vector3 point) const {
+    for (const auto& entry : grounds_) {
+        const engine::NavMeshSurface* ground = entry.get();
+        if (!ground || !ground->enabled() || !ground->gameObject().activeInHierarchy()) continue;
+        const engine::NavBox box = ground->Box();
+        float minX = box.corners[0].x, maxX = minX, minZ = box.corners[0].z, maxZ = minZ;
+        for (const engine::Vector3& c : box.corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minZ = std::min(minZ, c.z);
+            maxZ = std::max(maxZ, c.z);
+        }
+        if (point.x >= minX && point.x <= maxX && point.z >= minZ && point.z <= maxZ) return true;
+    }
+    return false;
+}
+
+engine::Vector3 PlayerController::KeepOnGround(engine::Vector3 from, engine::Vector3 to) {
+    // The scene's ground is looked up once, on the first step.
+    if (!groundsFound_) {
+        for (engine::NavMeshSurface* ground : gameObject().world().FindObjectsOfType<engine::NavMeshSurface>(true))
+            grounds_.emplace_back(*ground);
+        groundsFound_ = true;
+    }
+    // Only a character already on the ground is held there, so one placed beside it is never
+    // pulled onto it; a scene without ground lets every step go as asked.
+    if (!IsOnGround(from) || IsOnGround(to)) return to;
+    // At the edge: keep the part of the step that runs along it.
+    const engine::Vector3 alongX{to.x, to.y, from.z};
+    if (IsOnGround(alongX)) return alongX;
+    const engine::Vector3 alongZ{from.x, to.y, to.z};
+    if (IsOnGround(alongZ)) return alongZ;
+    return {from.x, to.y, from.z};
 }
 
 void PlayerController::SetCarry() {

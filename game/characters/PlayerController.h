@@ -16,6 +16,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -75,7 +76,8 @@ public:
     void RefreshCapacity(uint32_t iMessageType, const std::any& arg);
     void RefreshCapacityAttr();
 
-    // One walking step from a ground-plane direction; the zero vector stops.
+    // One walking step from a ground-plane direction; the zero vector stops. A character standing
+    // on the walkable ground slides along its edge instead of leaving it.
     void Move(engine::Vector3 vector);
     void SetCarry();
     // Streams coins (10 each) from the balance to targetPos, one every 0.15 s; `action` runs
@@ -102,6 +104,11 @@ public:
     void ShowMoveTarget(engine::Transform* target);
 
 private:
+    // Where a step from `from` to `to` ends: `to`, or, when `from` stands on the scene's ground
+    // and `to` does not, the part of the step along the ground's edge.
+    engine::Vector3 KeepOnGround(engine::Vector3 from, engine::Vector3 to);
+    // Inside the extent, seen from above, of a shown ground surface.
+    bool IsOnGround(engine::Vector3 point) const;
     // The coin-payment sequence that SendCoin starts.
     engine::Routine SendCoinSequence(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action,
                                      std::function<void()> launched);
@@ -114,4 +121,6 @@ private:
 
     bool capacityRegistered_ = false;
     int32_t inFlight_ = 0;  // announced units that have not landed yet, across pick-ups
+    std::vector<engine::Ref<engine::NavMeshSurface>> grounds_;
+    bool groundsFound_ = false;
 };

@@ -1,6 +1,7 @@
 // The walk and the carry capacity of the player's character.
 #include "CharacterWorld.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavMeshSurface.h"
 
 namespace characters_test {
 namespace {
@@ -39,6 +40,27 @@ TEST_F(PlayerWalk, StickDirectionsWalkAtTheFixedHeadingOffset) {
         EXPECT_FLOAT_EQ(pc.animator->speed, 3.5f);
         world.DestroyImmediate(pc.gameObject());
     }
+}
+
+// The scene's walkable ground is a 10 x 10 square round the origin; a character on it never
+// walks off it (it slides along the edge), one beside it still walks where it is steered.
+TEST_F(PlayerWalk, CharacterOnTheGroundStaysOnIt) {
+    Node("Ground").AddComponent<engine::NavMeshSurface>().size = {10, 0, 10};
+    PlayerController& onGround = Character("Walker", 0, {0, 0, 0});
+    PlayerController& beside = Character("Stray", 0, {20, 0, 0});
+    Step();
+    for (int i = 0; i < 600; ++i) {  // ten seconds: 35 units, far past the edge
+        onGround.Move({0, 0, 1});
+        beside.Move({0, 0, 1});
+    }
+    const Vector3 stop = onGround.transform().position();
+    EXPECT_LE(std::fabs(stop.x), 5.0f);
+    EXPECT_LE(std::fabs(stop.z), 5.0f);
+    EXPECT_FLOAT_EQ(stop.y, 0.0f);
+    // It slid along the edge rather than stopping where it first met it.
+    EXPECT_GT(std::max(std::fabs(stop.x), std::fabs(stop.z)), 4.0f);
+    const float h = 0.70710678f;
+    ExpectNear(beside.transform().position(), Vector3(20, 0, 0) + Vector3(h, 0, h) * 35.0f, 1e-2f);
 }
 
 TEST_F(PlayerWalk, CapacityFollowsTheLevelClampedToTheTable) {
