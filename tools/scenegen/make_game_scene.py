@@ -91,13 +91,18 @@ MACHINE_MODELS = {"Mill": "Mill", "Popper": "Popper", "Grill": "Grill", "Dairy":
                   "Ketchuppress": "KetchupPress"}
 
 
+PILE_ARROW_HEIGHT = 2.0  # over a full guide pile of 100 coins
+
+
 def trigger(center, size):
     return {"type": "BoxCollider", "isTrigger": True, "center": r(center), "size": r(size)}
 
 
-def arrow(oid):
-    """A guide marker floating above its item; shown only while the item is the guide's goal."""
-    return node(oid + "Arrow", "GuideArrow", [0, 3.2, 0], active=False,
+def arrow(oid, height=3.2):
+    """A guide marker floating above its item; shown only while the item is the guide's goal.
+    Low things (coin piles) take a lower marker: seen from the game's camera, a high one reads as
+    pointing at whatever lies behind them."""
+    return node(oid + "Arrow", "GuideArrow", [0, height, 0], active=False,
                 look=look("box", ARROW, [0.5, 0.8, 0.5], model="Arrow"))
 
 
@@ -496,14 +501,14 @@ def build():
                            {"type": "GuideArea", "guideArrow": office_guide + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": office_guide + "Arrow", "goldPrefab": "Coin",
                             "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
-               children=[arrow(office_guide)]))
+               children=[arrow(office_guide, PILE_ARROW_HEIGHT)]))
     gift = "gift"
     s.put(node(gift, "WelcomeCoins", [3.5, 0, -13], look=look("plane", COIN_PILE, [1.4, 0.02, 1.2], "Gift", "Mat"),
                components=[trigger([0, 0.5, 0], [1.4, 1.0, 1.2]),
                            {"type": "GuideArea", "guideArrow": gift + "Arrow"},
                            {"type": "GoldSpawner", "guideArrow": gift + "Arrow", "goldPrefab": "Coin",
                             "centerPosition": [0, 0.05, 0], "length": 0.6, "width": 0.5, "height": 1.5}],
-               children=[arrow(gift)]))
+               children=[arrow(gift, PILE_ARROW_HEIGHT)]))
 
     s.step(gift, "coins")
     s.step(s.pad("Mill", [-0.5, 0, -11.5], 200, mill), "machine")
