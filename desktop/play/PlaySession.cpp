@@ -18,6 +18,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/Crowd.h"
@@ -256,11 +257,19 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         avoidMin = {std::min(feet.x, top.x) - halfWidth, std::min(feet.y, top.y)};
         avoidMax = {std::max(feet.x, top.x) + halfWidth, std::max(feet.y, top.y)};
     }
+    engine::EventSystem& widgets = engine::EventSystem::Of(world_);
+    // A clear catch area (the joystick's, over the whole screen) hides nothing; a drawn widget does.
+    const auto onWidget = [&widgets](engine::Vector2 point) {
+        for (engine::GameObject* hit : widgets.RaycastAll(point))
+            if (const auto* image = hit->GetComponent<engine::Image>(); image && image->color.a > 0) return true;
+        return false;
+    };
     for (const WorldLabel& label : drawList_.labels) {
         const engine::Vector3 at = camera.WorldToScreenPoint(label.position);
         if (at.z <= 0) continue;
         const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
         engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
+        if (LabelOnWidgets(place, size, onWidget)) continue;
         // A refused move: the item's label turns red and shakes for a moment.
         if (label.shaking) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);
         text_->DrawText(label.text, place.x, place.y, labelSize,

@@ -116,4 +116,11 @@ Vector2 LabelClearOf(Vector2 center, Vector2 size, Vector2 avoidMin, Vector2 avo
     return {center.x, avoidMax.y + half.y + 2};
 }
 
+bool LabelOnWidgets(Vector2 center, Vector2 size, const std::function<bool(Vector2)>& covered) {
+    const Vector2 half = size * 0.5f;
+    for (const Vector2 corner : {Vector2{-1, -1}, Vector2{-1, 1}, Vector2{1, -1}, Vector2{1, 1}})
+        if (covered({center.x + corner.x * half.x, center.y + corner.y * half.y})) return true;
+    return covered(center);
+}
+
 }  // namespace desktop

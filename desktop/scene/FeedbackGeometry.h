@@ -6,6 +6,7 @@
 //   the mood face   a round face in a white bubble with a tail pointing down at the head: yellow
 //                   with a smile when pleased, red with a frown when angry
 // Positions are screen pixels (origin bottom left); `size` is the ring's or face's diameter.
+#include <functional>
 #include <vector>
 
 #include "desktop/ui/QuadList.h"
@@ -32,5 +33,11 @@ engine::Color TimeLeftColor(float left);
 // (the character's screen box, min and max corners): lifted just above it when they overlap.
 engine::Vector2 LabelClearOf(engine::Vector2 center, engine::Vector2 size, engine::Vector2 avoidMin,
                              engine::Vector2 avoidMax);
+
+// Whether a label of `size` pixels at `center` would lie on the interface (the HUD's counters and
+// buttons, an open dialog's background): `covered` answers for one screen point, and the label's
+// centre and four corners are asked. Such a label is not drawn, so the world never writes over
+// the interface.
+bool LabelOnWidgets(engine::Vector2 center, engine::Vector2 size, const std::function<bool(engine::Vector2)>& covered);
 
 }  // namespace desktop

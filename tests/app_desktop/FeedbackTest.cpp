@@ -99,6 +99,16 @@ TEST(LabelPlacementTest, ALabelOverTheCharacterIsLiftedAboveItOthersStay) {
     EXPECT_GE(moved.y - size.y / 2, head.y);
 }
 
+TEST(LabelPlacementTest, ALabelTouchingTheInterfaceAnywhereIsLeftOut) {
+    // The interface here: one counter whose box spans x 0..200, y 600..700.
+    const auto onCounter = [](Vector2 p) { return p.x >= 0 && p.x <= 200 && p.y >= 600 && p.y <= 700; };
+    const Vector2 size{80, 20};
+    EXPECT_FALSE(desktop::LabelOnWidgets({640, 360}, size, onCounter)) << "in the open";
+    EXPECT_TRUE(desktop::LabelOnWidgets({100, 650}, size, onCounter)) << "under the counter";
+    EXPECT_TRUE(desktop::LabelOnWidgets({230, 590}, size, onCounter)) << "one corner under the counter";
+    EXPECT_FALSE(desktop::LabelOnWidgets({250, 580}, size, onCounter)) << "just clear of it";
+}
+
 TEST(FramingTest, ANarrowScreenMovesTheCameraBackToShowTheSameWorldWidth) {
     const Vector3 base{-8, 11, -8};
     for (float aspect : {16.0f / 9.0f, 2.2f}) EXPECT_EQ(desktop::FramedOffset(base, aspect), base) << aspect;
