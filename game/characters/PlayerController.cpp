@@ -154,6 +154,16 @@ void PlayerController::SendCoin(int32_t int_needCoin, engine::Vector3 targetPos,
     SendCoinCor = StartRoutine(SendCoinSequence(int_needCoin, targetPos, std::move(action), std::move(launched)));
 }
 
+void PlayerController::CueNotEnoughCoins() {
+    constexpr float kLackCueGap = 1.0f;  // seconds
+    const float now = engine::Time::time();
+    if (lackCued_ && now - lastLackCue_ < kLackCueGap) return;
+    lackCued_ = true;
+    lastLackCue_ = now;
+    AudioManager::Instance().PlayEffect("Effect_Lack", false);
+    UIManager::Instance().ShowNotice(LocalizationManager::Instance().GetLocalizedText("金币不足"), 0);
+}
+
 void PlayerController::StopSendCoin() {
     if (!SendCoinCor) return;
     StopRoutine(SendCoinCor);
@@ -165,8 +175,7 @@ engine::Routine PlayerController::SendCoinSequence(int32_t int_needCoin, engine:
     const int32_t n = int_needCoin / kCoinValue;
     for (int32_t i = 0; i < n; ++i) {
         if (UserDataManager::Instance().GetCoin() <= 0) {
-            AudioManager::Instance().PlayEffect("Effect_Lack", false);
-            UIManager::Instance().ShowNotice(LocalizationManager::Instance().GetLocalizedText("金币不足"), 0);
+            CueNotEnoughCoins();
             co_return;
         }
         AudioManager::Instance().PlayEffect("Effect_CoinFly", false);

@@ -86,6 +86,9 @@ public:
     void SendCoin(int32_t int_needCoin, engine::Vector3 targetPos, std::function<void()> action,
                   std::function<void()> launched = {});
     void StopSendCoin();
+    // The "not enough coins" cue (the sound and the notice), at most once a second: a character on
+    // a pad's edge steps on and off it every few frames, and each step would cue again.
+    void CueNotEnoughCoins();
 
     std::vector<engine::Ref<engine::Transform>> GetFruitPos() const;
     void ResetGetFruitCount();
@@ -120,6 +123,8 @@ private:
     void SetAnimatorBool(const char* name, bool value);
 
     bool capacityRegistered_ = false;
+    float lastLackCue_ = 0;  // game time of the last "not enough coins" cue
+    bool lackCued_ = false;
     int32_t inFlight_ = 0;  // announced units that have not landed yet, across pick-ups
     std::vector<engine::Ref<engine::NavMeshSurface>> grounds_;
     bool groundsFound_ = false;

@@ -2,11 +2,8 @@
 
 #include <utility>
 
-#include "game/audio/AudioManager.h"
 #include "game/characters/PlayerController.h"
-#include "game/config/LocalizationManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -17,8 +14,7 @@ constexpr int32_t kCoinValue = 10;
 void StreamCoinsToPad(PlayerController& character, int32_t missing, engine::Vector3 target,
                       std::function<void()> onLand, std::function<void()> onLaunch) {
     if (UserDataManager::Instance().GetCoin() <= 0) {
-        AudioManager::Instance().PlayEffect("Effect_Lack", false);
-        UIManager::Instance().ShowNotice(LocalizationManager::Instance().GetLocalizedText("金币不足"), 0);
+        character.CueNotEnoughCoins();
         return;
     }
     if (missing < kCoinValue) return;  // what is still missing is already on its way

@@ -1,5 +1,6 @@
 // Paced coin payments from the character to a pad.
 #include "CharacterWorld.h"
+#include "game/progression/PadPayment.h"
 #include "game/world/MoveCoin.h"
 
 namespace characters_test {
@@ -71,6 +72,20 @@ TEST_F(SendCoin, ShortBalanceLaunchesWhatItCanThenShowsTheNotice) {
     EXPECT_EQ(arrived, 3);
     EXPECT_EQ(Plays("Effect_CoinFly"), 3);
     EXPECT_EQ(Plays("Effect_Lack"), 1);
+}
+
+TEST_F(SendCoin, AnEmptyBalanceIsCuedAtMostOnceASecond) {
+    // A character wavering on a pad's edge steps on it every few frames.
+    SetCoins(0);
+    for (int i = 0; i < 20; ++i) {
+        StreamCoinsToPad(*pc, 100, kPad, [] {}, {});
+        Step(3);
+    }
+    EXPECT_EQ(Plays("Effect_Lack"), 1) << "the first second of stepping on and off";
+    StepSeconds(0.1f);
+    StreamCoinsToPad(*pc, 100, kPad, [] {}, {});
+    EXPECT_EQ(Plays("Effect_Lack"), 2) << "a second later it is cued again";
+    EXPECT_TRUE(NoticeShown());
 }
 
 TEST_F(SendCoin, NothingToPayLaunchesNothing) {
