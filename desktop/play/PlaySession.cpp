@@ -269,6 +269,7 @@ void PlaySession::DrawWorldFeedback(const engine::Camera& camera, int height) {
         if (at.z <= 0) continue;
         const engine::Vector2 size = text_->Measure(label.text, labelSize, true);
         engine::Vector2 place = LabelClearOf({at.x, at.y + size.y * 0.5f}, size, avoidMin, avoidMax);
+        place = LabelOnScreen(place, size, at.x, static_cast<float>(window_.pixelWidth()));
         if (LabelOnWidgets(place, size, onWidget)) continue;
         // A refused move: the item's label turns red and shakes for a moment.
         if (label.shaking) place.x += kShakePixels * scale * std::sin(engine::Time::time() * kShakeSpeed);

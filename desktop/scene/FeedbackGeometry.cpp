@@ -116,6 +116,12 @@ Vector2 LabelClearOf(Vector2 center, Vector2 size, Vector2 avoidMin, Vector2 avo
     return {center.x, avoidMax.y + half.y + 2};
 }
 
+Vector2 LabelOnScreen(Vector2 center, Vector2 size, float anchorX, float screenWidth) {
+    if (anchorX < 0 || anchorX > screenWidth || size.x >= screenWidth) return center;
+    const float half = size.x * 0.5f;
+    return {std::clamp(center.x, half, screenWidth - half), center.y};
+}
+
 bool LabelOnWidgets(Vector2 center, Vector2 size, const std::function<bool(Vector2)>& covered) {
     const Vector2 half = size * 0.5f;
     for (const Vector2 corner : {Vector2{-1, -1}, Vector2{-1, 1}, Vector2{1, -1}, Vector2{1, 1}})

@@ -34,6 +34,10 @@ engine::Color TimeLeftColor(float left);
 engine::Vector2 LabelClearOf(engine::Vector2 center, engine::Vector2 size, engine::Vector2 avoidMin,
                              engine::Vector2 avoidMax);
 
+// A label whose item is on the screen (`anchorX` inside 0..screenWidth) slides sideways to lie
+// wholly on it, so a plot at the screen's edge keeps its whole name; others stay where they are.
+engine::Vector2 LabelOnScreen(engine::Vector2 center, engine::Vector2 size, float anchorX, float screenWidth);
+
 // Whether a label of `size` pixels at `center` would lie on the interface (the HUD's counters and
 // buttons, an open dialog's background): `covered` answers for one screen point, and the label's
 // centre and four corners are asked. Such a label is not drawn, so the world never writes over

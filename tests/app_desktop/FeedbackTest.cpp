@@ -99,6 +99,15 @@ TEST(LabelPlacementTest, ALabelOverTheCharacterIsLiftedAboveItOthersStay) {
     EXPECT_GE(moved.y - size.y / 2, head.y);
 }
 
+TEST(LabelPlacementTest, AnItemAtTheScreensEdgeKeepsItsWholeLabelOnScreen) {
+    const Vector2 size{80, 20};
+    const float width = 1280;
+    EXPECT_EQ(desktop::LabelOnScreen({10, 300}, size, 10, width), (Vector2{40, 300})) << "left edge";
+    EXPECT_EQ(desktop::LabelOnScreen({1270, 300}, size, 1270, width), (Vector2{1240, 300})) << "right edge";
+    EXPECT_EQ(desktop::LabelOnScreen({640, 300}, size, 640, width), (Vector2{640, 300})) << "inside";
+    EXPECT_EQ(desktop::LabelOnScreen({-30, 300}, size, -30, width), (Vector2{-30, 300})) << "item off the screen";
+}
+
 TEST(LabelPlacementTest, ALabelTouchingTheInterfaceAnywhereIsLeftOut) {
     // The interface here: one counter whose box spans x 0..200, y 600..700.
     const auto onCounter = [](Vector2 p) { return p.x >= 0 && p.x <= 200 && p.y >= 600 && p.y <= 700; };
