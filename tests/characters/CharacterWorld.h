@@ -66,12 +66,6 @@ protected:
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
 
-    GameObject& Node(const std::string& name, Vector3 position = {}, GameObject* parent = nullptr) {
-        GameObject& o = world.CreateObject(name, parent);
-        o.transform().SetPosition(position);
-        return o;
-    }
-
     // A character with an animator and `slots` carry slots stacked above it.
     PlayerController& Character(const std::string& name = "Player", int slots = 4, Vector3 at = {}) {
         GameObject& o = Node(name, at);
@@ -87,23 +81,6 @@ protected:
     }
 
     static bool AnimBool(const PlayerController& pc, const std::string& name) { return pc.animator->GetBool(name); }
-
-    // Sound sources for the named effects, under the sound manager.
-    void Sounds(const std::vector<std::string>& clips) {
-        AudioManager& audio = AudioManager::Instance();
-        for (const auto& clip : clips) {
-            GameObject& o = Node("Sound_" + clip);
-            auto& source = o.AddComponent<engine::AudioSource>();
-            source.playOnAwake = false;
-            source.clip = clip;
-            audio.List_Effect.emplace_back(source);
-        }
-        audio.InitData();
-    }
-    int64_t Plays(const std::string& clip) const {
-        auto it = AudioManager::Instance().Dic_Effect.find(clip);
-        return it == AudioManager::Instance().Dic_Effect.end() || !it->second ? 0 : it->second->playCount();
-    }
 
     // A notice strip with `count` hidden slots, hooked into the HUD.
     std::vector<Item_Notice*> NoticeSlots(int count) {

@@ -70,12 +70,6 @@ protected:
     void WriteFile(const std::string& relative, const std::string& text) { WriteContent(relative, text); }
     void CopyTemplate(const std::string& name) { CopyShippedContent("Templates/" + name + ".json"); }
 
-    GameObject& Node(const std::string& name, Vector3 position, GameObject* parent = nullptr) {
-        GameObject& o = world.CreateObject(name, parent);
-        o.transform().SetPosition(position);
-        return o;
-    }
-
     // An unlocked shelf of product 1; its line runs from the shelf towards the route.
     ShelvesItem& Shelf(Vector3 at, int line, int places = 4) {
         GameObject& o = Node("Shelf", at);

@@ -75,18 +75,6 @@ protected:
     }
     void StepSeconds(float seconds) { testing_support::StepFor(world, seconds, kStep); }
 
-    GameObject& Node(const std::string& name, Vector3 position = {}, GameObject* parent = nullptr) {
-        GameObject& o = world.CreateObject(name, parent);
-        o.transform().SetPosition(position);
-        return o;
-    }
-    GameObject& Volume(const std::string& name, Vector3 position, Vector3 size = {2, 2, 2}) {
-        GameObject& o = Node(name, position);
-        auto& box = o.AddComponent<engine::BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
-        return o;
-    }
     static bool TriggerOn(const GameObject& o) { return o.GetComponent<engine::BoxCollider>()->enabled(); }
 
     // A character tagged "Player" with a small body; isPlayer marks the user's own one.
@@ -142,22 +130,6 @@ protected:
     std::string ShownHint() {
         StepSeconds(UIManager::GuideDelaySeconds + 0.1f);
         return UIManager::Instance().Text_Guide->text;
-    }
-
-    void Sounds(const std::vector<std::string>& clips) {
-        AudioManager& audio = AudioManager::Instance();
-        for (const auto& clip : clips) {
-            auto& source = Node("Sound_" + clip).AddComponent<engine::AudioSource>();
-            source.playOnAwake = false;
-            source.clip = clip;
-            audio.List_Effect.emplace_back(source);
-        }
-        audio.InitData();
-    }
-    int64_t Plays(const std::string& clip) const {
-        for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>(true))
-            if (source->clip == clip) return source->playCount();
-        return 0;
     }
 };
 

@@ -42,11 +42,6 @@ protected:
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
-    GameObject& Node(const std::string& name, Vector3 at, GameObject* parent = nullptr) {
-        GameObject& o = world.CreateObject(name, parent);
-        o.transform().SetPosition(at);
-        return o;
-    }
     AreaManager& Areas() { return Node("AreaManager", {}).AddComponent<AreaManager>(); }
 
     RipeCrop& Crop(int id, bool ripe, Vector3 at = {}) {

@@ -9,15 +9,19 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ads/AdService.h"
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
 #include "engine/app/Resources.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/DebugTool.h"
 #include "game/core/GameStartup.h"
 #include "game/core/MessageDispatcher.h"
@@ -81,6 +85,39 @@ protected:
     void UseScratchContent() {
         if (engine::Resources::ContentRoot() != contentDir.path()) engine::Resources::SetContentRoot(contentDir.path());
         engine::Resources::ClearCache();
+    }
+
+    // An empty object at `position`, under `parent` if given.
+    engine::GameObject& Node(const std::string& name, engine::Vector3 position = {},
+                             engine::GameObject* parent = nullptr) {
+        engine::GameObject& o = world.CreateObject(name, parent);
+        o.transform().SetPosition(position);
+        return o;
+    }
+    // A trigger volume of the given size around position.
+    engine::GameObject& Volume(const std::string& name, engine::Vector3 position, engine::Vector3 size = {2, 2, 2}) {
+        engine::GameObject& o = Node(name, position);
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = size;
+        return o;
+    }
+    // Sound sources for the named effects, under the sound manager.
+    void Sounds(const std::vector<std::string>& clips) {
+        AudioManager& audio = AudioManager::Instance();
+        for (const auto& clip : clips) {
+            auto& source = Node("Sound_" + clip).AddComponent<engine::AudioSource>();
+            source.playOnAwake = false;
+            source.clip = clip;
+            audio.List_Effect.emplace_back(source);
+        }
+        audio.InitData();
+    }
+    // How often the effect's source played (0 for an effect without one).
+    int64_t Plays(const std::string& clip) const {
+        for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>(true))
+            if (source->clip == clip) return source->playCount();
+        return 0;
     }
 
     TempDir dataDir;

@@ -49,21 +49,6 @@ protected:
         WriteContent("Templates/" + name + ".json", json);
     }
 
-    GameObject& Node(const std::string& name, Vector3 position, GameObject* parent = nullptr) {
-        GameObject& o = world.CreateObject(name, parent);
-        o.transform().SetPosition(position);
-        return o;
-    }
-
-    // A trigger volume of the given size around position.
-    GameObject& Volume(const std::string& name, Vector3 position, Vector3 size = {2, 2, 2}) {
-        GameObject& o = Node(name, position);
-        auto& box = o.AddComponent<engine::BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
-        return o;
-    }
-
     // A character tagged "Player" with a small body and `slots` carry slots above it.
     PlayerController& Character(const std::string& name, bool isPlayer, int slots = 4, Vector3 at = kAway) {
         GameObject& o = Node(name, at);
