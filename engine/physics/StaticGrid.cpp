@@ -4,21 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/physics/GridCells.h"
+
 namespace engine {
-namespace {
+using grid_cells::CellOf;
 
-constexpr double kCellLimit = 1 << 28;
-
-int32_t CellOf(float coordinate, float cellSize) {
-    const double cell = std::floor(static_cast<double>(coordinate) / cellSize);
-    return static_cast<int32_t>(std::clamp(cell, -kCellLimit, kCellLimit));
-}
-
-}  // namespace
-
-uint64_t StaticGrid::KeyOf(int32_t x, int32_t z) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
-}
+uint64_t StaticGrid::KeyOf(int32_t x, int32_t z) { return grid_cells::KeyOf(x, z); }
 
 StaticGrid::Range StaticGrid::RangeOf(const Bounds& box) const {
     const Vector3 lo = box.min(), hi = box.max();

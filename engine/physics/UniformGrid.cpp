@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/GridCells.h"
+
 namespace engine {
-namespace {
-
-// Cell indices stay far inside int32 so ranges and counts never overflow.
-constexpr double kCellLimit = 1 << 28;
-
-int32_t CellOf(float coordinate, float cellSize) {
-    const double cell = std::floor(static_cast<double>(coordinate) / cellSize);
-    return static_cast<int32_t>(std::clamp(cell, -kCellLimit, kCellLimit));
-}
-
-uint64_t KeyOf(int32_t x, int32_t z) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
-}
-
-}  // namespace
+using grid_cells::CellOf;
+using grid_cells::KeyOf;
 
 void UniformGrid::SetCellSize(float size) {
     if (size > 0 && std::isfinite(size)) cellSize_ = size;
