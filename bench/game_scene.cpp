@@ -33,6 +33,10 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
+// One measured frame, kept out of line so a profiler can count only these:
+// valgrind --tool=callgrind --toggle-collect='*MeasuredStep*' build/bench/bench_game_scene ...
+[[gnu::noinline]] void MeasuredStep(engine::World& world) { world.Step(kStep); }
+
 void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd) {
     const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-game-scene";
     std::filesystem::remove_all(dir);
@@ -72,7 +76,7 @@ void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd)
         size_t fewest = SIZE_MAX, most = 0;
         long frame = 0;
         for (auto _ : state) {
-            world.Step(kStep);
+            MeasuredStep(world);
             if (++frame % 60 != 0) continue;  // counted once a game second: the count is not the load
             const size_t customers = world.FindObjectsOfType<CharacterMovement>().size();
             fewest = std::min(fewest, customers);
