@@ -23,6 +23,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HookList.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/StageRecorder.h"
 
@@ -116,8 +117,17 @@ public:
     void OnComponentAdded(Component& component);
     void OnActiveChanged(GameObject& object, bool wasActive);
     void OnEnabledChanged(Component& component, bool wasActive);
+    // The object's activeInHierarchy or destroyed flag changed: so may what its components are due for.
+    void RefreshComponents(GameObject& object);
+    // The component's type turned out not to have OnUpdate or OnLateUpdate.
+    void OnHookUnused(Component& component) { Refresh(component); }
 
 private:
+    // Works out again which hooks the component is due for and lists it for those. Called right
+    // after any of the flags that decide it changes: created, enabled, started, removed, the
+    // type's lack of a hook, and the object's activeInHierarchy and destroyed.
+    void Refresh(Component& component);
+    void NoteRemoved(const Component& component) { listsHoldingRemoved_ |= component.listed_; }
     static size_t NextSystemSlot();
     template <class T>
     static size_t SystemSlot() {
@@ -127,6 +137,7 @@ private:
     template <class T>
     T* LookUpSystem(size_t slot) const;
     void ForgetSystemMisses();
+
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -151,11 +162,13 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;  // creation order; removed ones are null until compacted
-    // The same order, only those that may still need the hook: components whose type does not
-    // override OnUpdate or OnLateUpdate, and those started, leave these lists.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<Component*> unstarted_;
+    // The same order, only those due (or lately due) for a hook; see HookList.
+    static constexpr uint8_t kStarters = 1, kUpdaters = 2, kLateUpdaters = 4;
+    HookList<kStarters> starters_;
+    HookList<kUpdaters> updaters_;
+    HookList<kLateUpdaters> lateUpdaters_;
+    uint8_t listsHoldingRemoved_ = 0;  // hook lists to purge before removed components are freed
+    uint64_t nextSequence_ = 1;
     // Lookups by type: per type asked for, its components in creation order, kept up to date as
     // components come and go, so a lookup costs what it finds rather than a scan of the world.
     struct TypeIndexEntry {
