@@ -1,9 +1,12 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 namespace {
@@ -260,17 +263,34 @@ void PhysicsSystem::DropMoving(Collider& collider) {
     pairsChanged_ = true;
 }
 
-// A resting collider whose object was doomed has left; one whose trigger flag or shape values
-// changed is computed again.
+// Whether the collider's shape values are still `values`, bit for bit: the shapes it knows are
+// read without a virtual call.
+bool PhysicsSystem::SameValues(const Collider& c, const std::array<float, 6>& values) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    const float* v = values.data();
+    switch (c.kind_) {
+        case Collider::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return std::memcmp(&box.center, v, sizeof(Vector3)) == 0 &&
+                   std::memcmp(&box.size, v + 3, sizeof(Vector3)) == 0;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            return std::memcmp(&sphere.center, v, sizeof(Vector3)) == 0 &&
+                   std::memcmp(&sphere.radius, v + 3, sizeof(float)) == 0;
+        }
+        case Collider::Kind::Other:
+            break;
+    }
+    const std::array<float, 6> now = c.LocalShapeValues();
+    return std::memcmp(now.data(), v, sizeof now) == 0;
+}
+
+// A resting collider whose trigger flag or shape values changed is computed again.
 void PhysicsSystem::CheckResting() {
     for (Resting& r : resting_) {
-        if (!r.collider) continue;
-        Collider& c = *r.collider;
-        if (r.owner->IsDestroyed()) {
-            DropResting(c);
-        } else if (c.isTrigger != r.trigger || c.LocalShapeValues() != r.values) {
-            MakeResting(c);
-        }
+        if (r.collider && (r.collider->isTrigger != r.trigger || !SameValues(*r.collider, r.values)))
+            MakeResting(*r.collider);
     }
 }
 
@@ -285,7 +305,7 @@ void PhysicsSystem::CheckMoving() {
             continue;
         }
         const uint64_t pose = c.transform().poseVersion();
-        const std::array<float, 6> values = c.LocalShapeValues();
+        const bool sameValues = SameValues(c, m.values);
         if (pose != m.pose) {
             Rigidbody* body = BodyOf(*m.owner);
             if (!body) {
@@ -295,10 +315,10 @@ void PhysicsSystem::CheckMoving() {
             }
             SetBody(m, *body);
         }
-        if (pose != m.pose || values != m.values) {
+        if (pose != m.pose || !sameValues) {
             const bool first = m.pose == 0;
             m.pose = pose;
-            m.values = values;
+            m.values = c.LocalShapeValues();
             const Shape shape = c.WorldShape();
             if (first || !SameShape(shape, m.shape)) {
                 m.shape = shape;
@@ -318,6 +338,23 @@ void PhysicsSystem::CheckMoving() {
 // A moving collider looks for resting partners again when it moved or a resting collider near
 // it changed; otherwise its pairs stand.
 void PhysicsSystem::UpdatePairs() {
+    LookAgain();
+    // A resting collider whose object was doomed has left: it pairs with nothing new (see
+    // FindRestingPairs), and those it was paired with look again.
+    bool doomed = false;
+    for (const Moving& m : moving_) {
+        for (const ShapePair& pair : m.pairs) {
+            Collider& other = pair.loCollider == m.collider ? *pair.hiCollider : *pair.loCollider;
+            if (other.restingSlot_ >= 0 && other.gameObject().IsDestroyed()) {
+                DropResting(other);
+                doomed = true;
+            }
+        }
+    }
+    if (doomed) LookAgain();
+}
+
+void PhysicsSystem::LookAgain() {
     for (Moving& m : moving_) {
         if (!m.moved && (changedResting_.empty() || !NearChangedResting(m.box))) continue;
         m.moved = false;
@@ -348,8 +385,9 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         for (const int r : m.candidates) {
             const Resting& other = resting_[r];
             if (!m.trigger && !other.trigger) continue;
+            if (other.owner->IsDestroyed()) continue;  // doomed: has left
             if (m.bodyId == other.owner->instanceId()) continue;
-            if (!m.box.Intersects(other.box) || !Overlaps(m.shape, other.shape)) continue;
+            if (!m.box.Intersects(other.box) || !OverlapsWithinBounds(m.shape, other.shape)) continue;
             const uint64_t id = other.owner->instanceId();
             found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *other.collider, id, id, other.owner));
         }
@@ -412,7 +450,7 @@ void PhysicsSystem::CollectShapePairs(bool movingTrigger) {
             const Moving& a = moving_[boxOwners_[i]];
             const Moving& b = moving_[boxOwners_[j]];
             if (a.bodyId == b.bodyId || (!a.trigger && !b.trigger)) return;
-            if (!a.box.Intersects(b.box) || !Overlaps(a.shape, b.shape)) return;
+            if (!a.box.Intersects(b.box) || !OverlapsWithinBounds(a.shape, b.shape)) return;
             newShapes_.push_back(
                 MakePair(*a.collider, a.bodyId, a.ownerId, a.body, *b.collider, b.bodyId, b.ownerId, b.body));
         });

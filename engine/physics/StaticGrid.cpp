@@ -11,11 +11,13 @@ uint64_t StaticGrid::KeyOf(int32_t x, int32_t z) { return grid_cells::KeyOf(x, z
 
 StaticGrid::Range StaticGrid::RangeOf(const Bounds& box) const {
     const Vector3 lo = box.min(), hi = box.max();
-    return {CellOf(lo.x, cellSize_), CellOf(lo.z, cellSize_), CellOf(hi.x, cellSize_), CellOf(hi.z, cellSize_)};
+    return {CellOf(lo.x, cellsPerUnit_), CellOf(lo.z, cellsPerUnit_), CellOf(hi.x, cellsPerUnit_),
+            CellOf(hi.z, cellsPerUnit_)};
 }
 
 void StaticGrid::Reset(float cellSize) {
     cellSize_ = cellSize;
+    cellsPerUnit_ = 1.0f / cellSize;
     cells_.clear();
     ranges_.clear();
     present_.clear();

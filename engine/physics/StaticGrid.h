@@ -39,6 +39,7 @@ private:
     bool IsLarge(const Range& r) const { return r.cells() > UniformGrid::kMaxCellsPerBox; }
 
     float cellSize_ = 4.0f;
+    float cellsPerUnit_ = 0.25f;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
     std::vector<Range> ranges_;  // by index
     std::vector<char> present_;  // by index
