@@ -16,6 +16,9 @@ constexpr float kMovedByCode = 1e-8f;
 // Steps shorter than this are not taken: they only come from rounding near a stop.
 constexpr float kMinStep = 1e-6f;
 
+// The same as Vector3::Distance, inline for the per-frame walk.
+float Length(Vector3 v) { return std::sqrt(v.sqrMagnitude()); }
+
 }  // namespace
 
 NavMeshSystem& NavMeshAgent::System() const { return NavMeshSystem::Of(gameObject().world()); }
@@ -47,7 +50,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     target_ = target;
     hasRequest_ = true;
     arrived_ = false;
-    corners_.clear();
+    ClearCorners();
     NavMesh* mesh = system.mesh();
     if (!mesh) return false;
     if (!placed_) needsPlacement_ = true;
@@ -73,7 +76,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::ResetPath() {
     hasRequest_ = false;
     arrived_ = false;
-    corners_.clear();
+    ClearCorners();
     velocity_ = Vector3::zero;
 }
 
@@ -81,9 +84,31 @@ Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : trans
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    float distance = Vector3::Distance(transform().position(), corners_.front());
-    for (std::size_t i = 1; i < corners_.size(); ++i) distance += Vector3::Distance(corners_[i - 1], corners_[i]);
+    return RemainingFrom(Length(corners_.front() - transform().position()));
+}
+
+float NavMeshAgent::RemainingFrom(float toFirstCorner) const {
+    float distance = toFirstCorner;
+    for (std::size_t i = 1; i < legs_.size(); ++i) distance += legs_[i];
     return distance;
+}
+
+void NavMeshAgent::SetCorners(const Vector3* first, const Vector3* last) {
+    corners_.assign(first, last);
+    legs_.resize(corners_.size());
+    if (!legs_.empty()) legs_[0] = 0.0f;
+    for (std::size_t i = 1; i < corners_.size(); ++i) legs_[i] = Length(corners_[i] - corners_[i - 1]);
+}
+
+void NavMeshAgent::ClearCorners() {
+    corners_.clear();
+    legs_.clear();
+}
+
+void NavMeshAgent::DropFirstCorner() {
+    corners_.erase(corners_.begin());
+    legs_.erase(legs_.begin());
+    if (!legs_.empty()) legs_[0] = 0.0f;
 }
 
 bool NavMeshAgent::Settle(NavMesh& mesh) {
@@ -102,16 +127,16 @@ void NavMeshAgent::Place(NavMesh& mesh) {
 }
 
 bool NavMeshAgent::Plan(NavMesh& mesh) {
-    corners_.clear();
+    ClearCorners();
     arrived_ = false;
     const NavMeshPath path = mesh.CalculatePath(transform().position(), request_);
     if (path.status == NavMeshPathStatus::Invalid || path.corners.empty()) return false;
     target_ = path.corners.back();
     // The first corner is where the agent stands.
-    corners_.assign(path.corners.begin() + 1, path.corners.end());
-    if (corners_.empty()) corners_.push_back(target_);
+    if (path.corners.size() > 1) SetCorners(path.corners.data() + 1, path.corners.data() + path.corners.size());
+    else SetCorners(&target_, &target_ + 1);
     if (remainingDistance() <= 0.0f) {
-        corners_.clear();
+        ClearCorners();
         arrived_ = true;
     }
     return true;
@@ -121,7 +146,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
     if (!mesh) {
         placed_ = false;
         needsPlacement_ = true;
-        corners_.clear();
+        ClearCorners();
         velocity_ = Vector3::zero;
         return;
     }
@@ -133,7 +158,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
         if (snapped) SetPlacedPosition(snapped->position);
     }
     if (!placed_) {
-        corners_.clear();
+        ClearCorners();
         velocity_ = Vector3::zero;
         return;
     }
@@ -160,36 +185,45 @@ void NavMeshAgent::Advance(float dt) {
     velocity_ = Vector3::zero;
     if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
     const Vector3 start = transform().position();
-    const float remaining = remainingDistance();
+    // The legs after the first are measured once, when the path is planned.
+    Vector3 direction = corners_.front() - start;
+    float directionLength = Length(direction);
+    const float remaining = RemainingFrom(directionLength);
     const float budget = std::min(speed * dt, remaining - std::max(0.0f, stoppingDistance));
     if (!(budget > kMinStep)) return;
 
     Vector3 position = start;
-    Vector3 direction = corners_.front() - start;
     if (budget >= remaining) {
         // The last step lands on the destination itself, not on a sum of rounded legs.
-        if (corners_.size() > 1) direction = corners_.back() - corners_[corners_.size() - 2];
+        if (corners_.size() > 1) {
+            direction = corners_.back() - corners_[corners_.size() - 2];
+            directionLength = legs_.back();
+        }
         position = corners_.back();
-        corners_.clear();
+        ClearCorners();
     } else {
         float left = budget;
+        float length = directionLength;
         while (left > 0.0f && !corners_.empty()) {
             const Vector3 leg = corners_.front() - position;
-            const float length = leg.magnitude();
-            if (length > 0.0f) direction = leg;
+            if (length > 0.0f) {
+                direction = leg;
+                directionLength = length;
+            }
             if (length > left) {
                 position += leg * (left / length);
                 break;
             }
             position = corners_.front();
             left -= length;
-            corners_.erase(corners_.begin());
+            DropFirstCorner();
+            if (!legs_.empty()) length = Length(corners_.front() - position);
         }
     }
     if (corners_.empty()) arrived_ = true;
     SetPlacedPosition(position);
     // Along the leg walked last, at the pace walked (a corner inside the frame does not slow it).
-    velocity_ = direction.normalized() * (std::min(budget, remaining) / dt);
+    if (directionLength > 1e-5f) velocity_ = direction / directionLength * (std::min(budget, remaining) / dt);
     Turn(direction, dt);
 }
 

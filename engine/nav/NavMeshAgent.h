@@ -73,6 +73,11 @@ private:
     void Advance(float dt);
     void Turn(Vector3 direction, float dt);
     void SetPlacedPosition(Vector3 p);
+    // The path left when the first corner is toFirstCorner away.
+    float RemainingFrom(float toFirstCorner) const;
+    void SetCorners(const Vector3* first, const Vector3* last);
+    void ClearCorners();
+    void DropFirstCorner();
 
     bool registered_ = false;
     bool placed_ = false;
@@ -82,6 +87,7 @@ private:
     Vector3 request_;
     Vector3 target_;
     std::vector<Vector3> corners_;  // still to walk through; the last is target_
+    std::vector<float> legs_;       // legs_[i]: from corner i - 1 to corner i (legs_[0] unused)
     Vector3 lastPosition_;          // where the agent put the object; anything else is a move by code
     Vector3 velocity_;
     // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
