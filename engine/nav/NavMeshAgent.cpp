@@ -194,17 +194,48 @@ void NavMeshAgent::Advance(float dt) {
 }
 
 void NavMeshAgent::Turn(Vector3 direction, float dt) {
-    const Vector3 flat{direction.x, 0.0f, direction.z};
-    if (flat.IsZero() || !(angularSpeed > 0.0f)) return;
-    // Agents only turn about the vertical axis: the heading is one angle, stepped towards the goal.
-    const Vector3 facing = transform().rotation() * Vector3::forward;
-    const float heading = std::atan2(facing.x, facing.z) * Mathf::Rad2Deg;
-    const float goal = std::atan2(flat.x, flat.z) * Mathf::Rad2Deg;
+    const float flatSquared = direction.x * direction.x + direction.z * direction.z;
+    if (!(flatSquared >= 9.99999944e-11f) || !(angularSpeed > 0.0f)) return;
+    // Agents only turn about the vertical axis. The facing is the object's forward seen from
+    // above; it swings towards the goal by at most the frame's angle, with plain vector sums.
+    const float toGoal = 1.0f / std::sqrt(flatSquared);
+    const float goalX = direction.x * toGoal, goalZ = direction.z * toGoal;
+    float faceX = goalX, faceZ = goalZ;
     const float maxStep = angularSpeed * dt;
-    const float delta = Mathf::DeltaAngle(heading, goal);
-    const float turned = std::fabs(delta) <= maxStep ? goal : heading + std::copysign(maxStep, delta);
-    const float half = turned * 0.5f * Mathf::Deg2Rad;
-    transform().SetRotation(Quaternion(0.0f, std::sin(half), 0.0f, std::cos(half)));
+    if (maxStep < 180.0f) {
+        if (maxStep != turnStep_) {
+            turnStep_ = maxStep;
+            turnCos_ = std::cos(maxStep * Mathf::Deg2Rad);
+            turnSin_ = std::sin(maxStep * Mathf::Deg2Rad);
+        }
+        const Quaternion q = transform().rotation();
+        float x = 2.0f * (q.x * q.z + q.w * q.y), z = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+        const float facingSquared = x * x + z * z;
+        if (facingSquared > 1e-12f) {
+            const float toUnit = 1.0f / std::sqrt(facingSquared);
+            x *= toUnit;
+            z *= toUnit;
+        } else {
+            x = 0.0f;  // looking straight up or down: counts as facing forward
+            z = 1.0f;
+        }
+        if (x * goalX + z * goalZ < turnCos_) {
+            // Short of the goal: turn the way it lies (clockwise seen from above when right behind).
+            const float sine = z * goalX - x * goalZ >= 0.0f ? turnSin_ : -turnSin_;
+            faceX = x * turnCos_ + z * sine;
+            faceZ = z * turnCos_ - x * sine;
+        }
+    }
+    // The yaw whose forward is the facing, from half-angle identities (one square root each way).
+    float halfCos, halfSin;
+    if (faceZ >= 0.0f) {
+        halfCos = std::sqrt(0.5f * (1.0f + faceZ));
+        halfSin = faceX / (2.0f * halfCos);
+    } else {
+        halfSin = std::copysign(std::sqrt(0.5f * (1.0f - faceZ)), faceX);
+        halfCos = faceX / (2.0f * halfSin);
+    }
+    transform().SetRotation(Quaternion(0.0f, halfSin, 0.0f, halfCos));
 }
 
 void NavMeshAgent::SetPlacedPosition(Vector3 p) {

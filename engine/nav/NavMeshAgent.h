@@ -84,6 +84,10 @@ private:
     std::vector<Vector3> corners_;  // still to walk through; the last is target_
     Vector3 lastPosition_;          // where the agent put the object; anything else is a move by code
     Vector3 velocity_;
+    // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
+    float turnStep_ = -1.0f;
+    float turnCos_ = 1.0f;
+    float turnSin_ = 0.0f;
 };
 
 }  // namespace engine

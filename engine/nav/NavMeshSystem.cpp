@@ -191,26 +191,39 @@ void NavMeshSystem::Step(Phase phase) {
 void NavMeshSystem::Separate(NavMesh& nav, float dt) {
     // Only agents on their way yield; near the end of the path they stop yielding, so a spot
     // someone else stands on can still be reached.
-    const auto yields = [this](const NavMeshAgent* agent) {
+    const float finalApproach = settings_.agentRadius * 2.0f;
+    const auto yields = [finalApproach](const NavMeshAgent* agent) {
         if (agent->obstacleAvoidanceType == ObstacleAvoidanceType::None || !agent->Walking()) return false;
         if (agent->gameObject().IsDestroyed()) return false;
-        return agent->remainingDistance() > std::max(settings_.agentRadius * 2.0f, agent->stoppingDistance);
+        return agent->remainingDistance() > std::max(finalApproach, agent->stoppingDistance);
     };
-    if (std::none_of(agents_.begin(), agents_.end(), yields)) return;
-    std::vector<SeparationAgent> snapshot;
-    snapshot.reserve(agents_.size());
-    for (const NavMeshAgent* agent : agents_) {
-        SeparationAgent s;
-        s.position = agent->transform().position();
-        s.heading = agent->Heading();
-        s.priority = std::clamp(agent->avoidancePriority, 0, 99);
-        s.yields = yields(agent);
-        s.maxPush = agent->speed * dt;
-        snapshot.push_back(s);
-    }
-    const std::vector<Vector3> pushes = SeparationPushes(snapshot, settings_.agentRadius);
+    // An agent pushes only those that yield to it, so one less important than every agent that
+    // yields this frame pushes nobody and stays out of the snapshot.
+    int leastImportantYielding = -1;
+    yielding_.assign(agents_.size(), 0);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
-        if (!pushes[i].IsZero()) agents_[i]->Nudge(nav, pushes[i]);
+        if (!yields(agents_[i])) continue;
+        yielding_[i] = 1;
+        leastImportantYielding = std::max(leastImportantYielding, std::clamp(agents_[i]->avoidancePriority, 0, 99));
+    }
+    if (leastImportantYielding < 0) return;
+    snapshot_.clear();
+    inSnapshot_.clear();
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        const NavMeshAgent* agent = agents_[i];
+        SeparationAgent s;
+        s.priority = std::clamp(agent->avoidancePriority, 0, 99);
+        if (s.priority > leastImportantYielding) continue;
+        s.position = agent->transform().position();
+        s.yields = yielding_[i] != 0;
+        if (s.yields) s.heading = agent->Heading();
+        s.maxPush = agent->speed * dt;
+        snapshot_.push_back(s);
+        inSnapshot_.push_back(agents_[i]);
+    }
+    SeparationPushes(snapshot_, settings_.agentRadius, pushes_);
+    for (std::size_t i = 0; i < inSnapshot_.size(); ++i) {
+        if (!pushes_[i].IsZero()) inSnapshot_[i]->Nudge(nav, pushes_[i]);
     }
 }
 

@@ -40,6 +40,9 @@ private:
     friend class PhysicsSystem;
     uint64_t sequence_ = 0;  // registration order, for deterministic tie-breaks
     int slot_ = -1;          // index in the physics system's list while registered
+    int restingSlot_ = -1;   // its entry among the colliders without a body, while it is one
+    int movingSlot_ = -1;    // its entry among the colliders with a body, while it is one
+    bool pending_ = false;   // to be sorted again (resting or moving) at the next step
 };
 
 }  // namespace engine
