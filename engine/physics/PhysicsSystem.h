@@ -148,6 +148,7 @@ private:
     void DropMoving(Collider& collider);
     void SetBody(Moving& moving, Rigidbody& body);
     static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
+    static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
     void CheckResting();
     void CheckMoving();
     void FindRestingPairs(Moving& moving);
