@@ -21,6 +21,16 @@ float Length(Vector3 v) { return std::sqrt(v.sqrMagnitude()); }
 
 }  // namespace
 
+inline bool NavMeshAgent::Root() const { return gameObject().parent() == nullptr; }
+
+inline Vector3 NavMeshAgent::Here() const {
+    const Transform& t = gameObject().transform();
+    if (Root()) return t.localPosition();
+    // Under a parent the world position costs a walk up the chain; unchanged since the agent last
+    // put it there, it is the one the agent remembers.
+    return t.poseVersion() == placedPose_ ? lastPosition_ : t.position();
+}
+
 NavMeshSystem& NavMeshAgent::System() const { return NavMeshSystem::Of(gameObject().world()); }
 
 void NavMeshAgent::OnEnable() {
@@ -84,7 +94,7 @@ Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : trans
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    return RemainingFrom(Length(corners_.front() - transform().position()));
+    return RemainingFrom(Length(corners_.front() - Here()));
 }
 
 float NavMeshAgent::RemainingFrom(float toFirstCorner) const {
@@ -112,7 +122,7 @@ void NavMeshAgent::DropFirstCorner() {
 }
 
 bool NavMeshAgent::Settle(NavMesh& mesh) {
-    const bool moved = (transform().position() - lastPosition_).sqrMagnitude() > kMovedByCode;
+    const bool moved = (Here() - lastPosition_).sqrMagnitude() > kMovedByCode;
     if (!needsPlacement_ && !moved) return false;
     Place(mesh);
     return true;
@@ -167,7 +177,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
 
 Vector3 NavMeshAgent::Heading() const {
     if (corners_.empty()) return Vector3::zero;
-    const Vector3 d = corners_.front() - transform().position();
+    const Vector3 d = corners_.front() - Here();
     return Vector3{d.x, 0.0f, d.z}.normalized();
 }
 
@@ -184,7 +194,7 @@ void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
 void NavMeshAgent::Advance(float dt) {
     velocity_ = Vector3::zero;
     if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
-    const Vector3 start = transform().position();
+    const Vector3 start = Here();
     // The legs after the first are measured once, when the path is planned.
     Vector3 direction = corners_.front() - start;
     float directionLength = Length(direction);
@@ -242,7 +252,8 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
             turnCos_ = std::cos(maxStep * Mathf::Deg2Rad);
             turnSin_ = std::sin(maxStep * Mathf::Deg2Rad);
         }
-        const Quaternion q = transform().rotation();
+        const Transform& t = gameObject().transform();
+        const Quaternion q = Root() ? t.localRotation() : t.rotation();
         float x = 2.0f * (q.x * q.z + q.w * q.y), z = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
         const float facingSquared = x * x + z * z;
         if (facingSquared > 1e-12f) {
@@ -269,12 +280,28 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
         halfSin = std::copysign(std::sqrt(0.5f * (1.0f - faceZ)), faceX);
         halfCos = faceX / (2.0f * halfSin);
     }
-    transform().SetRotation(Quaternion(0.0f, halfSin, 0.0f, halfCos));
+    const Quaternion yaw(0.0f, halfSin, 0.0f, halfCos);
+    Transform& t = gameObject().transform();
+    if (Root()) {
+        t.SetLocalRotation(yaw);
+        return;
+    }
+    // Turning leaves the position where the agent put it.
+    const bool wasPlaced = t.poseVersion() == placedPose_;
+    t.SetRotation(yaw);
+    if (wasPlaced) placedPose_ = t.poseVersion();
 }
 
 void NavMeshAgent::SetPlacedPosition(Vector3 p) {
-    transform().SetPosition(p);
-    lastPosition_ = transform().position();
+    Transform& t = gameObject().transform();
+    if (Root()) {
+        t.SetLocalPosition(p);
+        lastPosition_ = p;
+        return;
+    }
+    t.SetPosition(p);
+    lastPosition_ = t.position();
+    placedPose_ = t.poseVersion();
 }
 
 }  // namespace engine
