@@ -183,9 +183,9 @@ Vector3 NavMeshAgent::Heading() const {
 
 void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
     const Vector3 here = transform().position();
-    const Vector3 moved = mesh.MoveAlongSurface(here, here + push);
-    if ((moved - here).IsZero()) return;
-    SetPlacedPosition(moved);
+    const NavPoint moved = mesh.MoveAlongSurface(here, here + push);
+    if ((moved.position - here).IsZero()) return;
+    SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
     if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front())) return;
     Plan(mesh);
