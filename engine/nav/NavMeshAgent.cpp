@@ -128,6 +128,11 @@ bool NavMeshAgent::Settle(NavMesh& mesh) {
     return true;
 }
 
+bool NavMeshAgent::Prepare(NavMesh& mesh) {
+    if (Settle(mesh) && placed_ && hasRequest_ && !arrived_) Plan(mesh);
+    return obstacleAvoidanceType != ObstacleAvoidanceType::None && Walking();
+}
+
 void NavMeshAgent::Place(NavMesh& mesh) {
     needsPlacement_ = false;
     const Vector3 here = transform().position();
