@@ -1,9 +1,13 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <tuple>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 namespace {
@@ -158,6 +162,11 @@ bool SameBox(const Bounds& a, const Bounds& b) {
     return SameVector(a.center, b.center) && SameVector(a.extents, b.extents);
 }
 
+bool FiniteBox(const Bounds& b) {
+    return std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.center.z) &&
+           std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
+}
+
 // Boxes that overlap or touch.
 bool Near(const Bounds& a, const Bounds& b) {
     const Vector3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
@@ -260,17 +269,33 @@ void PhysicsSystem::DropMoving(Collider& collider) {
     pairsChanged_ = true;
 }
 
-// A resting collider whose object was doomed has left; one whose trigger flag or shape values
-// changed is computed again.
+// Whether the collider's shape values are still `values`, bit for bit: the shapes it knows are
+// read without a virtual call.
+inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float, 6>& values) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    const float* v = values.data();
+    if (c.kind_ == Collider::Kind::Box) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        return std::memcmp(&box.center, v, sizeof(Vector3)) == 0 && std::memcmp(&box.size, v + 3, sizeof(Vector3)) == 0;
+    }
+    if (c.kind_ == Collider::Kind::Sphere) {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        return std::memcmp(&sphere.center, v, sizeof(Vector3)) == 0 &&
+               std::memcmp(&sphere.radius, v + 3, sizeof(float)) == 0;
+    }
+    return SameOtherValues(c, values);
+}
+
+bool PhysicsSystem::SameOtherValues(const Collider& c, const std::array<float, 6>& values) {
+    const std::array<float, 6> now = c.LocalShapeValues();
+    return std::memcmp(now.data(), values.data(), sizeof now) == 0;
+}
+
+// A resting collider whose trigger flag or shape values changed is computed again.
 void PhysicsSystem::CheckResting() {
     for (Resting& r : resting_) {
-        if (!r.collider) continue;
-        Collider& c = *r.collider;
-        if (r.owner->IsDestroyed()) {
-            DropResting(c);
-        } else if (c.isTrigger != r.trigger || c.LocalShapeValues() != r.values) {
-            MakeResting(c);
-        }
+        if (r.collider && (r.collider->isTrigger != r.trigger || !SameValues(*r.collider, r.values)))
+            MakeResting(*r.collider);
     }
 }
 
@@ -285,7 +310,7 @@ void PhysicsSystem::CheckMoving() {
             continue;
         }
         const uint64_t pose = c.transform().poseVersion();
-        const std::array<float, 6> values = c.LocalShapeValues();
+        const bool sameValues = SameValues(c, m.values);
         if (pose != m.pose) {
             Rigidbody* body = BodyOf(*m.owner);
             if (!body) {
@@ -295,15 +320,16 @@ void PhysicsSystem::CheckMoving() {
             }
             SetBody(m, *body);
         }
-        if (pose != m.pose || values != m.values) {
+        if (pose != m.pose || !sameValues) {
             const bool first = m.pose == 0;
             m.pose = pose;
-            m.values = values;
+            m.values = c.LocalShapeValues();
             const Shape shape = c.WorldShape();
             if (first || !SameShape(shape, m.shape)) {
                 m.shape = shape;
                 m.box = shape.bounds();
-                m.finite = shape.IsFinite();
+                // A shape that is not finite has bounds that are not: finite bounds say enough.
+                m.finite = FiniteBox(m.box) || shape.IsFinite();
                 m.moved = true;
             }
         }
@@ -318,6 +344,23 @@ void PhysicsSystem::CheckMoving() {
 // A moving collider looks for resting partners again when it moved or a resting collider near
 // it changed; otherwise its pairs stand.
 void PhysicsSystem::UpdatePairs() {
+    LookAgain();
+    // A resting collider whose object was doomed has left: it pairs with nothing new (see
+    // FindRestingPairs), and those it was paired with look again.
+    bool doomed = false;
+    for (const Moving& m : moving_) {
+        for (const ShapePair& pair : m.pairs) {
+            Collider& other = pair.loCollider == m.collider ? *pair.hiCollider : *pair.loCollider;
+            if (other.restingSlot_ >= 0 && other.gameObject().IsDestroyed()) {
+                DropResting(other);
+                doomed = true;
+            }
+        }
+    }
+    if (doomed) LookAgain();
+}
+
+void PhysicsSystem::LookAgain() {
     for (Moving& m : moving_) {
         if (!m.moved && (changedResting_.empty() || !NearChangedResting(m.box))) continue;
         m.moved = false;
@@ -334,29 +377,31 @@ bool PhysicsSystem::NearChangedResting(const Bounds& box) const {
 }
 
 void PhysicsSystem::FindRestingPairs(Moving& m) {
+    const auto take = [this, &m](std::vector<ShapePair>& found) {
+        if (found == m.pairs) return;
+        m.pairs.swap(found);
+        pairsChanged_ = true;
+    };
     found_.clear();
-    if (m.finite) {
-        // The resting colliders in its cells stay the same while it keeps to them and the grid
-        // does not change.
-        const StaticGrid::Range range = restingGrid_.RangeOf(m.box);
-        if (m.candidatesEpoch != gridEpoch_ || !(range == m.range)) {
-            m.range = range;
-            m.candidatesEpoch = gridEpoch_;
-            m.candidates.clear();
-            restingGrid_.ForEachNear(range, [&m](int r) { m.candidates.push_back(r); });
-        }
-        for (const int r : m.candidates) {
-            const Resting& other = resting_[r];
-            if (!m.trigger && !other.trigger) continue;
-            if (m.bodyId == other.owner->instanceId()) continue;
-            if (!m.box.Intersects(other.box) || !Overlaps(m.shape, other.shape)) continue;
-            const uint64_t id = other.owner->instanceId();
-            found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *other.collider, id, id, other.owner));
-        }
+    if (!m.finite) return take(found_);
+    // The resting colliders in its cells stay the same while it keeps within them and the grid
+    // does not change.
+    if (m.candidatesEpoch != gridEpoch_ || !restingGrid_.Within(m.box, m.range)) {
+        m.range = restingGrid_.RangeOf(m.box);
+        m.candidatesEpoch = gridEpoch_;
+        m.candidates.clear();
+        restingGrid_.ForEachNear(m.range, [&m](int r) { m.candidates.push_back(r); });
     }
-    if (found_ == m.pairs) return;
-    m.pairs.swap(found_);
-    pairsChanged_ = true;
+    for (const int r : m.candidates) {
+        const Resting& other = resting_[r];
+        if (!m.trigger && !other.trigger) continue;
+        if (!m.box.Intersects(other.box)) continue;
+        const uint64_t id = other.owner->instanceId();
+        if (m.bodyId == id || other.owner->IsDestroyed()) continue;  // a doomed one has left
+        if (!OverlapsWithinBounds(m.shape, other.shape)) continue;
+        found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *other.collider, id, id, other.owner));
+    }
+    take(found_);
 }
 
 PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,
@@ -412,7 +457,7 @@ void PhysicsSystem::CollectShapePairs(bool movingTrigger) {
             const Moving& a = moving_[boxOwners_[i]];
             const Moving& b = moving_[boxOwners_[j]];
             if (a.bodyId == b.bodyId || (!a.trigger && !b.trigger)) return;
-            if (!a.box.Intersects(b.box) || !Overlaps(a.shape, b.shape)) return;
+            if (!a.box.Intersects(b.box) || !OverlapsWithinBounds(a.shape, b.shape)) return;
             newShapes_.push_back(
                 MakePair(*a.collider, a.bodyId, a.ownerId, a.body, *b.collider, b.bodyId, b.ownerId, b.body));
         });

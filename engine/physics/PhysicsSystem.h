@@ -147,11 +147,14 @@ private:
     void MakeMoving(Collider& collider, Rigidbody& body);
     void DropMoving(Collider& collider);
     void SetBody(Moving& moving, Rigidbody& body);
+    static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
+    static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
     void CheckResting();
     void CheckMoving();
     void FindRestingPairs(Moving& moving);
     bool NearChangedResting(const Bounds& box) const;
     void UpdatePairs();
+    void LookAgain();
     bool ContactsSettled() const;
     void CollectShapePairs(bool movingTrigger);
     static ShapePair MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId, GameObject* aBody,

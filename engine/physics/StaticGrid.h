@@ -24,6 +24,8 @@ public:
     void Reset(float cellSize);
     float cellSize() const { return cellSize_; }
     Range RangeOf(const Bounds& box) const;
+    // True when RangeOf(box) lies within `range`; cheaper than working it out.
+    bool Within(const Bounds& box, const Range& range) const;
 
     // Puts box `index` in (an index already in is moved), or takes it out.
     void Insert(int index, const Bounds& box);
@@ -39,6 +41,7 @@ private:
     bool IsLarge(const Range& r) const { return r.cells() > UniformGrid::kMaxCellsPerBox; }
 
     float cellSize_ = 4.0f;
+    float cellsPerUnit_ = 0.25f;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
     std::vector<Range> ranges_;  // by index
     std::vector<char> present_;  // by index
