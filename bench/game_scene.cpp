@@ -7,6 +7,9 @@
 //   new_record       a new record with the most workers: the first areas only.
 //   ..._stress_crowd the same, plus the drawing load of the window (game/characters/Crowd.h, what
 //                    `--crowd` adds: 200 more customers kept at 200 as they leave and 2000 coins).
+//   full_game_piles_full  the full game after a long run nobody collected: every open coin pile
+//                    holds its 200 coins (piles that fill up in play stay full; the counter
+//                    coins_resting says how many lie there).
 // The scene runs 10 s before the measured frames; every measured frame is one fixed step of
 // 1/60 s. The counters say the population during the measurement.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
@@ -28,6 +34,8 @@
 #include "game/data/UserDataManager.h"
 #include "game/progression/EmployItem.h"
 #include "game/progression/UnlockArea.h"
+#include "game/world/GoldSpawner.h"
+#include "game/world/MoveCoin.h"
 
 namespace {
 
@@ -37,8 +45,14 @@ constexpr float kStep = 1.0f / 60;
 // valgrind --tool=callgrind --toggle-collect='*MeasuredStep*' build/bench/bench_game_scene ...
 [[gnu::noinline]] void MeasuredStep(engine::World& world) { world.Step(kStep); }
 
-void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd) {
-    const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-game-scene";
+enum class Piles { AsTheGameFillsThem, Full };
+
+void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd,
+                  Piles piles = Piles::AsTheGameFillsThem) {
+    // One folder per process: two runs at once (a profiled one beside a timed one) must not
+    // remove each other's save.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fieldshelf-bench-game-scene-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir);
@@ -69,6 +83,8 @@ void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd)
             }
             crowdCoins = crowd.coins();
         }
+        if (piles == Piles::Full)
+            for (GoldSpawner* pile : world.FindObjectsOfType<GoldSpawner>()) pile->SpawnGold(200);
         for (int i = 0; i < 600; ++i) world.Step(kStep);
 
         const engine::NavMesh* mesh = engine::NavMeshSystem::Of(world).mesh();
@@ -93,6 +109,10 @@ void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd)
         state.counters["cashiers"] = static_cast<double>(world.FindObjectsOfType<Cashier>().size());
         state.counters["crowd_coins"] = crowdCoins;
         state.counters["objects"] = static_cast<double>(world.ObjectCount());
+        size_t resting = 0;
+        for (const MoveCoin* coin : world.FindObjectsOfType<MoveCoin>())
+            if (!coin->bStartMove) ++resting;
+        state.counters["coins_resting"] = static_cast<double>(resting);
         QuitGame(world);
     }
     UserDataManager::Instance().WaitForSaves();
@@ -100,6 +120,10 @@ void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK_CAPTURE(BM_GameScene, full_game, true, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3600);
+BENCHMARK_CAPTURE(BM_GameScene, full_game_piles_full, true, false, Piles::Full)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3600);
 BENCHMARK_CAPTURE(BM_GameScene, new_record, false, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -17,6 +17,7 @@ Tables& Registry() {
 
 void ComponentRegistry::Add(std::type_index type, Entry entry) {
     auto& tables = Registry();
+    ++generation_;
     tables.nameOf.insert_or_assign(type, entry.name);
     tables.byName.insert_or_assign(entry.name, std::move(entry));
 }

@@ -2,6 +2,7 @@
 // The component types that content files may name, with what it takes to add one to an object
 // and to read and write its fields. The engine registers its own types; the game registers its
 // types once at start-up.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -30,9 +31,13 @@ public:
 
     static const Entry* FindByName(const std::string& name);
     static const Entry* FindByType(const std::type_info& type);
+    // Changes with every registration, so that what was worked out from the entries can be
+    // worked out again.
+    static uint64_t generation() { return generation_; }
 
 private:
     static void Add(std::type_index type, Entry entry);
+    static inline uint64_t generation_ = 0;
 };
 
 // Registers the engine's own component types (idempotent). Declared here for callers that

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -27,6 +26,24 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// Names a field in error messages, as "Templates/Coin: object \"Coin\".MoveCoin.count[2]". A path
+// is a chain of parts on the stack and is spelled out only when an error is thrown, so reading
+// the fields of a copy puts no strings together. A path refers to the text and the parts it was
+// made from and must not outlive them.
+class FieldPath {
+public:
+    FieldPath(const std::string& text) : text_(&text) {}
+    FieldPath(const FieldPath& parent, const char* member) : parent_(&parent), member_(member) {}
+    FieldPath(const FieldPath& parent, size_t index) : parent_(&parent), index_(index) {}
+    std::string str() const;
+
+private:
+    const std::string* text_ = nullptr;
+    const FieldPath* parent_ = nullptr;
+    const char* member_ = nullptr;
+    size_t index_ = 0;
+};
+
 // How object references in JSON are resolved: by a file-local id string (scenes and templates)
 // or by instance id (copies and dumps), with ids inside a copied hierarchy mapped to the copies.
 struct RefResolver {
@@ -34,11 +51,11 @@ struct RefResolver {
     std::unordered_map<std::string, GameObject*> byLocalId;
     std::unordered_map<uint64_t, GameObject*> remap;
 
-    GameObject* Resolve(const Json& value, const std::string& where) const;
+    GameObject* Resolve(const Json& value, const FieldPath& where) const;
 };
 
 std::string ColorToHex(const Color& c);
-Color ColorFromJson(const Json& value, const std::string& where);
+Color ColorFromJson(const Json& value, const FieldPath& where);
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -85,10 +102,10 @@ Json FieldToJson(const T& value) {
     }
 }
 
-[[noreturn]] void ThrowFieldType(const std::string& where, const char* expected);
+[[noreturn]] void ThrowFieldType(const FieldPath& where, const char* expected);
 
 template <class T>
-void FieldFromJson(const Json& value, T& field, const RefResolver& refs, const std::string& where) {
+void FieldFromJson(const Json& value, T& field, const RefResolver& refs, const FieldPath& where) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) ThrowFieldType(where, "true or false");
         field = value.get<bool>();
@@ -130,7 +147,7 @@ void FieldFromJson(const Json& value, T& field, const RefResolver& refs, const s
         } else {
             Target* component = object->GetComponent<Target>();
             if (!component)
-                throw ContentError(where + ": object \"" + object->name() + "\" has no " + TypeName<Target>());
+                throw ContentError(where.str() + ": object \"" + object->name() + "\" has no " + TypeName<Target>());
             field = component;
         }
     } else if constexpr (IsVector<T>::value) {
@@ -138,7 +155,7 @@ void FieldFromJson(const Json& value, T& field, const RefResolver& refs, const s
         field.clear();
         for (size_t i = 0; i < value.size(); ++i) {
             typename T::value_type item{};
-            FieldFromJson(value[i], item, refs, where + "[" + std::to_string(i) + "]");
+            FieldFromJson(value[i], item, refs, FieldPath(where, i));
             field.push_back(std::move(item));
         }
     } else {
@@ -159,25 +176,51 @@ private:
     Json& out_;
 };
 
+// The members a component entry's fields found, in the order the component's visitor asks for
+// them, and the members none asked for. The first copy made from a template's plan writes it
+// down; later copies of the same entry replay it instead of looking each field up by name. A
+// visitor that asks otherwise than it did the first time ends the replay for good.
+struct FieldOrder {
+    struct Step {
+        const char* name;
+        const Json* member;  // null when the entry has none of that name
+    };
+    enum class State { Empty, Ready, Unreliable };
+    std::vector<Step> steps;
+    std::vector<std::string> unused;
+    State state = State::Empty;
+};
+
 // Visits fields and fills those present in a JSON object; remembers which members it used.
 class JsonReadVisitor {
 public:
-    JsonReadVisitor(const Json& in, const RefResolver& refs, std::string where)
-        : in_(in), refs_(refs), where_(std::move(where)) {}
+    // `where` names the object in error messages and must outlive the visitor; `order`, when
+    // given, belongs to the same entry `in` and is written or replayed.
+    JsonReadVisitor(const Json& in, const RefResolver& refs, const std::string& where, FieldOrder* order = nullptr);
     template <class T, class... Extra>
     void operator()(const char* name, T& field, Extra&&...) {
-        used_.insert(name);
-        auto it = in_.find(name);
-        if (it == in_.end()) return;
-        FieldFromJson(*it, field, refs_, where_ + "." + name);
+        const Json* member = Next(name);
+        if (!member) return;
+        const FieldPath where(where_);
+        FieldFromJson(*member, field, refs_, FieldPath(where, name));
     }
-    const std::set<std::string>& used() const { return used_; }
+    // The members of the object that no visited field names, besides "type", in the object's
+    // order; called once the fields were visited.
+    std::vector<std::string> Unused();
 
 private:
+    const Json* Next(const char* name);
+    void EndReplay();
+
     const Json& in_;
     const RefResolver& refs_;
-    std::string where_;
-    std::set<std::string> used_;
+    const std::string& where_;
+    FieldOrder* order_;
+    bool replaying_ = false;
+    bool recording_ = false;
+    size_t next_ = 0;
+    std::vector<const char*> visited_;
+    std::vector<const Json*> found_;
 };
 
 }  // namespace engine

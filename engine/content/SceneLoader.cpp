@@ -33,18 +33,18 @@ std::string ReadString(const Json& object, const char* name, const std::string& 
     return v.get<std::string>();
 }
 
-void ReadLook(const Json& json, Look& look, const std::string& where) {
+void ReadLook(const Json& json, Look& look, const FieldPath& where) {
     if (json.is_null()) return;
     if (!json.is_object()) ThrowFieldType(where, "an object");
     RefResolver none;
-    if (json.contains("mesh")) FieldFromJson(json["mesh"], look.mesh, none, where + ".mesh");
+    if (json.contains("mesh")) FieldFromJson(json["mesh"], look.mesh, none, FieldPath(where, "mesh"));
     if (json.contains("color")) {
-        Color c = ColorFromJson(json["color"], where + ".color");
+        Color c = ColorFromJson(json["color"], FieldPath(where, "color"));
         look.color = ColorToHex(c);
     }
-    if (json.contains("size")) FieldFromJson(json["size"], look.size, none, where + ".size");
-    if (json.contains("label")) FieldFromJson(json["label"], look.label, none, where + ".label");
-    if (json.contains("model")) FieldFromJson(json["model"], look.model, none, where + ".model");
+    if (json.contains("size")) FieldFromJson(json["size"], look.size, none, FieldPath(where, "size"));
+    if (json.contains("label")) FieldFromJson(json["label"], look.label, none, FieldPath(where, "label"));
+    if (json.contains("model")) FieldFromJson(json["model"], look.model, none, FieldPath(where, "model"));
 }
 
 Json WriteLook(const Look& look) {
@@ -53,22 +53,66 @@ Json WriteLook(const Look& look) {
     return json;
 }
 
-// A template's parsed text: templates are copied many times a run (a customer at every spawn),
-// so each is parsed once and kept while the text it came from stays the same. Builders point into
-// the document while they work, so a holder keeps it alive even if the text is replaced meanwhile.
-std::shared_ptr<const Json> TemplateDocument(const std::string& name) {
+// What copying a template does with each of its objects, read out of its text once: the name,
+// tag, pose and look to give the object and the component types to add. Copies made from a plan
+// are the same as copies built from the text (the fields are still read from the text, since
+// references name the copy's own objects). Only a text that was copied once without a content
+// error gets a plan, so a plan meets no content mistake but those that depend on where the copy
+// goes (how deep it nests, what an outside reference finds).
+struct ComponentPlan {
+    const ComponentRegistry::Entry* registered;
+    const Json* fields;
+    std::string where;
+    mutable FieldOrder order;  // written by the first copy made from the plan
+};
+
+struct ObjectPlan {
+    int parent = -1;  // the index of the parent among the plan's objects; -1 for the root
+    std::string name;
+    std::string tag;
+    std::string where;
+    std::optional<int> layer;
+    std::optional<bool> active;
+    std::optional<std::string> id;
+    std::optional<uint64_t> instanceId;
+    std::optional<Vector3> position;
+    std::optional<Quaternion> rotation;
+    std::optional<Vector3> eulerAngles;
+    std::optional<Vector3> scale;
+    Look look;
+    std::vector<ComponentPlan> components;
+};
+
+struct TemplatePlan {
+    std::vector<ObjectPlan> objects;  // in creation order: each object before its children
+};
+
+// A template's parsed text and what copying it needs, worked out once: templates are copied many
+// times a run (a customer at every spawn), so each is parsed once and kept while the text it came
+// from stays the same. Builders point into the document while they work, so a holder keeps it
+// alive even if the text is replaced meanwhile.
+struct ParsedTemplate {
+    explicit ParsedTemplate(Json parsed) : document(std::move(parsed)) {}
+    const Json document;
+    bool copied = false;  // one copy was built from it without a content error
+    std::unique_ptr<const TemplatePlan> plan;
+    uint64_t planRegistry = 0;  // the component registry's generation the plan was made for
+    bool planTried = false;
+};
+
+std::shared_ptr<ParsedTemplate> TemplateDocument(const std::string& name) {
     struct Parsed {
         std::string text;
-        std::shared_ptr<const Json> document;
+        std::shared_ptr<ParsedTemplate> parsed;
     };
     static std::unordered_map<std::string, Parsed> parsed;
     const std::string path = "Templates/" + name;
     const std::string& text = Resources::LoadText(path);
     auto it = parsed.find(path);
-    if (it != parsed.end() && it->second.text == text) return it->second.document;
-    std::shared_ptr<const Json> document;
+    if (it != parsed.end() && it->second.text == text) return it->second.parsed;
+    std::shared_ptr<ParsedTemplate> document;
     try {
-        document = std::make_shared<const Json>(Json::parse(text));
+        document = std::make_shared<ParsedTemplate>(Json::parse(text));
     } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
         throw ContentError(path + ": " + e.what());
     }
@@ -110,6 +154,84 @@ int Depth(const GameObject& object) {
     return depth;
 }
 
+// Adds an object of a template and its children; false where only a full build will do (a
+// template placed inside).
+bool AddToPlan(const Json& json, int parent, const std::string& source, TemplatePlan& plan) {
+    if (!json.is_object() || json.contains("template")) return false;
+    ObjectPlan o;
+    o.parent = parent;
+    o.name = ReadString(json, "name", "GameObject", source);
+    o.where = source + ": object \"" + o.name + "\"";
+    o.tag = ReadString(json, "tag", "Untagged", o.where);
+    if (const Json& layer = Member(json, "layer"); !layer.is_null()) {
+        if (!layer.is_number_integer()) return false;
+        o.layer = layer.get<int>();
+    }
+    if (const Json& active = Member(json, "active"); !active.is_null()) {
+        if (!active.is_boolean()) return false;
+        o.active = active.get<bool>();
+    }
+    if (const Json& id = Member(json, "id"); !id.is_null()) {
+        if (!id.is_string()) return false;
+        o.id = id.get<std::string>();
+    }
+    if (const Json& original = Member(json, "instanceId"); original.is_number_integer())
+        o.instanceId = original.get<uint64_t>();
+    const RefResolver none;
+    const FieldPath path(o.where);
+    Vector3 v;
+    if (const Json& p = Member(json, "position"); !p.is_null()) {
+        FieldFromJson(p, v, none, FieldPath(path, "position"));
+        o.position = v;
+    }
+    if (const Json& q = Member(json, "rotationQ"); !q.is_null()) {
+        if (!q.is_array() || q.size() != 4) return false;
+        o.rotation = Quaternion(q[0].get<float>(), q[1].get<float>(), q[2].get<float>(), q[3].get<float>());
+    } else if (const Json& r = Member(json, "rotation"); !r.is_null()) {
+        FieldFromJson(r, v, none, FieldPath(path, "rotation"));
+        o.eulerAngles = v;
+    }
+    if (const Json& sc = Member(json, "scale"); !sc.is_null()) {
+        FieldFromJson(sc, v, none, FieldPath(path, "scale"));
+        o.scale = v;
+    }
+    ReadLook(Member(json, "look"), o.look, FieldPath(path, "look"));
+    if (const Json& list = Member(json, "components"); !list.is_null()) {
+        if (!list.is_array()) return false;
+        for (const Json& entry : list) {
+            const std::string type = ReadString(entry, "type", "", o.where);
+            const auto* registered = ComponentRegistry::FindByName(type);
+            if (!registered) return false;
+            o.components.push_back({registered, &entry, o.where + "." + type, {}});
+        }
+    }
+    const Json& children = Member(json, "children");
+    if (!children.is_null() && !children.is_array()) return false;
+    const int self = static_cast<int>(plan.objects.size());
+    plan.objects.push_back(std::move(o));
+    if (children.is_array())
+        for (const Json& child : children)
+            if (!AddToPlan(child, self, source, plan)) return false;
+    return true;
+}
+
+// The plan of a template that was copied once, made on first use after that; null where there
+// is none.
+const TemplatePlan* PlanOf(ParsedTemplate& parsed, const std::string& source) {
+    if (!parsed.copied) return nullptr;
+    if (parsed.planTried && parsed.planRegistry == ComponentRegistry::generation()) return parsed.plan.get();
+    parsed.planTried = true;
+    parsed.planRegistry = ComponentRegistry::generation();
+    parsed.plan.reset();
+    auto plan = std::make_unique<TemplatePlan>();
+    try {
+        if (AddToPlan(parsed.document, -1, source, *plan)) parsed.plan = std::move(plan);
+    } catch (const ContentError&) {
+        // Left to the full build, which reports it.
+    }
+    return parsed.plan.get();
+}
+
 class Builder {
 public:
     Builder(World& world, std::string source) : world_(world), source_(std::move(source)) { refs_.world = &world; }
@@ -144,7 +266,8 @@ public:
         if (const Json& original = Member(json, "instanceId"); original.is_number_integer())
             refs_.remap[original.get<uint64_t>()] = &object;
         ReadPose(json, object, where);
-        ReadLook(Member(json, "look"), object.look, where + ".look");
+        const FieldPath objectPath(where);
+        ReadLook(Member(json, "look"), object.look, FieldPath(objectPath, "look"));
         pending_.push_back({&object, &json, where});
         if (const Json& children = Member(json, "children"); !children.is_null()) {
             if (!children.is_array()) ThrowFieldType(where + ".children", "a list");
@@ -191,11 +314,51 @@ public:
             const auto* registered = ComponentRegistry::FindByType(typeid(*component));
             JsonReadVisitor visitor(*p.json, refs_, p.where);
             registered->read(*component, visitor);
-            for (const auto& [key, value] : p.json->items()) {
-                if (key != "type" && !visitor.used().count(key))
-                    Log::Warn("Content", p.where + " has no field \"" + key + "\"; ignored");
-            }
+            for (const std::string& key : visitor.Unused())
+                Log::Warn("Content", p.where + " has no field \"" + key + "\"; ignored");
         }
+    }
+
+    // A copy of a template from its plan: the same objects, in the same order, with the same
+    // checks of nesting and size, as CreateTree and AddComponentsAndFields make from the text.
+    GameObject& BuildFromPlan(const TemplatePlan& plan, GameObject* parent) {
+        std::vector<GameObject*> made;
+        made.reserve(plan.objects.size());
+        for (const ObjectPlan& o : plan.objects) {
+            GameObject* under = o.parent < 0 ? parent : made[static_cast<size_t>(o.parent)];
+            if (under && Depth(*under) >= kMaxNesting)
+                throw ContentError(source_ + ": objects under \"" + under->name() + "\" nest deeper than " +
+                                   std::to_string(kMaxNesting) + " levels");
+            if (currentLoad && ++currentLoad->objects > kMaxObjectsPerLoad)
+                throw ContentError(source_ + ": one load would create more than " + std::to_string(kMaxObjectsPerLoad) +
+                                   " objects");
+            GameObject& object = world_.CreateObject(o.name, under);
+            object.SetTag(o.tag);
+            if (o.layer) object.SetLayer(*o.layer);
+            if (o.active) object.SetActive(*o.active);
+            if (o.id && !refs_.byLocalId.emplace(*o.id, &object).second)
+                throw ContentError(o.where + ": id \"" + *o.id + "\" is used twice");
+            if (o.instanceId) refs_.remap[*o.instanceId] = &object;
+            Transform& t = object.transform();
+            if (o.position) t.SetLocalPosition(*o.position);
+            if (o.rotation) t.SetLocalRotation(*o.rotation);
+            else if (o.eulerAngles) t.SetLocalEulerAngles(*o.eulerAngles);
+            if (o.scale) t.SetLocalScale(*o.scale);
+            object.look = o.look;
+            made.push_back(&object);
+        }
+        std::vector<std::pair<Component*, const ComponentPlan*>> added;
+        for (size_t i = 0; i < plan.objects.size(); ++i)
+            for (const ComponentPlan& c : plan.objects[i].components)
+                added.push_back({&c.registered->add(*made[i]), &c});
+        for (const auto& [component, c] : added) {
+            const auto* registered = ComponentRegistry::FindByType(typeid(*component));
+            JsonReadVisitor visitor(*c->fields, refs_, c->where, &c->order);
+            registered->read(*component, visitor);
+            for (const std::string& key : visitor.Unused())
+                Log::Warn("Content", c->where + " has no field \"" + key + "\"; ignored");
+        }
+        return *made.front();
     }
 
 private:
@@ -205,8 +368,8 @@ private:
     GameObject& CreateFromTemplate(const Json& json, GameObject* parent) {
         const std::string name = ReadString(json, "template", "", source_);
         const std::string where = source_ + ": template entry \"" + name + "\"";
-        const std::shared_ptr<const Json> document = TemplateDocument(name);
-        const Json& root = *document;
+        const std::shared_ptr<const ParsedTemplate> document = TemplateDocument(name);
+        const Json& root = document->document;
         if (!root.is_object()) throw ContentError("Templates/" + name + ": a template is one object");
         GameObject* built = nullptr;
         {
@@ -248,20 +411,21 @@ private:
 
     void ReadPose(const Json& json, GameObject& object, const std::string& where) {
         Transform& t = object.transform();
+        const FieldPath path(where);
         Vector3 v;
         if (const Json& p = Member(json, "position"); !p.is_null()) {
-            FieldFromJson(p, v, refs_, where + ".position");
+            FieldFromJson(p, v, refs_, FieldPath(path, "position"));
             t.SetLocalPosition(v);
         }
         if (const Json& q = Member(json, "rotationQ"); !q.is_null()) {
-            if (!q.is_array() || q.size() != 4) ThrowFieldType(where + ".rotationQ", "[x, y, z, w]");
+            if (!q.is_array() || q.size() != 4) ThrowFieldType(FieldPath(path, "rotationQ"), "[x, y, z, w]");
             t.SetLocalRotation(Quaternion(q[0].get<float>(), q[1].get<float>(), q[2].get<float>(), q[3].get<float>()));
         } else if (const Json& r = Member(json, "rotation"); !r.is_null()) {
-            FieldFromJson(r, v, refs_, where + ".rotation");
+            FieldFromJson(r, v, refs_, FieldPath(path, "rotation"));
             t.SetLocalEulerAngles(v);
         }
         if (const Json& s = Member(json, "scale"); !s.is_null()) {
-            FieldFromJson(s, v, refs_, where + ".scale");
+            FieldFromJson(s, v, refs_, FieldPath(path, "scale"));
             t.SetLocalScale(v);
         }
     }
@@ -373,15 +537,21 @@ GameObject& Instantiate(World& world, const Prefab& prefab, GameObject* parent, 
     EnsureRegistered();
     if (prefab.empty()) throw ContentError("Instantiate: no template named");
     const std::string path = "Templates/" + prefab.name;
-    const std::shared_ptr<const Json> document = TemplateDocument(prefab.name);
+    const std::shared_ptr<ParsedTemplate> parsed = TemplateDocument(prefab.name);
     Batch batch(world);
     LoadScope scope;
     currentLoad->templates.push_back(prefab.name);
     Builder builder(world, path);
-    GameObject& copy = builder.CreateTree(*document, parent);
-    builder.AddComponentsAndFields();
-    PlaceCopy(copy, position, rotation);
-    return copy;
+    GameObject* copy = nullptr;
+    if (const TemplatePlan* plan = PlanOf(*parsed, path)) {
+        copy = &builder.BuildFromPlan(*plan, parent);
+    } else {
+        copy = &builder.CreateTree(parsed->document, parent);
+        builder.AddComponentsAndFields();
+        parsed->copied = true;
+    }
+    PlaceCopy(*copy, position, rotation);
+    return *copy;
 }
 
 GameObject& Instantiate(World& world, GameObject& original, GameObject* parent, std::optional<Vector3> position,

@@ -5,12 +5,25 @@
 namespace engine {
 
 namespace {
+// The game reads input many times a frame (every coin pile asks for its shortcut key), so the
+// current world's input state is looked up once and kept while neither the current world nor the
+// set of input systems changes. A world that is destroyed takes its input system with it, and a
+// new world at the same address has none until one is made, so both show in the generation.
 const InputState& State() {
     static const InputState idle;
-    World* world = World::Current();
+    struct Found {
+        const World* world = nullptr;
+        uint64_t generation = 0;
+        const InputState* state = nullptr;
+    };
+    static Found found;
+    const World* world = World::Current();
     if (!world) return idle;
-    const InputSystem* system = world->GetSystem<InputSystem>();
-    return system ? system->state() : idle;
+    if (found.world != world || found.generation != InputSystem::generation() || !found.state) {
+        const InputSystem* system = world->GetSystem<InputSystem>();
+        found = {world, InputSystem::generation(), system ? &system->state() : &idle};
+    }
+    return *found.state;
 }
 }  // namespace
 

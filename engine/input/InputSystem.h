@@ -11,6 +11,15 @@ namespace engine {
 
 class InputSystem : public WorldSystem {
 public:
+    InputSystem() { ++generation_; }
+    ~InputSystem() override { ++generation_; }
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // Changes whenever an input system is made or removed anywhere, so that Input:: can keep the
+    // current world's system between calls instead of searching the world's systems each time.
+    static uint64_t generation() { return generation_; }
+
     // The world's input, created on first use.
     static InputSystem& Of(World& world);
 
@@ -36,6 +45,7 @@ public:
 private:
     InputState state_;
     int64_t advancedFrame_ = -1;
+    static inline uint64_t generation_ = 0;
 };
 
 }  // namespace engine

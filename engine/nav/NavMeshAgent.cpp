@@ -16,7 +16,20 @@ constexpr float kMovedByCode = 1e-8f;
 // Steps shorter than this are not taken: they only come from rounding near a stop.
 constexpr float kMinStep = 1e-6f;
 
+// The same as Vector3::Distance, inline for the per-frame walk.
+float Length(Vector3 v) { return std::sqrt(v.sqrMagnitude()); }
+
 }  // namespace
+
+inline bool NavMeshAgent::Root() const { return gameObject().parent() == nullptr; }
+
+inline Vector3 NavMeshAgent::Here() const {
+    const Transform& t = gameObject().transform();
+    if (Root()) return t.localPosition();
+    // Under a parent the world position costs a walk up the chain; unchanged since the agent last
+    // put it there, it is the one the agent remembers.
+    return t.poseVersion() == placedPose_ ? lastPosition_ : t.position();
+}
 
 NavMeshSystem& NavMeshAgent::System() const { return NavMeshSystem::Of(gameObject().world()); }
 
@@ -47,7 +60,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     target_ = target;
     hasRequest_ = true;
     arrived_ = false;
-    corners_.clear();
+    ClearCorners();
     NavMesh* mesh = system.mesh();
     if (!mesh) return false;
     if (!placed_) needsPlacement_ = true;
@@ -73,7 +86,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::ResetPath() {
     hasRequest_ = false;
     arrived_ = false;
-    corners_.clear();
+    ClearCorners();
     velocity_ = Vector3::zero;
 }
 
@@ -81,16 +94,43 @@ Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : trans
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    float distance = Vector3::Distance(transform().position(), corners_.front());
-    for (std::size_t i = 1; i < corners_.size(); ++i) distance += Vector3::Distance(corners_[i - 1], corners_[i]);
+    return RemainingFrom(Length(corners_.front() - Here()));
+}
+
+float NavMeshAgent::RemainingFrom(float toFirstCorner) const {
+    float distance = toFirstCorner;
+    for (std::size_t i = 1; i < legs_.size(); ++i) distance += legs_[i];
     return distance;
 }
 
+void NavMeshAgent::SetCorners(const Vector3* first, const Vector3* last) {
+    corners_.assign(first, last);
+    legs_.resize(corners_.size());
+    if (!legs_.empty()) legs_[0] = 0.0f;
+    for (std::size_t i = 1; i < corners_.size(); ++i) legs_[i] = Length(corners_[i] - corners_[i - 1]);
+}
+
+void NavMeshAgent::ClearCorners() {
+    corners_.clear();
+    legs_.clear();
+}
+
+void NavMeshAgent::DropFirstCorner() {
+    corners_.erase(corners_.begin());
+    legs_.erase(legs_.begin());
+    if (!legs_.empty()) legs_[0] = 0.0f;
+}
+
 bool NavMeshAgent::Settle(NavMesh& mesh) {
-    const bool moved = (transform().position() - lastPosition_).sqrMagnitude() > kMovedByCode;
+    const bool moved = (Here() - lastPosition_).sqrMagnitude() > kMovedByCode;
     if (!needsPlacement_ && !moved) return false;
     Place(mesh);
     return true;
+}
+
+bool NavMeshAgent::Prepare(NavMesh& mesh) {
+    if (Settle(mesh) && placed_ && hasRequest_ && !arrived_) Plan(mesh);
+    return obstacleAvoidanceType != ObstacleAvoidanceType::None && Walking();
 }
 
 void NavMeshAgent::Place(NavMesh& mesh) {
@@ -102,16 +142,16 @@ void NavMeshAgent::Place(NavMesh& mesh) {
 }
 
 bool NavMeshAgent::Plan(NavMesh& mesh) {
-    corners_.clear();
+    ClearCorners();
     arrived_ = false;
     const NavMeshPath path = mesh.CalculatePath(transform().position(), request_);
     if (path.status == NavMeshPathStatus::Invalid || path.corners.empty()) return false;
     target_ = path.corners.back();
     // The first corner is where the agent stands.
-    corners_.assign(path.corners.begin() + 1, path.corners.end());
-    if (corners_.empty()) corners_.push_back(target_);
+    if (path.corners.size() > 1) SetCorners(path.corners.data() + 1, path.corners.data() + path.corners.size());
+    else SetCorners(&target_, &target_ + 1);
     if (remainingDistance() <= 0.0f) {
-        corners_.clear();
+        ClearCorners();
         arrived_ = true;
     }
     return true;
@@ -121,7 +161,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
     if (!mesh) {
         placed_ = false;
         needsPlacement_ = true;
-        corners_.clear();
+        ClearCorners();
         velocity_ = Vector3::zero;
         return;
     }
@@ -133,7 +173,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
         if (snapped) SetPlacedPosition(snapped->position);
     }
     if (!placed_) {
-        corners_.clear();
+        ClearCorners();
         velocity_ = Vector3::zero;
         return;
     }
@@ -142,15 +182,15 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
 
 Vector3 NavMeshAgent::Heading() const {
     if (corners_.empty()) return Vector3::zero;
-    const Vector3 d = corners_.front() - transform().position();
+    const Vector3 d = corners_.front() - Here();
     return Vector3{d.x, 0.0f, d.z}.normalized();
 }
 
 void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
     const Vector3 here = transform().position();
-    const Vector3 moved = mesh.MoveAlongSurface(here, here + push);
-    if ((moved - here).IsZero()) return;
-    SetPlacedPosition(moved);
+    const NavPoint moved = mesh.MoveAlongSurface(here, here + push);
+    if ((moved.position - here).IsZero()) return;
+    SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
     if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front())) return;
     Plan(mesh);
@@ -159,57 +199,114 @@ void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
 void NavMeshAgent::Advance(float dt) {
     velocity_ = Vector3::zero;
     if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
-    const Vector3 start = transform().position();
-    const float remaining = remainingDistance();
+    const Vector3 start = Here();
+    // The legs after the first are measured once, when the path is planned.
+    Vector3 direction = corners_.front() - start;
+    float directionLength = Length(direction);
+    const float remaining = RemainingFrom(directionLength);
     const float budget = std::min(speed * dt, remaining - std::max(0.0f, stoppingDistance));
     if (!(budget > kMinStep)) return;
 
     Vector3 position = start;
-    Vector3 direction = corners_.front() - start;
     if (budget >= remaining) {
         // The last step lands on the destination itself, not on a sum of rounded legs.
-        if (corners_.size() > 1) direction = corners_.back() - corners_[corners_.size() - 2];
+        if (corners_.size() > 1) {
+            direction = corners_.back() - corners_[corners_.size() - 2];
+            directionLength = legs_.back();
+        }
         position = corners_.back();
-        corners_.clear();
+        ClearCorners();
     } else {
         float left = budget;
+        float length = directionLength;
         while (left > 0.0f && !corners_.empty()) {
             const Vector3 leg = corners_.front() - position;
-            const float length = leg.magnitude();
-            if (length > 0.0f) direction = leg;
+            if (length > 0.0f) {
+                direction = leg;
+                directionLength = length;
+            }
             if (length > left) {
                 position += leg * (left / length);
                 break;
             }
             position = corners_.front();
             left -= length;
-            corners_.erase(corners_.begin());
+            DropFirstCorner();
+            if (!legs_.empty()) length = Length(corners_.front() - position);
         }
     }
     if (corners_.empty()) arrived_ = true;
     SetPlacedPosition(position);
     // Along the leg walked last, at the pace walked (a corner inside the frame does not slow it).
-    velocity_ = direction.normalized() * (std::min(budget, remaining) / dt);
+    if (directionLength > 1e-5f) velocity_ = direction / directionLength * (std::min(budget, remaining) / dt);
     Turn(direction, dt);
 }
 
 void NavMeshAgent::Turn(Vector3 direction, float dt) {
-    const Vector3 flat{direction.x, 0.0f, direction.z};
-    if (flat.IsZero() || !(angularSpeed > 0.0f)) return;
-    // Agents only turn about the vertical axis: the heading is one angle, stepped towards the goal.
-    const Vector3 facing = transform().rotation() * Vector3::forward;
-    const float heading = std::atan2(facing.x, facing.z) * Mathf::Rad2Deg;
-    const float goal = std::atan2(flat.x, flat.z) * Mathf::Rad2Deg;
+    const float flatSquared = direction.x * direction.x + direction.z * direction.z;
+    if (!(flatSquared >= 9.99999944e-11f) || !(angularSpeed > 0.0f)) return;
+    // Agents only turn about the vertical axis. The facing is the object's forward seen from
+    // above; it swings towards the goal by at most the frame's angle, with plain vector sums.
+    const float toGoal = 1.0f / std::sqrt(flatSquared);
+    const float goalX = direction.x * toGoal, goalZ = direction.z * toGoal;
+    float faceX = goalX, faceZ = goalZ;
     const float maxStep = angularSpeed * dt;
-    const float delta = Mathf::DeltaAngle(heading, goal);
-    const float turned = std::fabs(delta) <= maxStep ? goal : heading + std::copysign(maxStep, delta);
-    const float half = turned * 0.5f * Mathf::Deg2Rad;
-    transform().SetRotation(Quaternion(0.0f, std::sin(half), 0.0f, std::cos(half)));
+    if (maxStep < 180.0f) {
+        if (maxStep != turnStep_) {
+            turnStep_ = maxStep;
+            turnCos_ = std::cos(maxStep * Mathf::Deg2Rad);
+            turnSin_ = std::sin(maxStep * Mathf::Deg2Rad);
+        }
+        const Transform& t = gameObject().transform();
+        const Quaternion q = Root() ? t.localRotation() : t.rotation();
+        float x = 2.0f * (q.x * q.z + q.w * q.y), z = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+        const float facingSquared = x * x + z * z;
+        if (facingSquared > 1e-12f) {
+            const float toUnit = 1.0f / std::sqrt(facingSquared);
+            x *= toUnit;
+            z *= toUnit;
+        } else {
+            x = 0.0f;  // looking straight up or down: counts as facing forward
+            z = 1.0f;
+        }
+        if (x * goalX + z * goalZ < turnCos_) {
+            // Short of the goal: turn the way it lies (clockwise seen from above when right behind).
+            const float sine = z * goalX - x * goalZ >= 0.0f ? turnSin_ : -turnSin_;
+            faceX = x * turnCos_ + z * sine;
+            faceZ = z * turnCos_ - x * sine;
+        }
+    }
+    // The yaw whose forward is the facing, from half-angle identities (one square root each way).
+    float halfCos, halfSin;
+    if (faceZ >= 0.0f) {
+        halfCos = std::sqrt(0.5f * (1.0f + faceZ));
+        halfSin = faceX / (2.0f * halfCos);
+    } else {
+        halfSin = std::copysign(std::sqrt(0.5f * (1.0f - faceZ)), faceX);
+        halfCos = faceX / (2.0f * halfSin);
+    }
+    const Quaternion yaw(0.0f, halfSin, 0.0f, halfCos);
+    Transform& t = gameObject().transform();
+    if (Root()) {
+        t.SetLocalRotation(yaw);
+        return;
+    }
+    // Turning leaves the position where the agent put it.
+    const bool wasPlaced = t.poseVersion() == placedPose_;
+    t.SetRotation(yaw);
+    if (wasPlaced) placedPose_ = t.poseVersion();
 }
 
 void NavMeshAgent::SetPlacedPosition(Vector3 p) {
-    transform().SetPosition(p);
-    lastPosition_ = transform().position();
+    Transform& t = gameObject().transform();
+    if (Root()) {
+        t.SetLocalPosition(p);
+        lastPosition_ = p;
+        return;
+    }
+    t.SetPosition(p);
+    lastPosition_ = t.position();
+    placedPose_ = t.poseVersion();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // A character that walks the navmesh to a destination (see NavMeshSystem.h for the rules).
 // Disabling the component (or its object) stops it and drops its path; code may then move the
 // object freely. Enabling it again puts it back onto the mesh.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -61,8 +62,15 @@ private:
     friend class NavMeshSystem;
 
     NavMeshSystem& System() const;
+    // Agents are mostly root objects, whose world pose is their local one: the walk reads and
+    // writes it directly instead of through the parent chain.
+    bool Root() const;
+    Vector3 Here() const;
     // Puts the agent onto the mesh after it was enabled or moved by code; true when it did.
     bool Settle(NavMesh& mesh);
+    // The first half of a step: settles the agent (planning again from where it was put) and
+    // says whether it may yield to others this frame (avoidance on and walking).
+    bool Prepare(NavMesh& mesh);
     void Place(NavMesh& mesh);
     bool Plan(NavMesh& mesh);
     void OnMeshChanged(NavMesh* mesh);
@@ -73,6 +81,11 @@ private:
     void Advance(float dt);
     void Turn(Vector3 direction, float dt);
     void SetPlacedPosition(Vector3 p);
+    // The path left when the first corner is toFirstCorner away.
+    float RemainingFrom(float toFirstCorner) const;
+    void SetCorners(const Vector3* first, const Vector3* last);
+    void ClearCorners();
+    void DropFirstCorner();
 
     bool registered_ = false;
     bool placed_ = false;
@@ -82,8 +95,14 @@ private:
     Vector3 request_;
     Vector3 target_;
     std::vector<Vector3> corners_;  // still to walk through; the last is target_
+    std::vector<float> legs_;       // legs_[i]: from corner i - 1 to corner i (legs_[0] unused)
     Vector3 lastPosition_;          // where the agent put the object; anything else is a move by code
+    uint64_t placedPose_ = 0;       // the object's pose version when it stood at lastPosition_ (under a parent)
     Vector3 velocity_;
+    // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
+    float turnStep_ = -1.0f;
+    float turnCos_ = 1.0f;
+    float turnSin_ = 0.0f;
 };
 
 }  // namespace engine

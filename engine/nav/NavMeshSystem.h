@@ -35,6 +35,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshInput.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/NavSeparation.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -110,6 +111,14 @@ private:
     bool dirty_ = true;
     int bakes_ = 0;
     std::vector<NavMeshAgent*> agents_;
+    // The step's working lists, kept between frames: per agent its priority (0-99) and whether
+    // it yields this frame; the agents that may yield (avoidance on, walking).
+    std::vector<unsigned char> priorities_;
+    std::vector<unsigned char> yielding_;
+    std::vector<std::size_t> mayYield_;
+    std::vector<SeparationAgent> snapshot_;
+    std::vector<NavMeshAgent*> inSnapshot_;
+    std::vector<Vector3> pushes_;
     bool deferred_ = false;
     bool sceneChanged_ = false;             // a scene was unloaded since the last rebuild
     std::optional<PendingUpdate> pending_;  // last: its worker owns copies, never this system

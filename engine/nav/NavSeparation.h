@@ -15,13 +15,15 @@ namespace engine {
 
 struct SeparationAgent {
     Vector3 position;
-    Vector3 heading;  // horizontal unit direction of walking, or zero
+    Vector3 heading;  // horizontal unit direction of walking, or zero; read only for agents that yield
     int priority = 50;
     bool yields = false;
     float maxPush = 0.0f;
 };
 
-// One push per agent (zero for those that do not yield), horizontal.
-std::vector<Vector3> SeparationPushes(const std::vector<SeparationAgent>& agents, float radius);
+// One push per agent into `pushes` (zero for those that do not yield), horizontal. Agents that
+// push each other are found through a grid of cells as wide as an agent, so a large crowd costs
+// what its near neighbours cost; the pushes are the same as when every pair is tried.
+void SeparationPushes(const std::vector<SeparationAgent>& agents, float radius, std::vector<Vector3>& pushes);
 
 }  // namespace engine

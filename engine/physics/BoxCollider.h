@@ -6,6 +6,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Kind::Box) {}
+
     Vector3 center = Vector3::zero;
     Vector3 size = Vector3::one;
 

@@ -36,10 +36,20 @@ public:
     void OnDisable() final;
     void OnDestroy() final;
 
+protected:
+    // The concrete shape: lets the physics system read shape values without a virtual call.
+    enum class Kind : uint8_t { Other, Box, Sphere };
+    Collider() = default;
+    explicit Collider(Kind kind) : kind_(kind) {}
+
 private:
     friend class PhysicsSystem;
+    Kind kind_ = Kind::Other;
     uint64_t sequence_ = 0;  // registration order, for deterministic tie-breaks
     int slot_ = -1;          // index in the physics system's list while registered
+    int restingSlot_ = -1;   // its entry among the colliders without a body, while it is one
+    int movingSlot_ = -1;    // its entry among the colliders with a body, while it is one
+    bool pending_ = false;   // to be sorted again (resting or moving) at the next step
 };
 
 }  // namespace engine

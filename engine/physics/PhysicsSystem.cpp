@@ -1,9 +1,13 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <tuple>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 namespace {
@@ -17,12 +21,19 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
     return world.AddSystem<PhysicsSystem>();
 }
 
+PhysicsSystem::~PhysicsSystem() {
+    // Transforms that outlive the system must not tell it of their changes.
+    for (const Resting& r : resting_) {
+        if (r.collider) r.collider->transform().Unwatch();
+    }
+}
+
 void PhysicsSystem::Register(Collider& collider) {
     if (collider.slot_ >= 0) return;
     if (collider.sequence_ == 0) collider.sequence_ = ++nextSequence_;
     collider.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&collider);
-    restingDirty_ = true;
+    MarkPending(collider);
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
@@ -32,16 +43,21 @@ void PhysicsSystem::Unregister(Collider& collider) {
     colliders_[slot]->slot_ = slot;
     colliders_.pop_back();
     collider.slot_ = -1;
-    restingDirty_ = true;
+    if (collider.pending_) {
+        collider.pending_ = false;
+        std::erase(pending_, &collider);
+    }
+    DropResting(collider);
+    DropMoving(collider);
 }
 
 void PhysicsSystem::AddBody(Rigidbody& body) {
-    restingDirty_ = true;
     bodies_.emplace(&body.gameObject(), &body);
+    MarkPendingUnder(body.gameObject(), false);
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody& body) {
-    restingDirty_ = true;
+    MarkPendingUnder(body.gameObject(), false);
     auto it = bodies_.find(&body.gameObject());
     if (it == bodies_.end() || it->second != &body) return;
     bodies_.erase(it);
@@ -54,6 +70,8 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
     }
 }
 
+void PhysicsSystem::BodyChanged(Rigidbody& body) { MarkPendingUnder(body.gameObject(), false); }
+
 Rigidbody* PhysicsSystem::BodyOf(const GameObject& object) const {
     if (bodies_.empty()) return nullptr;
     for (const GameObject* o = &object; o; o = o->parent()) {
@@ -63,138 +81,399 @@ Rigidbody* PhysicsSystem::BodyOf(const GameObject& object) const {
     return nullptr;
 }
 
+void PhysicsSystem::SetCellSize(float size) {
+    grid_.SetCellSize(size);
+    if (grid_.cellSize() == restingGrid_.cellSize()) return;
+    restingGrid_.Reset(grid_.cellSize());
+    for (size_t i = 0; i < resting_.size(); ++i) {
+        if (resting_[i].collider && resting_[i].inGrid) restingGrid_.Insert(static_cast<int>(i), resting_[i].box);
+    }
+    ++gridEpoch_;
+}
+
+void PhysicsSystem::MarkPending(Collider& collider) {
+    if (collider.pending_ || collider.slot_ < 0) return;
+    collider.pending_ = true;
+    pending_.push_back(&collider);
+}
+
+// The registered colliders on the object and under it; with watchedOnly, only the resting ones.
+void PhysicsSystem::MarkPendingUnder(GameObject& object, bool watchedOnly) {
+    for (const auto& component : object.components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider && (!watchedOnly || collider->restingSlot_ >= 0)) MarkPending(*collider);
+    }
+    for (GameObject* child : object.children()) {
+        if (!watchedOnly || child->transform().watched()) MarkPendingUnder(*child, watchedOnly);
+    }
+}
+
+// A resting collider's transform, or one above it, was set or re-parented.
+void PhysicsSystem::OnTransformChanged(Transform& changed) { MarkPendingUnder(changed.gameObject(), true); }
+
 void PhysicsSystem::Step(Phase phase) {
     if (phase != Phase::Triggers) return;
-    Gather();
-    FindShapePairs();
+    SortPending();
+    CheckResting();
+    CheckMoving();
+    UpdatePairs();
+    bool movingTrigger = false;
+    for (const Moving& m : moving_) movingTrigger |= m.trigger && m.finite;
+    // Moving triggers meet each other anew every step; otherwise a step in which no pair changed
+    // and every contact was told leaves everything as it is.
+    if (!pairsChanged_ && !movingTrigger && ContactsSettled()) return;
+    pairsChanged_ = false;
+    CollectShapePairs(movingTrigger);
     std::vector<Event> events = Diff();
     Deliver(events);
 }
 
-void PhysicsSystem::Gather() {
-    if (restingDirty_ || !RestingStillValid()) RebuildResting();
-    // A collider that lost its body since the rebuild rests now: sort them again.
-    if (!GatherMoving()) {
-        RebuildResting();
-        GatherMoving();
+// Colliders told of a change go where they belong now: doomed ones leave, those under an enabled
+// Rigidbody move, the others rest with their world shape computed again.
+void PhysicsSystem::SortPending() {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Collider& c = *pending_[i];
+        c.pending_ = false;
+        if (c.gameObject().IsDestroyed()) {
+            DropResting(c);
+            DropMoving(c);
+        } else if (Rigidbody* body = BodyOf(c.gameObject())) {
+            DropResting(c);
+            MakeMoving(c, *body);
+        } else {
+            DropMoving(c);
+            MakeResting(c);
+        }
+    }
+    pending_.clear();
+}
+
+namespace {
+
+bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool SameShape(const Shape& a, const Shape& b) {
+    return a.kind == b.kind && SameVector(a.center, b.center) && SameVector(a.axis[0], b.axis[0]) &&
+           SameVector(a.axis[1], b.axis[1]) && SameVector(a.axis[2], b.axis[2]) && SameVector(a.half, b.half) &&
+           a.radius == b.radius;
+}
+
+bool SameBox(const Bounds& a, const Bounds& b) {
+    return SameVector(a.center, b.center) && SameVector(a.extents, b.extents);
+}
+
+bool FiniteBox(const Bounds& b) {
+    return std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.center.z) &&
+           std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
+}
+
+// Boxes that overlap or touch.
+bool Near(const Bounds& a, const Bounds& b) {
+    const Vector3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
+    return a0.x <= b1.x && b0.x <= a1.x && a0.y <= b1.y && b0.y <= a1.y && a0.z <= b1.z && b0.z <= a1.z;
+}
+
+}  // namespace
+
+// Enters the collider among the resting ones, or brings its entry up to date. A box that changed
+// is noted as it was and as it is, so moving colliders near either look again.
+void PhysicsSystem::MakeResting(Collider& collider) {
+    const Shape shape = collider.WorldShape();
+    const bool finite = shape.IsFinite();
+    const Bounds box = shape.bounds();
+    if (collider.restingSlot_ < 0) {
+        int slot;
+        if (freeResting_.empty()) {
+            slot = static_cast<int>(resting_.size());
+            resting_.emplace_back();
+        } else {
+            slot = freeResting_.back();
+            freeResting_.pop_back();
+        }
+        collider.restingSlot_ = slot;
+        resting_[slot] = {&collider,
+                          &collider.gameObject(),
+                          collider.LocalShapeValues(),
+                          collider.isTrigger,
+                          finite,
+                          shape,
+                          box,
+                          box.min(),
+                          box.max()};
+        collider.transform().Watch(*this);
+        if (finite) {
+            restingGrid_.Insert(slot, box);
+            ++gridEpoch_;
+            changedResting_.push_back(box);
+        }
+        return;
+    }
+    const int slot = collider.restingSlot_;
+    Resting& r = resting_[slot];
+    r.values = collider.LocalShapeValues();
+    if (r.trigger == collider.isTrigger && r.inGrid == finite && (!finite || SameShape(r.shape, shape))) return;
+    if (r.inGrid) changedResting_.push_back(r.box);
+    if (finite) changedResting_.push_back(box);
+    const bool boxMoved = r.inGrid != finite || (finite && !SameBox(r.box, box));
+    r.trigger = collider.isTrigger;
+    r.inGrid = finite;
+    r.shape = shape;
+    r.box = box;
+    r.lo = box.min();
+    r.hi = box.max();
+    if (!boxMoved) return;
+    if (finite) {
+        restingGrid_.Insert(slot, box);
+    } else {
+        restingGrid_.Remove(slot);
+    }
+    ++gridEpoch_;
+}
+
+void PhysicsSystem::DropResting(Collider& collider) {
+    const int slot = collider.restingSlot_;
+    if (slot < 0) return;
+    Resting& r = resting_[slot];
+    if (r.inGrid) {
+        restingGrid_.Remove(slot);
+        ++gridEpoch_;
+        changedResting_.push_back(r.box);
+    }
+    collider.transform().Unwatch();
+    r = Resting{};
+    freeResting_.push_back(slot);
+    collider.restingSlot_ = -1;
+}
+
+void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
+    if (collider.movingSlot_ < 0) {
+        collider.movingSlot_ = static_cast<int>(moving_.size());
+        Moving& m = moving_.emplace_back();
+        m.collider = &collider;
+        m.owner = &collider.gameObject();
+        m.ownerId = m.owner->instanceId();
+    }
+    Moving& m = moving_[collider.movingSlot_];
+    SetBody(m, body);
+    m.pose = 0;  // its shape is computed again
+}
+
+void PhysicsSystem::SetBody(Moving& m, Rigidbody& body) {
+    if (m.rigidbody == &body) return;
+    m.rigidbody = &body;
+    m.body = &body.gameObject();
+    m.bodyId = m.body->instanceId();
+    m.moved = true;
+}
+
+void PhysicsSystem::DropMoving(Collider& collider) {
+    const int slot = collider.movingSlot_;
+    if (slot < 0) return;
+    if (slot != static_cast<int>(moving_.size()) - 1) {
+        moving_[slot] = std::move(moving_.back());
+        moving_[slot].collider->movingSlot_ = slot;
+    }
+    moving_.pop_back();
+    collider.movingSlot_ = -1;
+    pairsChanged_ = true;
+}
+
+// Whether the collider's shape values are still `values`, bit for bit: the shapes it knows are
+// read without a virtual call.
+inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float, 6>& values) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    const float* v = values.data();
+    if (c.kind_ == Collider::Kind::Box) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        return std::memcmp(&box.center, v, sizeof(Vector3)) == 0 && std::memcmp(&box.size, v + 3, sizeof(Vector3)) == 0;
+    }
+    if (c.kind_ == Collider::Kind::Sphere) {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        return std::memcmp(&sphere.center, v, sizeof(Vector3)) == 0 &&
+               std::memcmp(&sphere.radius, v + 3, sizeof(float)) == 0;
+    }
+    return SameOtherValues(c, values);
+}
+
+bool PhysicsSystem::SameOtherValues(const Collider& c, const std::array<float, 6>& values) {
+    const std::array<float, 6> now = c.LocalShapeValues();
+    return std::memcmp(now.data(), values.data(), sizeof now) == 0;
+}
+
+// A resting collider whose trigger flag or shape values changed is computed again.
+void PhysicsSystem::CheckResting() {
+    for (Resting& r : resting_) {
+        if (r.collider && (r.collider->isTrigger != r.trigger || !SameValues(*r.collider, r.values)))
+            MakeResting(*r.collider);
     }
 }
 
-bool PhysicsSystem::RestingStillValid() const {
-    for (const RestingCheck& check : restingChecks_) {
-        const Collider& c = *check.collider;
-        if (c.gameObject().IsDestroyed() || c.isTrigger != check.trigger || c.transform().poseVersion() != check.pose ||
-            c.LocalShapeValues() != check.values)
-            return false;
-    }
-    return true;
-}
-
-void PhysicsSystem::RebuildResting() {
-    restingDirty_ = false;
-    // A body coming or going sends every collider through here again; those that rest as before
-    // keep their world shapes, and the grid is kept when no resting box changed.
-    std::vector<RestingCheck> before;
-    std::vector<Proxy> beforeProxies;
-    std::vector<Bounds> beforeBoxes;
-    before.swap(restingChecks_);
-    beforeProxies.swap(resting_);
-    beforeBoxes.swap(restingBoxes_);
-    std::unordered_map<const Collider*, size_t> wasAt;
-    wasAt.reserve(before.size());
-    for (size_t i = 0; i < before.size(); ++i) wasAt.emplace(before[i].collider, i);
-    movingColliders_.clear();
-    movingCache_.clear();
-    for (Collider* c : colliders_) {
-        GameObject& owner = c->gameObject();
-        if (owner.IsDestroyed()) continue;  // doomed objects have left already; it stays so
-        if (BodyOf(owner)) {
-            movingColliders_.push_back(c);
+// A moving collider whose transform's pose or shape values changed gets its world shape again;
+// a re-parenting may have given it another body, or none (it rests now).
+void PhysicsSystem::CheckMoving() {
+    for (size_t i = 0; i < moving_.size();) {
+        Moving& m = moving_[i];
+        Collider& c = *m.collider;
+        if (m.owner->IsDestroyed()) {
+            DropMoving(c);  // doomed objects have left already; the last entry takes its place
             continue;
         }
-        RestingCheck check{c, &c->transform(), c->transform().poseVersion(), c->LocalShapeValues(), c->isTrigger, -1};
-        const auto found = wasAt.find(c);
-        const RestingCheck* old = found != wasAt.end() ? &before[found->second] : nullptr;
-        // A transform made later has a later stamp, so an equal pose means the same transform as it
-        // was: the same values on it give the same world shape.
-        const bool same =
-            old && old->transform == check.transform && old->pose == check.pose && old->values == check.values;
-        Shape shape;
-        if (same && old->proxy >= 0) {
-            shape = beforeProxies[static_cast<size_t>(old->proxy)].shape;
-        } else if (same) {
-            restingChecks_.push_back(check);
-            continue;  // still not finite
-        } else {
-            shape = c->WorldShape();
+        const uint64_t pose = c.transform().poseVersion();
+        const bool sameValues = SameValues(c, m.values);
+        if (pose != m.pose) {
+            Rigidbody* body = BodyOf(*m.owner);
+            if (!body) {
+                DropMoving(c);
+                MakeResting(c);
+                continue;
+            }
+            SetBody(m, *body);
         }
-        if (shape.IsFinite()) {
-            check.proxy = static_cast<int>(resting_.size());
-            resting_.push_back({c, &owner, owner.instanceId(), owner.instanceId(), shape, c->isTrigger, false});
-            restingBoxes_.push_back(shape.bounds());
+        if (pose != m.pose || !sameValues) {
+            const bool first = m.pose == 0;
+            m.pose = pose;
+            m.values = c.LocalShapeValues();
+            const Shape shape = c.WorldShape();
+            if (first || !SameShape(shape, m.shape)) {
+                m.shape = shape;
+                m.box = shape.bounds();
+                // A shape that is not finite has bounds that are not: finite bounds say enough.
+                m.finite = FiniteBox(m.box) || shape.IsFinite();
+                m.moved = true;
+            }
         }
-        restingChecks_.push_back(check);
+        if (c.isTrigger != m.trigger) {
+            m.trigger = c.isTrigger;
+            m.moved = true;
+        }
+        ++i;
     }
-    const auto sameBox = [](const Bounds& a, const Bounds& b) {
-        return a.center == b.center && a.extents == b.extents;
-    };
-    if (restingCellSize_ == grid_.cellSize() && beforeBoxes.size() == restingBoxes_.size() &&
-        std::equal(beforeBoxes.begin(), beforeBoxes.end(), restingBoxes_.begin(), sameBox))
-        return;
-    restingGrid_.Build(restingBoxes_, grid_.cellSize());
-    restingCellSize_ = grid_.cellSize();
 }
 
-bool PhysicsSystem::GatherMoving() {
-    proxies_.clear();
-    boxes_.clear();
-    movingTriggers_.clear();
-    movingCache_.resize(movingColliders_.size());
-    for (size_t i = 0; i < movingColliders_.size(); ++i) {
-        Collider* c = movingColliders_[i];
-        GameObject& owner = c->gameObject();
-        if (owner.IsDestroyed()) continue;  // doomed objects have left already
-        // The body can only change with a re-parenting (which changes the pose version) or a
-        // Rigidbody change (which rebuilds the lists, and with them this cache).
-        MovingCache& cache = movingCache_[i];
-        const uint64_t pose = c->transform().poseVersion();
-        const std::array<float, 6> values = c->LocalShapeValues();
-        if (!cache.known || cache.pose != pose || cache.values != values) {
-            cache.rigidbody = BodyOf(owner);
-            if (!cache.rigidbody) return false;
-            cache.pose = pose;
-            cache.values = values;
-            cache.shape = c->WorldShape();
-            cache.box = cache.shape.bounds();
-            cache.known = true;
+// A moving collider looks for resting partners again when it moved or a resting collider near
+// it changed; otherwise its pairs stand.
+void PhysicsSystem::UpdatePairs() {
+    LookAgain();
+    // A resting collider whose object was doomed has left: it pairs with nothing new (see
+    // FindRestingPairs), and those it was paired with look again.
+    bool doomed = false;
+    for (const Moving& m : moving_) {
+        for (const ShapePair& pair : m.pairs) {
+            Collider& other = pair.loCollider == m.collider ? *pair.hiCollider : *pair.loCollider;
+            if (other.restingSlot_ >= 0 && other.gameObject().IsDestroyed()) {
+                DropResting(other);
+                doomed = true;
+            }
         }
-        if (!cache.shape.IsFinite()) continue;
-        GameObject* body = &cache.rigidbody->gameObject();
-        proxies_.push_back({c, body, body->instanceId(), owner.instanceId(), cache.shape, c->isTrigger, true});
-        boxes_.push_back(cache.box);
-        movingTriggers_.push_back(c->isTrigger ? 1 : 0);
+    }
+    if (doomed) LookAgain();
+}
+
+void PhysicsSystem::LookAgain() {
+    for (Moving& m : moving_) {
+        if (!m.moved && (changedResting_.empty() || !NearChangedResting(m.box))) continue;
+        m.moved = false;
+        FindRestingPairs(m);
+    }
+    changedResting_.clear();
+}
+
+bool PhysicsSystem::NearChangedResting(const Bounds& box) const {
+    for (const Bounds& changed : changedResting_) {
+        if (Near(box, changed)) return true;
+    }
+    return false;
+}
+
+void PhysicsSystem::FindRestingPairs(Moving& m) {
+    const auto take = [this, &m](std::vector<ShapePair>& found) {
+        if (found == m.pairs) return;
+        m.pairs.swap(found);
+        pairsChanged_ = true;
+    };
+    found_.clear();
+    if (!m.finite) return take(found_);
+    // The resting colliders in its cells stay the same while it keeps within them and the grid
+    // does not change.
+    if (m.candidatesEpoch != gridEpoch_ || !restingGrid_.Within(m.box, m.range)) {
+        m.range = restingGrid_.RangeOf(m.box);
+        m.candidatesEpoch = gridEpoch_;
+        m.candidates.clear();
+        restingGrid_.ForEachNear(m.range, [&m](int r) { m.candidates.push_back(r); });
+    }
+    // Bounds::Intersects, with each box's corners worked out once.
+    const Vector3 lo = m.box.min(), hi = m.box.max();
+    for (const int r : m.candidates) {
+        const Resting& other = resting_[r];
+        if (!m.trigger && !other.trigger) continue;
+        if (!(lo.x < other.hi.x && other.lo.x < hi.x && lo.y < other.hi.y && other.lo.y < hi.y && lo.z < other.hi.z &&
+              other.lo.z < hi.z))
+            continue;
+        const uint64_t id = other.owner->instanceId();
+        if (m.bodyId == id || other.owner->IsDestroyed()) continue;  // a doomed one has left
+        if (!OverlapsWithinBounds(m.shape, other.shape)) continue;
+        found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *other.collider, id, id, other.owner));
+    }
+    take(found_);
+}
+
+PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,
+                                                 GameObject* aBody, const Collider& b, uint64_t bBodyId,
+                                                 uint64_t bOwnerId, GameObject* bBody) {
+    if (aBodyId < bBodyId) {
+        return {aBodyId,
+                bBodyId,
+                aOwnerId,
+                bOwnerId,
+                a.sequence_,
+                b.sequence_,
+                const_cast<Collider*>(&a),
+                const_cast<Collider*>(&b),
+                aBody,
+                bBody};
+    }
+    return {bBodyId,
+            aBodyId,
+            bOwnerId,
+            aOwnerId,
+            b.sequence_,
+            a.sequence_,
+            const_cast<Collider*>(&b),
+            const_cast<Collider*>(&a),
+            bBody,
+            aBody};
+}
+
+// True when every contact still has overlapping shapes and was told: nothing is owed.
+bool PhysicsSystem::ContactsSettled() const {
+    for (const Contact& c : contacts_) {
+        if (c.count <= 0 || (!c.heardLo && !c.heardHi)) return false;
     }
     return true;
 }
 
-void PhysicsSystem::FindShapePairs() {
+void PhysicsSystem::CollectShapePairs(bool movingTrigger) {
     newShapes_.clear();
-    auto consider = [this](const Proxy& a, const Bounds& aBox, const Proxy& b, const Bounds& bBox) {
-        if (a.bodyId == b.bodyId) return;
-        if (!a.trigger && !b.trigger) return;
-        if (!aBox.Intersects(bBox) || !Overlaps(a.shape, b.shape)) return;
-        const Proxy& lo = a.bodyId < b.bodyId ? a : b;
-        const Proxy& hi = a.bodyId < b.bodyId ? b : a;
-        newShapes_.push_back({lo.bodyId, hi.bodyId, lo.ownerId, hi.ownerId, lo.collider->sequence_,
-                              hi.collider->sequence_, lo.collider, hi.collider, lo.body, hi.body});
-    };
+    for (const Moving& m : moving_) newShapes_.insert(newShapes_.end(), m.pairs.begin(), m.pairs.end());
     // Two moving colliders pair only when one of them is a trigger: the grid visits those alone.
-    if (std::find(movingTriggers_.begin(), movingTriggers_.end(), 1) != movingTriggers_.end())
-        grid_.ForEachPair(boxes_, movingTriggers_,
-                          [&](int i, int j) { consider(proxies_[i], boxes_[i], proxies_[j], boxes_[j]); });
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        restingGrid_.ForEachNear(boxes_[i],
-                                 [&](int r) { consider(proxies_[i], boxes_[i], resting_[r], restingBoxes_[r]); });
+    if (movingTrigger) {
+        boxes_.clear();
+        movingTriggers_.clear();
+        boxOwners_.clear();
+        for (size_t i = 0; i < moving_.size(); ++i) {
+            if (!moving_[i].finite) continue;
+            boxes_.push_back(moving_[i].box);
+            movingTriggers_.push_back(moving_[i].trigger ? 1 : 0);
+            boxOwners_.push_back(static_cast<int>(i));
+        }
+        grid_.ForEachPair(boxes_, movingTriggers_, [&](int i, int j) {
+            const Moving& a = moving_[boxOwners_[i]];
+            const Moving& b = moving_[boxOwners_[j]];
+            if (a.bodyId == b.bodyId || (!a.trigger && !b.trigger)) return;
+            if (!a.box.Intersects(b.box) || !OverlapsWithinBounds(a.shape, b.shape)) return;
+            newShapes_.push_back(
+                MakePair(*a.collider, a.bodyId, a.ownerId, a.body, *b.collider, b.bodyId, b.ownerId, b.body));
+        });
     }
     // Found in any order: sorting makes the events' order independent of how pairs were found.
     std::sort(newShapes_.begin(), newShapes_.end(), [](const ShapePair& a, const ShapePair& b) {
@@ -339,7 +618,7 @@ void PhysicsSystem::Send(GameObject* receiver, Collider& other, bool enter) {
 }
 
 void PhysicsSystem::ForgetCollider(Collider& collider) {
-    restingDirty_ = true;
+    pairsChanged_ = true;
     const Collider* gone = &collider;
     DropShapes([gone](const ShapePair& s) { return s.loCollider == gone || s.hiCollider == gone; });
     // Of an object that stays, only this component goes, and its memory with it at the end of the
@@ -381,6 +660,7 @@ void PhysicsSystem::DropShapes(Pred dropped) {
         }
     }
     if (touched.empty()) return;
+    pairsChanged_ = true;
     std::erase_if(shapes_, dropped);
     for (const auto& [lo, hi] : touched) {
         Contact* c = FindContact(lo, hi);
@@ -412,6 +692,7 @@ void PhysicsSystem::OnObjectRemoved(GameObject& object) {
         ended.push_back(std::move(c));
         return true;
     });
+    if (!ended.empty()) pairsChanged_ = true;
     // A world tears down by removing objects it never marked: nobody is told then.
     if (!object.IsDestroyed()) return;
     for (const Contact& c : ended) DeliverExit(c, c.loBody, c.hiBody, id);

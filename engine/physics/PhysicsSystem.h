@@ -20,12 +20,15 @@
 //   through another collider of its object, or told only to its own object when it has none left.
 // What it assumes: objects are moved by setting their transforms; nothing here moves them.
 // Its data: the colliders enabled on active objects, and, from the last step, the overlapping
-// shape pairs and the object pairs in contact. The broadphase is a hashed uniform grid for the
-// colliders with a body, rebuilt every step in which one of them is a trigger, and a second one for
-// those without, rebuilt only when one of them changes (its transform or a parent's, its shape
-// values, its trigger flag, its registration, or any Rigidbody); those are checked each step
-// without computing world shapes. A collider with a body keeps its world shape while its
-// transform and shape values stay the same.
+// shape pairs and the object pairs in contact. Colliders without a body rest: their world shapes
+// are kept in a grid and computed again only when told of a change (their transform or a parent's
+// is set or re-parented, a Rigidbody above them comes, goes or is switched) or when their shape
+// values or trigger flag differ, which is checked each step. Colliders with a body keep their
+// world shape while their transform and shape values stay the same, and keep the pairs they
+// found with resting colliders until they move or a resting collider near them changes. Colliders
+// with a body meet each other through a hashed uniform grid, rebuilt every step in which one of
+// them is a trigger. A step in which no pair changed tells nothing and leaves the contacts as
+// they are.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -34,12 +37,18 @@
 #include "engine/physics/StaticGrid.h"
 #include "engine/physics/UniformGrid.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
-class PhysicsSystem : public WorldSystem {
+class PhysicsSystem : public WorldSystem, private TransformWatcher {
 public:
+    PhysicsSystem() = default;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+    ~PhysicsSystem() override;
+
     // The world's physics system, created on first use.
     static PhysicsSystem& Of(World& world);
 
@@ -47,10 +56,7 @@ public:
     void OnObjectRemoved(GameObject& object) override;
 
     // Broadphase cell edge in world units (default 4): about the size of a typical volume.
-    void SetCellSize(float size) {
-        grid_.SetCellSize(size);
-        restingDirty_ = true;
-    }
+    void SetCellSize(float size);
 
     // Colliders enabled on active objects, in registration order.
     const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -70,16 +76,9 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     // Called by Rigidbody as it is enabled or disabled.
-    void BodiesChanged() { restingDirty_ = true; }
+    void BodyChanged(Rigidbody& body);
 
 private:
-    struct Proxy {
-        Collider* collider;
-        GameObject* body;
-        uint64_t bodyId, ownerId;
-        Shape shape;
-        bool trigger, hasBody;
-    };
     struct ShapePair {
         uint64_t lo, hi;            // body ids, lo < hi
         uint64_t loOwner, hiOwner;  // ids of the colliders' own objects
@@ -88,6 +87,7 @@ private:
         Collider* hiCollider;
         GameObject* loBody;
         GameObject* hiBody;
+        bool operator==(const ShapePair&) const = default;
     };
     struct Contact {
         uint64_t lo, hi;
@@ -107,20 +107,59 @@ private:
         Ref<GameObject> lo, hi;
     };
 
-    // What a resting collider's cached shape was computed from.
-    struct RestingCheck {
-        Collider* collider;
-        const Transform* transform;
-        uint64_t pose;
-        std::array<float, 6> values;
-        bool trigger;
-        int proxy;  // its entry in resting_, or -1 when its shape is not finite
+    // A collider without a body, and the world shape computed from its transform and values.
+    struct Resting {
+        Collider* collider = nullptr;  // null: a free entry
+        GameObject* owner = nullptr;
+        std::array<float, 6> values{};
+        bool trigger = false;
+        bool inGrid = false;  // its shape is finite
+        Shape shape;
+        Bounds box;
+        Vector3 lo, hi;  // box.min() and box.max()
     };
-    void Gather();
-    bool RestingStillValid() const;
-    void RebuildResting();
-    bool GatherMoving();
-    void FindShapePairs();
+    // A collider with a body, its world shape as of its transform's pose, and the pairs it found
+    // with resting colliders.
+    struct Moving {
+        Collider* collider = nullptr;
+        GameObject* owner = nullptr;
+        Rigidbody* rigidbody = nullptr;
+        GameObject* body = nullptr;
+        uint64_t bodyId = 0, ownerId = 0;
+        uint64_t pose = 0;  // 0: its shape is still to be computed
+        std::array<float, 6> values{};
+        bool trigger = false;
+        bool finite = false;
+        bool moved = true;  // its shape, trigger flag or body changed since its pairs were found
+        Shape shape;
+        Bounds box;
+        StaticGrid::Range range{};
+        uint64_t candidatesEpoch = 0;  // the grid epoch `candidates` were found in; 0: none
+        std::vector<int> candidates;   // resting entries in its cells
+        std::vector<ShapePair> pairs;  // with resting colliders
+    };
+
+    void OnTransformChanged(Transform& changed) override;
+    void MarkPending(Collider& collider);
+    void MarkPendingUnder(GameObject& object, bool watchedOnly);
+    void SortPending();
+    void MakeResting(Collider& collider);
+    void DropResting(Collider& collider);
+    void MakeMoving(Collider& collider, Rigidbody& body);
+    void DropMoving(Collider& collider);
+    void SetBody(Moving& moving, Rigidbody& body);
+    static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
+    static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
+    void CheckResting();
+    void CheckMoving();
+    void FindRestingPairs(Moving& moving);
+    bool NearChangedResting(const Bounds& box) const;
+    void UpdatePairs();
+    void LookAgain();
+    bool ContactsSettled() const;
+    void CollectShapePairs(bool movingTrigger);
+    static ShapePair MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId, GameObject* aBody,
+                              const Collider& b, uint64_t bBodyId, uint64_t bOwnerId, GameObject* bBody);
     static Contact MakeContact(const ShapePair* begin, const ShapePair* end);
     static void TakeRepRefs(Contact& contact, Contact* before);
     std::vector<Event> Diff();
@@ -138,28 +177,26 @@ private:
     // Created Rigidbodies by object: the per-step body lookup without a component search.
     std::unordered_map<const GameObject*, Rigidbody*> bodies_;
     uint64_t nextSequence_ = 0;
-    UniformGrid grid_;
+    // Registered colliders told of a change, to be sorted into resting or moving at the next step.
+    std::vector<Collider*> pending_;
+
+    std::vector<Resting> resting_;
+    std::vector<int> freeResting_;
     StaticGrid restingGrid_;
-    bool restingDirty_ = true;
-    std::vector<RestingCheck> restingChecks_;
-    std::vector<Proxy> resting_;  // colliders without a body, with a finite shape
-    std::vector<Bounds> restingBoxes_;
-    float restingCellSize_ = 0;  // the cell size restingGrid_ was built with
-    // What a moving collider's shape was last computed from, with the result: a body that stands
-    // still costs no world-shape computation.
-    struct MovingCache {
-        uint64_t pose = 0;
-        std::array<float, 6> values{};
-        Rigidbody* rigidbody = nullptr;
-        Shape shape;
-        Bounds box;
-        bool known = false;
-    };
-    std::vector<Collider*> movingColliders_;  // colliders with a body, as of the last rebuild
-    std::vector<MovingCache> movingCache_;    // one for each of movingColliders_
-    std::vector<Proxy> proxies_;              // this step's moving colliders
-    std::vector<Bounds> boxes_;
-    std::vector<char> movingTriggers_;  // which of this step's moving colliders are triggers
+    uint64_t gridEpoch_ = 1;  // grows whenever a box enters or leaves restingGrid_
+    // The boxes of resting colliders that changed (as they were and as they are) since the pairs
+    // were last brought up to date: only moving colliders near them look again.
+    std::vector<Bounds> changedResting_;
+
+    std::vector<Moving> moving_;
+    std::vector<ShapePair> found_;  // scratch: a moving collider's resting pairs as found again
+    UniformGrid grid_;
+    std::vector<Bounds> boxes_;         // this step's moving triggers and the colliders they may meet
+    std::vector<char> movingTriggers_;  // which of boxes_ are triggers
+    std::vector<int> boxOwners_;        // the entry in moving_ of each of boxes_
+    // Something changed the shape pairs since the last step: they are collected and compared.
+    bool pairsChanged_ = true;
+
     std::vector<ShapePair> shapes_, newShapes_;
     std::vector<Contact> contacts_, newContacts_;  // sorted by (lo, hi)
     // Objects removed by callbacks while events are handed out; their memory lasts until the frame ends.

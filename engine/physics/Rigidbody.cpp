@@ -7,10 +7,10 @@ namespace engine {
 void Rigidbody::OnCreate() { PhysicsSystem::Of(gameObject().world()).AddBody(*this); }
 
 // Its colliders change between resting and moving.
-void Rigidbody::OnEnable() { PhysicsSystem::Of(gameObject().world()).BodiesChanged(); }
+void Rigidbody::OnEnable() { PhysicsSystem::Of(gameObject().world()).BodyChanged(*this); }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsSystem* system = gameObject().world().GetSystem<PhysicsSystem>()) system->BodiesChanged();
+    if (PhysicsSystem* system = gameObject().world().GetSystem<PhysicsSystem>()) system->BodyChanged(*this);
 }
 
 void Rigidbody::OnDestroy() {

@@ -34,7 +34,9 @@ bool SphereBox(const Shape& sphere, const Shape& box) {
 // products. Touching counts as separated.
 bool BoxBox(const Shape& a, const Shape& b) {
     float R[3][3], AbsR[3][3];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             R[i][j] = Vector3::Dot(a.axis[i], b.axis[j]);
             AbsR[i][j] = std::fabs(R[i][j]) + kParallelSlack;
@@ -45,16 +47,20 @@ bool BoxBox(const Shape& a, const Shape& b) {
     const float ah[3] = {a.half.x, a.half.y, a.half.z};
     const float bh[3] = {b.half.x, b.half.y, b.half.z};
 
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         const float rb = bh[0] * AbsR[i][0] + bh[1] * AbsR[i][1] + bh[2] * AbsR[i][2];
         if (std::fabs(t[i]) >= ah[i] + rb) return false;
     }
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
         const float ra = ah[0] * AbsR[0][j] + ah[1] * AbsR[1][j] + ah[2] * AbsR[2][j];
         if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >= ra + bh[j]) return false;
     }
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
             const float ra = ah[i1] * AbsR[i2][j] + ah[i2] * AbsR[i1][j];
@@ -189,13 +195,10 @@ Shape Shape::Sphere(Vector3 center, float radius) {
 
 Bounds Shape::bounds() const {
     if (kind == Kind::Sphere) return {center, {radius, radius, radius}};
-    Vector3 e;
-    for (int i = 0; i < 3; ++i) {
-        const float h = Component(half, i);
-        e.x += std::fabs(axis[i].x) * h;
-        e.y += std::fabs(axis[i].y) * h;
-        e.z += std::fabs(axis[i].z) * h;
-    }
+    // Summed axis by axis, in that order.
+    const Vector3 e{std::fabs(axis[0].x) * half.x + std::fabs(axis[1].x) * half.y + std::fabs(axis[2].x) * half.z,
+                    std::fabs(axis[0].y) * half.x + std::fabs(axis[1].y) * half.y + std::fabs(axis[2].y) * half.z,
+                    std::fabs(axis[0].z) * half.x + std::fabs(axis[1].z) * half.y + std::fabs(axis[2].z) * half.z};
     return {center, e};
 }
 
@@ -205,7 +208,10 @@ bool Shape::IsFinite() const {
 }
 
 bool Overlaps(const Shape& a, const Shape& b) {
-    if (!a.bounds().Intersects(b.bounds())) return false;
+    return a.bounds().Intersects(b.bounds()) && OverlapsWithinBounds(a, b);
+}
+
+bool OverlapsWithinBounds(const Shape& a, const Shape& b) {
     const bool aSphere = a.kind == Shape::Kind::Sphere, bSphere = b.kind == Shape::Kind::Sphere;
     if (aSphere && bSphere) return SphereSphere(a, b);
     if (aSphere) return SphereBox(a, b);

@@ -28,6 +28,8 @@ struct Shape {
 
 // True when the shapes share interior; shapes that only touch do not overlap.
 bool Overlaps(const Shape& a, const Shape& b);
+// The same for shapes whose bounds are known to intersect (the broadphase found them so).
+bool OverlapsWithinBounds(const Shape& a, const Shape& b);
 
 struct ShapeHit {
     float distance = 0;

@@ -6,6 +6,8 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Kind::Sphere) {}
+
     Vector3 center = Vector3::zero;
     float radius = 0.5f;
 

@@ -1,9 +1,10 @@
 #pragma once
-// The broadphase for colliders that do not move: built once when they change, then asked each
-// step which of them may touch a moving box. Same cells as UniformGrid (x and z, hashed); a box
-// over more than UniformGrid::kMaxCellsPerBox cells is kept aside and offered to every query.
-// Internal to the physics module.
+// The broadphase for colliders that do not move: boxes are put in and taken out one at a time
+// as they change, and each step the moving boxes ask which of them may touch. Same cells as
+// UniformGrid (x and z, hashed); a box over more than UniformGrid::kMaxCellsPerBox cells is kept
+// aside and offered to every query. Internal to the physics module.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Bounds.h"
@@ -13,49 +14,53 @@ namespace engine {
 
 class StaticGrid {
 public:
-    void Build(const std::vector<Bounds>& boxes, float cellSize);
-
-    // Calls visit(i) once for every built box whose cells overlap those of `box`; the caller
-    // does the exact test. The order depends only on the built boxes and `box`.
-    template <class Visit>
-    void ForEachNear(const Bounds& box, Visit&& visit) const;
-
-private:
     struct Range {
         int32_t x0, z0, x1, z1;
         int64_t cells() const { return (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1); }
+        bool operator==(const Range&) const = default;
     };
-    Range RangeOf(const Bounds& box) const;
-    static uint64_t KeyOf(int32_t x, int32_t z);
 
-    // An open-addressing table of occupied cells, at most half full; each names its run of
-    // box indices in members_.
-    struct Cell {
-        uint64_t key;
-        uint32_t begin, end;  // end == 0: the slot is free
-    };
-    const Cell* Find(uint64_t key) const;
+    // Empties the grid.
+    void Reset(float cellSize);
+    float cellSize() const { return cellSize_; }
+    Range RangeOf(const Bounds& box) const;
+    // True when RangeOf(box) lies within `range`; cheaper than working it out.
+    bool Within(const Bounds& box, const Range& range) const;
+
+    // Puts box `index` in (an index already in is moved), or takes it out.
+    void Insert(int index, const Bounds& box);
+    void Remove(int index);
+
+    // Calls visit(i) once for every box in the grid whose cells overlap `range`; the caller does
+    // the exact test.
+    template <class Visit>
+    void ForEachNear(const Range& range, Visit&& visit) const;
+
+private:
+    static uint64_t KeyOf(int32_t x, int32_t z);
+    bool IsLarge(const Range& r) const { return r.cells() > UniformGrid::kMaxCellsPerBox; }
 
     float cellSize_ = 4.0f;
-    std::vector<Range> ranges_;
-    std::vector<Cell> cells_;
-    std::vector<int> members_;
+    float cellsPerUnit_ = 0.25f;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    std::vector<Range> ranges_;  // by index
+    std::vector<char> present_;  // by index
     std::vector<int> large_;
 };
 
 template <class Visit>
-void StaticGrid::ForEachNear(const Bounds& box, Visit&& visit) const {
-    const Range r = RangeOf(box);
-    if (r.cells() > UniformGrid::kMaxCellsPerBox) {
-        for (int i = 0; i < static_cast<int>(ranges_.size()); ++i) visit(i);
+void StaticGrid::ForEachNear(const Range& r, Visit&& visit) const {
+    if (IsLarge(r)) {
+        for (int i = 0; i < static_cast<int>(ranges_.size()); ++i) {
+            if (present_[i]) visit(i);
+        }
         return;
     }
     for (int32_t x = r.x0; x <= r.x1; ++x) {
         for (int32_t z = r.z0; z <= r.z1; ++z) {
-            const Cell* cell = Find(KeyOf(x, z));
-            if (!cell) continue;
-            for (uint32_t m = cell->begin; m < cell->end; ++m) {
-                const int i = members_[m];
+            const auto cell = cells_.find(KeyOf(x, z));
+            if (cell == cells_.end()) continue;
+            for (const int i : cell->second) {
                 // A box sharing several cells with the query meets it in each: the first counts.
                 const Range& s = ranges_[i];
                 if ((s.x0 > r.x0 ? s.x0 : r.x0) == x && (s.z0 > r.z0 ? s.z0 : r.z0) == z) visit(i);

@@ -10,7 +10,9 @@ using grid_cells::CellOf;
 using grid_cells::KeyOf;
 
 void UniformGrid::SetCellSize(float size) {
-    if (size > 0 && std::isfinite(size)) cellSize_ = size;
+    if (!(size > 0 && std::isfinite(size))) return;
+    cellSize_ = size;
+    cellsPerUnit_ = 1.0f / size;
 }
 
 void UniformGrid::Build(const std::vector<Bounds>& boxes, const std::vector<char>& moving) {
@@ -22,7 +24,8 @@ void UniformGrid::Build(const std::vector<Bounds>& boxes, const std::vector<char
     size_t expected = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Vector3 lo = boxes[i].min(), hi = boxes[i].max();
-        Range r{CellOf(lo.x, cellSize_), CellOf(lo.z, cellSize_), CellOf(hi.x, cellSize_), CellOf(hi.z, cellSize_)};
+        Range r{CellOf(lo.x, cellsPerUnit_), CellOf(lo.z, cellsPerUnit_), CellOf(hi.x, cellsPerUnit_),
+                CellOf(hi.z, cellsPerUnit_)};
         ranges_[i] = r;
         const int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
         if (cells > kMaxCellsPerBox) {

@@ -45,6 +45,7 @@ private:
     void Insert(int32_t x, int32_t z, int index, bool moving);
 
     float cellSize_ = 4.0f;
+    float cellsPerUnit_ = 0.25f;
     std::vector<Range> ranges_;
     std::vector<Cell> cells_;
     std::vector<int> moverCells_;  // slots holding at least one moving box: the only ones visited

@@ -30,6 +30,29 @@ uint64_t Transform::poseVersion() const {
     return newest;
 }
 
+void Transform::Watch(TransformWatcher& watcher) {
+    for (Transform* t = this; t; t = t->parent()) {
+        t->watcher_ = &watcher;
+        ++t->watches_;
+    }
+}
+
+void Transform::Unwatch() {
+    for (Transform* t = this; t; t = t->parent()) {
+        if (t->watches_ > 0) --t->watches_;
+    }
+}
+
+// The watches at and under this transform leave the old parent's chain for the new one's.
+void Transform::MoveWatches(GameObject* from, GameObject* to) {
+    if (watches_ == 0) return;
+    for (GameObject* o = from; o; o = o->parent()) o->transform().watches_ -= watches_;
+    for (GameObject* o = to; o; o = o->parent()) {
+        o->transform().watches_ += watches_;
+        o->transform().watcher_ = watcher_;
+    }
+}
+
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();
     return p ? &p->transform() : nullptr;
@@ -93,6 +116,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = self.activeInHierarchy();
 
     if (self.parent_) std::erase(self.parent_->children_, &self);
+    MoveWatches(self.parent_, target);
     self.parent_ = target;
     if (target) target->children_.push_back(&self);
     self.RefreshActiveInHierarchy();

@@ -10,6 +10,19 @@
 
 namespace engine {
 
+class Transform;
+
+// Told when a watched transform, or one above it, is set or re-parented: everything at and under
+// it may have moved. Lets a system keep world poses of things that rarely move without asking
+// every frame.
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged(Transform& changed) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
@@ -60,6 +73,14 @@ public:
     // mean the world pose is unchanged, so caches of world shapes can be kept.
     uint64_t poseVersion() const;
 
+    // Watching: the watcher hears of every change to this transform and to those above it, until
+    // the watch is ended. Watches are counted (one per thing that depends on this pose) and follow
+    // the transform when it is re-parented. One watcher per hierarchy.
+    void Watch(TransformWatcher& watcher);
+    void Unwatch();
+    // True when this transform or one under it is watched.
+    bool watched() const { return watches_ != 0; }
+
 private:
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
@@ -67,9 +88,16 @@ private:
     // The stamp of the last change, from one counter for all transforms: the largest stamp along
     // the parent chain grows whenever any of them changes.
     uint64_t changed_ = NextStamp();
+    // Watches at or under this transform, and who hears of their changes.
+    uint32_t watches_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 
     static uint64_t NextStamp();
-    void Touch() { changed_ = NextStamp(); }
+    void Touch() {
+        changed_ = NextStamp();
+        if (watches_ != 0) watcher_->OnTransformChanged(*this);
+    }
+    void MoveWatches(GameObject* from, GameObject* to);
 };
 
 }  // namespace engine

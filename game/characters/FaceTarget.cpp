@@ -25,6 +25,9 @@ void FaceTarget::OnUpdate() {
     engine::Transform& arrow = transform();
     const engine::Transform* character = arrow.parent();
     if (!character) return;  // an arrow outside a character has no centre to keep to
+    if (goal == placedFor_ && distance == placedDistance_ && goal->poseVersion() == goalPose_ &&
+        arrow.poseVersion() == arrowPose_)
+        return;
     const engine::Vector3 centre = character->position();
     const engine::Vector3 goalPosition = goal->position();
     parentDirection = goalPosition - centre;
@@ -32,4 +35,8 @@ void FaceTarget::OnUpdate() {
     direction = goalPosition - arrow.position();
     angle = std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
     arrow.SetRotation(engine::Quaternion::Euler(0, angle, 0));
+    placedFor_ = goal;
+    placedDistance_ = distance;
+    goalPose_ = goal->poseVersion();
+    arrowPose_ = arrow.poseVersion();
 }

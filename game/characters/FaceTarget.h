@@ -1,6 +1,8 @@
 #pragma once
 // The guide arrow under a character: lies flat at a fixed distance from the character's centre,
 // on the line towards the current guide goal, and points at it. No goal hides it.
+#include <cstdint>
+
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -31,4 +33,12 @@ public:
     void SetTarget(engine::Transform* dirTarget);
 
     void OnUpdate() override;
+
+private:
+    // What the arrow was last placed from; while none of it changes, the arrow already lies
+    // where it would be placed again.
+    const engine::Transform* placedFor_ = nullptr;
+    float placedDistance_ = 0;
+    uint64_t goalPose_ = 0;
+    uint64_t arrowPose_ = 0;
 };

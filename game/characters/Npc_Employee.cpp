@@ -186,9 +186,9 @@ void Npc_Employee::DecideJob() {
     AreaManager& areas = AreaManager::Instance();
     const int32_t s = GetSectionIndex();
     nextProductionItem = areas.GetProductFinishFac(s);
-    cropItems = areas.GetPlantFinishCrop(s);
+    areas.GetPlantFinishCrop(s, cropItems);
     if (!cropItems.empty()) {
-        finalCropItems = areas.GetLessProductShelves(cropItems, s);
+        areas.GetLessProductShelves(cropItems, s, finalCropItems);
         // No open shelf would take what these plots give: decide again next frame.
         if (finalCropItems.empty()) return;
         nextCropItem =

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMeshSystem.h"
@@ -15,13 +17,33 @@ constexpr float kSearchRadius = 30;
 constexpr float kMargin = 0.3f;
 // How far a point may lie from the mesh and still count as over it.
 constexpr float kOnMeshTolerance = 0.05f;
-}  // namespace
 
-bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const engine::Bounds& body,
-                          engine::Vector3 feet) {
+// The world's trigger volumes for one search: each one's bounds are read the first time a point
+// needs them, since a search tries many points and the world does not change meanwhile.
+class TriggerVolumes {
+public:
+    explicit TriggerVolumes(engine::World& world) : colliders_(world.FindObjectsOfType<engine::Collider>(true)) {
+        bounds_.resize(colliders_.size());
+    }
+
+    bool AnyIntersects(const engine::Bounds& box) {
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (!colliders_[i]->isTrigger) continue;
+            if (!bounds_[i]) bounds_[i] = colliders_[i]->bounds();
+            if (bounds_[i]->Intersects(box)) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<engine::Collider*> colliders_;
+    std::vector<std::optional<engine::Bounds>> bounds_;
+};
+
+bool IsClear(engine::World& world, TriggerVolumes& triggers, engine::Vector3 point, const engine::Bounds& body,
+             engine::Vector3 feet) {
     engine::Bounds standing{point + (body.center - feet), body.extents + engine::Vector3(kMargin, 0, kMargin)};
-    for (engine::Collider* collider : world.FindObjectsOfType<engine::Collider>(true))
-        if (collider->isTrigger && collider->bounds().Intersects(standing)) return false;
+    if (triggers.AnyIntersects(standing)) return false;
     engine::NavMeshSystem& nav = engine::NavMeshSystem::Of(world);
     if (!nav.mesh()) return true;  // nothing walkable is built: the agents walk straight
     const std::optional<engine::Vector3> onMesh = nav.SamplePosition(point, 1);
@@ -30,27 +52,33 @@ bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const eng
     return dx * dx + dz * dz <= kOnMeshTolerance * kOnMeshTolerance;
 }
 
-namespace {
-
 // Clear, and the worker can walk there from where it stands (ground cut off by obstacles would
 // leave it walking for ever).
-bool IsUsable(engine::World& world, engine::Vector3 point, const engine::Bounds& body, engine::Vector3 feet) {
-    if (!IsClearStepAwayPoint(world, point, body, feet)) return false;
+bool IsUsable(engine::World& world, TriggerVolumes& triggers, engine::Vector3 point, const engine::Bounds& body,
+              engine::Vector3 feet) {
+    if (!IsClear(world, triggers, point, body, feet)) return false;
     engine::NavMeshSystem& nav = engine::NavMeshSystem::Of(world);
     return !nav.mesh() || nav.CalculatePath(feet, point).status == engine::NavMeshPathStatus::Complete;
 }
 
 }  // namespace
 
+bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const engine::Bounds& body,
+                          engine::Vector3 feet) {
+    TriggerVolumes triggers(world);
+    return IsClear(world, triggers, point, body, feet);
+}
+
 std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::Vector3 preferred,
                                                  const engine::Bounds& body, engine::Vector3 feet) {
-    if (IsUsable(world, preferred, body, feet)) return preferred;
+    TriggerVolumes triggers(world);
+    if (IsUsable(world, triggers, preferred, body, feet)) return preferred;
     for (float radius = kRingStep; radius <= kSearchRadius; radius += kRingStep) {
         const int count = std::max(8, static_cast<int>(std::ceil(2 * engine::Mathf::PI * radius / kRingStep)));
         for (int i = 0; i < count; ++i) {
             const float angle = 2 * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(count);
             const engine::Vector3 point = preferred + engine::Vector3(std::cos(angle), 0, std::sin(angle)) * radius;
-            if (IsUsable(world, point, body, feet)) return point;
+            if (IsUsable(world, triggers, point, body, feet)) return point;
         }
     }
     return std::nullopt;

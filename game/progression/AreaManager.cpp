@@ -131,9 +131,27 @@ const std::vector<engine::Ref<ShelvesItem>>& AreaManager::Shelves(int index) con
 
 std::vector<engine::Ref<CropItem>> AreaManager::GetPlantFinishCrop(int index) const {
     std::vector<engine::Ref<CropItem>> ripe;
+    GetPlantFinishCrop(index, ripe);
+    return ripe;
+}
+
+void AreaManager::GetPlantFinishCrop(int index, std::vector<engine::Ref<CropItem>>& ripe) const {
+    // Mostly the answer is the one of the frame before: then the list stays as it is.
+    size_t same = 0;
+    bool changed = false;
+    for (const auto& crop : Crops(index)) {
+        if (!crop || !crop->GetIsPlantFinish()) continue;
+        if (same < ripe.size() && ripe[same].get() == crop.get()) {
+            ++same;
+            continue;
+        }
+        changed = true;
+        break;
+    }
+    if (!changed && same == ripe.size()) return;
+    ripe.clear();
     for (const auto& crop : Crops(index))
         if (crop && crop->GetIsPlantFinish()) ripe.push_back(crop);
-    return ripe;
 }
 
 ProductionItem* AreaManager::GetProductFinishFac(int index) const {
@@ -193,24 +211,30 @@ ShelvesItem* AreaManager::GetNearestShelvesItem(const Npc_Employee& worker, int 
 
 std::vector<engine::Ref<CropItem>> AreaManager::GetLessProductShelves(
     const std::vector<engine::Ref<CropItem>>& cropItems, int sectionIndex) const {
+    std::vector<engine::Ref<CropItem>> best;
+    GetLessProductShelves(cropItems, sectionIndex, best);
+    return best;
+}
+
+void AreaManager::GetLessProductShelves(const std::vector<engine::Ref<CropItem>>& cropItems, int sectionIndex,
+                                        std::vector<engine::Ref<CropItem>>& best) const {
     struct Pair {
         const ShelvesItem* shelf;
-        engine::Ref<CropItem> crop;
+        const engine::Ref<CropItem>* crop;
         int32_t unused;
     };
+    best.clear();
     std::vector<Pair> pairs;
     for (const auto& shelf : Shelves(sectionIndex)) {
         if (!shelf || !shelf->GetIsUnlocked()) continue;
         const int32_t unused = shelf->GetUnusedPosCount();
         for (const auto& crop : cropItems)
-            if (crop && crop->ID == shelf->ProductID) pairs.push_back({shelf.get(), crop, unused});
+            if (crop && crop->ID == shelf->ProductID) pairs.push_back({shelf.get(), &crop, unused});
     }
-    std::vector<engine::Ref<CropItem>> best;
-    if (pairs.empty()) return best;
+    if (pairs.empty()) return;
     const int32_t m = std::max_element(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
                           return a.unused < b.unused;
                       })->unused;
     for (const Pair& pair : pairs)
-        if (pair.unused == m) best.push_back(pair.crop);
-    return best;
+        if (pair.unused == m) best.push_back(*pair.crop);
 }

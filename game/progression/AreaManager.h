@@ -85,6 +85,8 @@ public:
 
     // The ripe plots of the section, in list order (possibly empty).
     std::vector<engine::Ref<CropItem>> GetPlantFinishCrop(int index) const;
+    // The same into `ripe` (emptied first), for callers that ask every frame.
+    void GetPlantFinishCrop(int index, std::vector<engine::Ref<CropItem>>& ripe) const;
     // The first machine of the section holding a finished product, or null.
     ProductionItem* GetProductFinishFac(int index) const;
     // The section's machine nearest to the worker (the earlier one on a tie), or null.
@@ -100,6 +102,9 @@ public:
     // once per such shelf, in shelf order. Empty when no open shelf takes their products.
     std::vector<engine::Ref<CropItem>> GetLessProductShelves(const std::vector<engine::Ref<CropItem>>& cropItems,
                                                              int sectionIndex) const;
+    // The same into `best` (emptied first; not cropItems itself), for callers that ask every frame.
+    void GetLessProductShelves(const std::vector<engine::Ref<CropItem>>& cropItems, int sectionIndex,
+                               std::vector<engine::Ref<CropItem>>& best) const;
 
 private:
     const std::vector<engine::Ref<CropItem>>& Crops(int index) const;

@@ -22,6 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/RoleManager.h"
 #include "game/data/UserDataManager.h"
@@ -31,6 +32,24 @@
 namespace {
 constexpr float kArrowDelay = 5.0f;
 constexpr int32_t kShortcutCoins = 30;
+
+// The shortcut key is read once a frame for all the piles: the first pile to update asks, the
+// others take its answer. The answer counts only in the asking pile's world (while that pile
+// lives) and in the frame it was read.
+struct ShortcutAnswer {
+    engine::Ref<GoldSpawner> askedBy;
+    int64_t frame = -1;
+    bool pressed = false;
+};
+
+bool ShortcutPressed(GoldSpawner& pile) {
+    static ShortcutAnswer answer;
+    const GoldSpawner* asker = answer.askedBy.get();
+    const int64_t frame = engine::Time::frameCount();
+    if (!asker || answer.frame != frame || &asker->gameObject().world() != &pile.gameObject().world())
+        answer = {&pile, frame, engine::Input::GetKeyDown(engine::KeyCode::Space)};
+    return answer.pressed;
+}
 }  // namespace
 
 void GoldSpawner::ComputeOffsets() {
@@ -43,7 +62,7 @@ void GoldSpawner::OnStart() { ComputeOffsets(); }
 
 void GoldSpawner::OnUpdate() {
     // Developer shortcut: a handful of coins on every pile.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) SpawnGold(kShortcutCoins);
+    if (ShortcutPressed(*this)) SpawnGold(kShortcutCoins);
 }
 
 void GoldSpawner::SpawnGold(int32_t numberOfGold) {

@@ -1,6 +1,7 @@
 // The guide arrow, pointing it through the character factory, moving the guide on, and the HUD's
 // hint, notices and coin label.
 #include <cmath>
+#include <functional>
 
 #include "CharacterWorld.h"
 #include "game/characters/FaceTarget.h"
@@ -70,6 +71,45 @@ TEST_F(Guide, ArrowLiesBetweenTheCharacterAndTheGoalAndPointsAtIt) {
     world.DestroyImmediate(goal);  // a goal that is gone hides the arrow too
     Step();
     EXPECT_FALSE(image->activeSelf());
+}
+
+// Whatever moves, the arrow lies on the line from the character to the goal, `distance` out.
+TEST_F(Guide, ArrowFollowsWhateverMoves) {
+    GameObject& goal = Node("Goal", {1, 0, 6});
+    GameObject& other = Node("OtherGoal", {-4, 0, 1});
+    RoleManager::Instance().SetPlayerMoveTarget(&goal.transform());
+    engine::Transform& character = pc->transform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the character walks",
+         [&] {
+             character.SetPosition({3, 0, 2});
+         }},
+        {"the character turns", [&] { character.SetRotation(engine::Quaternion::Euler(0, 90, 0)); }},
+        {"the goal moves",
+         [&] {
+             goal.transform().SetPosition({-2, 1, 7});
+         }},
+        {"the arrow is pushed",
+         [&] {
+             arrow->transform().SetLocalPosition({0, 0, 0});
+         }},
+        {"the distance grows", [&] { arrow->distance = 1.5f; }},
+        {"the goal changes", [&] { RoleManager::Instance().SetPlayerMoveTarget(&other.transform()); }},
+    };
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Step();
+        const Vector3 centre = character.position();
+        const Vector3 towards = (arrow->target->position() - centre).normalized();
+        ExpectNear(arrow->transform().position(), centre + towards * arrow->distance);
+    }
 }
 
 TEST_F(Guide, FactoryWithoutACharacterPointsNothing) {

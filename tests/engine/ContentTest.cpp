@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
+#include <ostream>
 
 #include "engine/app/Resources.h"
 #include "engine/content/ComponentRegistry.h"
@@ -291,6 +293,148 @@ TEST_F(ContentTest, DumpShowsEveryObjectWithItsFields) {
     EXPECT_EQ(a["components"][0]["count"], 3);
     EXPECT_EQ(a["components"][0]["target"], world.Find("B")->instanceId());
     EXPECT_EQ(a["children"].size(), 2u);
+}
+
+// The first copy of a template is built from its text; later ones reuse what that worked out.
+// Every copy must come out the same: objects, poses, looks, fields, references, warnings.
+struct TemplateCase {
+    const char* name;
+    const char* text;
+};
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+
+struct TemplateCopyTest : ::testing::TestWithParam<TemplateCase> {
+    void SetUp() override { ComponentRegistry::Register<Holder>("Holder"); }
+};
+
+TEST_P(TemplateCopyTest, EveryCopyIsTheSameAsTheFirst) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Templates");
+    std::ofstream(dir.path() / "Templates" / "Copied.json") << GetParam().text;
+    std::ofstream(dir.path() / "Templates" / "Inner.json")
+        << R"({"name": "Inner", "scale": [2, 2, 2], "components": [{"type": "Holder", "count": 5}]})";
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(dir.path());
+    std::vector<Json> dumps;
+    std::vector<std::vector<std::string>> warnings;
+    std::vector<size_t> objects;
+    for (int copy = 0; copy < 3; ++copy) {
+        World fresh;  // instance ids start over, so equal copies dump the same
+        fresh.CreateObject("outside").SetLayer(3);
+        testing_support::LogCapture log;
+        GameObject& made = Instantiate(fresh, Prefab{"Copied"}, nullptr, Vector3{1, 2, 3});
+        dumps.push_back(DumpObject(made));
+        warnings.emplace_back();
+        for (const auto& line : log.lines) warnings.back().push_back(line.text);
+        objects.push_back(fresh.ObjectCount());
+    }
+    Resources::SetContentRoot(previous);
+    EXPECT_EQ(dumps[1], dumps[0]) << dumps[1].dump(1) << "\nfirst copy:\n" << dumps[0].dump(1);
+    EXPECT_EQ(dumps[2], dumps[0]);
+    EXPECT_EQ(warnings[1], warnings[0]);
+    EXPECT_EQ(warnings[2], warnings[0]);
+    EXPECT_EQ(objects[1], objects[0]);
+    EXPECT_EQ(objects[2], objects[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TemplateCopyTest,
+    ::testing::Values(
+        TemplateCase{"ReferencesInsideTheCopy",
+                     R"({"id": "root", "name": "Farmer", "components": [{"type": "Holder", "count": 2, "target": "b",
+                         "partner": "root", "slots": ["a", "b", "root"], "levels": [4, 5]}],
+                         "children": [{"id": "a", "name": "A", "children": [{"id": "b", "name": "B",
+                           "components": [{"type": "Holder", "partner": "root", "coin": "Coin"}]}]}]})"},
+        TemplateCase{"PoseLookTagLayerAndActive",
+                     R"({"name": "Shown", "tag": "Player", "layer": 5, "position": [1, 2, 3], "rotation": [0, 90, 0],
+                         "scale": [1, 3, 1], "look": {"mesh": "box", "color": "#FF8800", "size": [1, 2, 3],
+                         "label": "hi", "model": "Crate"},
+                         "children": [{"name": "Hidden", "active": false, "position": [0, 1, 0],
+                           "look": {"color": [0.5, 0.25, 1]}, "components": [{"type": "Holder", "speed": 2.5}]}]})"},
+        TemplateCase{"RotationAsQuaternion",
+                     R"({"name": "Turned", "rotationQ": [0, 0.7071068, 0, 0.7071068],
+                         "children": [{"name": "Child", "rotationQ": [0, 0, 0, 1], "rotation": [90, 0, 0]}]})"},
+        TemplateCase{"UnknownFieldsWarnEveryCopy",
+                     R"({"name": "Typo", "components": [{"type": "Holder", "cuont": 1, "count": 2, "zzz": true},
+                         {"type": "Holder", "label": "second"}]})"},
+        TemplateCase{"Defaults", R"({"components": [{"type": "Holder"}], "children": [{}, {"name": "N"}]})"},
+        TemplateCase{"TemplatePlacedInside",
+                     R"({"name": "Outer", "children": [{"template": "Inner", "name": "Placed", "position": [0, 4, 0]}],
+                         "components": [{"type": "Holder", "count": 1}]})"}),
+    [](const ::testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+// Where the copy goes can still be a mistake on a later copy: too deep a parent.
+TEST_F(ContentTest, ALaterCopyUnderTooDeepAParentIsRefusedLikeTheFirst) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Templates");
+    std::ofstream(dir.path() / "Templates" / "Crate.json") << R"({"name": "Crate", "children": [{"name": "Lid"}]})";
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(dir.path());
+    GameObject* deep = &world.CreateObject("L0");
+    for (int i = 1; i < 64; ++i) deep = &world.CreateObject("L" + std::to_string(i), deep);
+    const std::string says = "Templates/Crate: objects under \"Crate\" nest deeper than 64 levels";
+    for (int copy = 0; copy < 3; ++copy) {
+        SCOPED_TRACE(copy);
+        if (copy == 1) Instantiate(world, Prefab{"Crate"});  // a good copy gives the template its plan
+        try {
+            Instantiate(world, Prefab{"Crate"}, deep);
+            ADD_FAILURE() << "copied";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.what(), says);
+        }
+    }
+    Resources::SetContentRoot(previous);
+}
+
+// A component whose fields depend on its type's mode, to see copies of a template follow a
+// visitor that asks for other fields than it did for the first copies.
+class Shifty : public Component {
+public:
+    static inline bool withB = false;
+    int a = 0, b = 0, c = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("a", a);
+        v("c", c);
+        if (withB) v("b", b);
+    }
+};
+
+TEST_F(ContentTest, LaterCopiesFollowFieldsThatAreAskedForOtherwise) {
+    ComponentRegistry::Register<Shifty>("Shifty");
+    struct Copy {
+        bool withB;
+        int b;
+        size_t warnings;  // "b" unread
+    };
+    // The first copy is built from the text, the second writes the field order down, later ones
+    // replay it until the fields are asked for otherwise.
+    const std::vector<std::vector<Copy>> runs = {
+        {{false, 0, 1}, {false, 0, 1}, {false, 0, 1}, {true, 2, 0}, {true, 2, 0}, {false, 0, 1}},
+        {{true, 2, 0}, {true, 2, 0}, {true, 2, 0}, {false, 0, 1}, {false, 0, 1}, {true, 2, 0}},
+    };
+    const auto previous = Resources::ContentRoot();
+    for (size_t run = 0; run < runs.size(); ++run) {
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir.path() / "Templates");
+        std::ofstream(dir.path() / "Templates" / "Shifting.json")
+            << R"({"name": "S)" << run << R"(", "components": [{"type": "Shifty", "a": 1, "b": 2, "c": 3}]})";
+        Resources::SetContentRoot(dir.path());
+        for (size_t i = 0; i < runs[run].size(); ++i) {
+            SCOPED_TRACE("run " + std::to_string(run) + " copy " + std::to_string(i));
+            const Copy& copy = runs[run][i];
+            Shifty::withB = copy.withB;
+            testing_support::LogCapture log;
+            const Shifty* made = Instantiate(world, Prefab{"Shifting"}).GetComponent<Shifty>();
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->a, 1);
+            EXPECT_EQ(made->b, copy.b);
+            EXPECT_EQ(made->c, 3);
+            EXPECT_EQ(log.lines.size(), copy.warnings);
+        }
+    }
+    Shifty::withB = false;
+    Resources::SetContentRoot(previous);
 }
 
 }  // namespace

@@ -229,4 +229,35 @@ TEST(NavMeshAgentTest, ObjectsRemovedMidWalkAreSafe) {
     EXPECT_FALSE(walker.SetDestination({5, 0, 0}));
 }
 
+TEST(NavMeshAgentTest, AnAgentUnderAParentWalksInWorldSpaceAndNoticesWhenTheParentIsMoved) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    GameObject& pen = w.world.CreateObject("pen");
+    pen.transform().SetPosition({-2, 0, 1});
+    pen.transform().SetEulerAngles({0, 90, 0});
+    pen.transform().SetLocalScale({2, 2, 2});
+    NavMeshAgent& agent = w.Agent({-5, 0, 0}, 2.0f);
+    agent.transform().SetParent(&pen.transform());
+    w.Steps(1);
+    ASSERT_TRUE(agent.SetDestination({4, 0, 3}));
+    ASSERT_GT(w.WalkUntilArrived(agent, 600), 0);
+    ExpectSamePoint(agent.transform().position(), {4, 0, 3}, 1e-5f);
+    EXPECT_NEAR(agent.transform().eulerAngles().y, 71.565f, 0.1f) << "faces the way it walked";
+
+    // Carrying the pen carries the agent: it is put back onto the mesh where it was taken and
+    // walks on from there.
+    ASSERT_TRUE(agent.SetDestination({4, 0, -6}));
+    w.Steps(10);
+    const Vector3 before = agent.transform().position();
+    pen.transform().SetPosition(pen.transform().position() + Vector3{-3, 0, 0});
+    const Vector3 carried = agent.transform().position();
+    EXPECT_NEAR(carried.x, before.x - 3.0f, 1e-4f);
+    w.Steps(1);
+    EXPECT_NEAR(agent.transform().position().x, carried.x, 0.1f) << "it walks on from where it was taken";
+    EXPECT_NEAR(agent.remainingDistance(), Vector3::Distance(agent.transform().position(), {4, 0, -6}), 1e-3f)
+        << "planned again from there";
+    ASSERT_GT(w.WalkUntilArrived(agent, 600), 0);
+    ExpectSamePoint(agent.transform().position(), {4, 0, -6}, 1e-5f);
+}
+
 }  // namespace

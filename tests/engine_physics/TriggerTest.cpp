@@ -451,6 +451,48 @@ INSTANTIATE_TEST_SUITE_P(Changes, RestingVolumeTest,
                                                              holder.transform().SetLocalScale({6, 1, 6});
                                                          },
                                                          kEnter},
+                                           RestingChange{"ReParentedWithItsParent",
+                                                         {5, 0, 0},
+                                                         [](GameObject& holder, GameObject&, GameObject&) {
+                                                             GameObject& far = holder.world().CreateObject("Far");
+                                                             far.transform().SetPosition({5, 0, 0});
+                                                             holder.transform().SetParent(&far.transform(), false);
+                                                         },
+                                                         kEnter},
+                                           RestingChange{"MovedWithTheParentItsParentWasGiven",
+                                                         {5, 0, 0},
+                                                         [](GameObject& holder, GameObject&, GameObject&) {
+                                                             World& world = holder.world();
+                                                             GameObject& far = world.CreateObject("Far");
+                                                             holder.transform().SetParent(&far.transform(), false);
+                                                             world.Step(1.0f / 60);
+                                                             far.transform().SetPosition({5, 0, 0});
+                                                         },
+                                                         kEnter},
+                                           RestingChange{"GoneWithItsParent",
+                                                         {0, 0, 0},
+                                                         [](GameObject& holder, GameObject&, GameObject&) {
+                                                             holder.world().Destroy(holder);
+                                                         },
+                                                         Lines{"Walker-Pad"}},
+                                           RestingChange{"AnotherAppearsAroundTheWalker",
+                                                         {5, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             GameObject& coin = pad.world().CreateObject("Coin");
+                                                             coin.transform().SetPosition({5, 0, 0});
+                                                             coin.AddComponent<SphereCollider>().isTrigger = true;
+                                                         },
+                                                         Lines{"Walker+Coin"}},
+                                           RestingChange{"ASolidNeighbourGetsABody",
+                                                         {5, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             World& world = pad.world();
+                                                             GameObject& cart = world.CreateObject("Cart");
+                                                             cart.AddComponent<BoxCollider>();
+                                                             world.Step(1.0f / 60);
+                                                             cart.AddComponent<Rigidbody>();
+                                                         },
+                                                         Lines{"Pad+Cart"}},
                                            RestingChange{"ReParentedAway",
                                                          {0, 0, 0},
                                                          [](GameObject&, GameObject& pad, GameObject&) {

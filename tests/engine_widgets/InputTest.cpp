@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -141,6 +142,34 @@ TEST_F(InputTest, MouseCanActAsFingerZero) {
     Frame();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+// Input:: keeps the current world's input between calls; it must follow the world that is current
+// and the input systems as they are made and removed, including a world made where one was freed.
+TEST(InputOfTheCurrentWorld, FollowsWorldsAndTheirInputSystemsAsTheyComeAndGo) {
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "no world";
+    std::optional<World> first(std::in_place);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "a world without input";
+    InputSystem::Of(*first).PressKey(KeyCode::Space);
+    first->Step(1.0f / 60);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space)) << "the world gained its input after a first read";
+    {
+        World inner;
+        EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "a newer world is current";
+        InputSystem::Of(inner).PressKey(KeyCode::W);
+        inner.Step(1.0f / 60);
+        EXPECT_TRUE(Input::GetKey(KeyCode::W));
+        EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    }
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space)) << "the first world is current again";
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    first.reset();
+    first.emplace();  // most likely at the address of the world just removed
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "a new world does not see the removed world's input";
+    InputSystem::Of(*first).PressKey(KeyCode::A);
+    first->Step(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
 }
 
 TEST(InputNames, KeyNamesRoundTripCaseInsensitively) {

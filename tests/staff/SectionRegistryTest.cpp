@@ -33,6 +33,44 @@ TEST_F(SectionRegistryTest, SectionNumberSelectsItsListsAndOthersFallBackToTheFi
     }
 }
 
+// A worker asks every frame into the same list: it must end as a fresh answer would, whatever
+// ripened, was harvested or went since the frame before.
+TEST_F(SectionRegistryTest, RipePlotsAskedIntoOneListFollowEveryChange) {
+    AreaManager& areas = Areas();
+    RipeCrop* plots[] = {&Crop(1, false), &Crop(1, false), &Crop(1, false)};
+    areas.List_CropItem = {plots[0], plots[1], plots[2]};
+    struct Case {
+        const char* what;
+        std::vector<bool> ripe;
+    };
+    const Case cases[] = {
+        {"none ripe", {false, false, false}},
+        {"the middle one ripens", {false, true, false}},
+        {"nothing changed", {false, true, false}},
+        {"one before it ripens", {true, true, false}},
+        {"one after it ripens", {true, true, true}},
+        {"the first is harvested", {false, true, true}},
+        {"the last is harvested", {false, true, false}},
+        {"one is swapped for another", {true, false, false}},
+        {"all harvested", {false, false, false}},
+    };
+    std::vector<engine::Ref<CropItem>> asked;
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < 3; ++i) plots[i]->ripe = c.ripe[i];
+        areas.GetPlantFinishCrop(1, asked);
+        std::vector<CropItem*> got, fresh;
+        for (const auto& crop : asked) got.push_back(crop.get());
+        for (const auto& crop : areas.GetPlantFinishCrop(1)) fresh.push_back(crop.get());
+        EXPECT_EQ(got, fresh) << c.what;
+    }
+    plots[0]->ripe = plots[1]->ripe = true;
+    areas.GetPlantFinishCrop(1, asked);
+    world.DestroyImmediate(plots[1]->gameObject());
+    areas.GetPlantFinishCrop(1, asked);
+    ASSERT_EQ(asked.size(), 1u) << "a plot that is gone leaves the list";
+    EXPECT_EQ(asked[0].get(), plots[0]);
+}
+
 TEST_F(SectionRegistryTest, LessProductShelvesPicksThePlotsOfTheEmptiestOpenShelves) {
     struct Case {
         const char* what;

@@ -147,6 +147,23 @@ TEST_F(PileTest, SpaceKeyAddsThirtyCoinsToEveryPile) {
     EXPECT_EQ(Resting(b), 30u);
 }
 
+// The key is read once a frame for all piles; what one world read must not count in another
+// world that reaches the same frame number.
+TEST_F(PileTest, SpaceKeyInOneWorldPlacesNothingInTheNext) {
+    Pile();
+    engine::InputSystem::Of(world).PressKey(engine::KeyCode::Space);
+    Step();
+    const int64_t pressedFrame = engine::Time::frameCount();
+    engine::World next;
+    while (engine::Time::frameCount() < pressedFrame - 1) next.Step(kStep);
+    auto& pile = next.CreateObject("NextPile").AddComponent<GoldSpawner>();
+    pile.goldPrefab = {"Coin"};
+    next.Step(kStep);  // the pile's first update falls on the frame number of the press
+    ASSERT_EQ(engine::Time::frameCount(), pressedFrame);
+    testing_support::StepFor(next, 0.5f, kStep);
+    EXPECT_TRUE(next.FindObjectsOfType<MoveCoin>().empty());
+}
+
 TEST_F(PileTest, CoinOvershootsOnItsLastFrameWhereAProductLandsExactly) {
     const Vector3 target{4, 0, 0};
     auto& coin = Node("FlyingCoin", {0, 0, 0}).AddComponent<MoveCoin>();
