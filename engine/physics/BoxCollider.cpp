@@ -4,9 +4,11 @@
 
 namespace engine {
 
-Shape BoxCollider::WorldShape() const {
+Shape BoxCollider::WorldShape() const { return WorldShapeAt(transform().TransformPoint(center)); }
+
+Shape BoxCollider::WorldShapeAt(Vector3 worldCenter) const {
     const Transform& t = transform();
-    return Shape::Box(t.TransformPoint(center), t.rotation(), Vector3::Scale(size, t.lossyScale()) * 0.5f);
+    return Shape::Box(worldCenter, t.rotation(), Vector3::Scale(size, t.lossyScale()) * 0.5f);
 }
 
 }  // namespace engine

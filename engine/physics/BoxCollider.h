@@ -20,6 +20,8 @@ public:
 
     // An oriented box: the object's rotation turns it, its scale stretches it along its axes.
     Shape WorldShape() const override;
+    // The same shape with its centre already carried to world space.
+    Shape WorldShapeAt(Vector3 worldCenter) const;
     std::array<float, 6> LocalShapeValues() const override {
         return {center.x, center.y, center.z, size.x, size.y, size.z};
     }

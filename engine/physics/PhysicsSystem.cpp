@@ -256,6 +256,7 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
     Moving& m = moving_[collider.movingSlot_];
     SetBody(m, body);
     m.pose = 0;  // its shape is computed again
+    m.offsetKnown = false;
 }
 
 void PhysicsSystem::SetBody(Moving& m, Rigidbody& body) {
@@ -318,9 +319,20 @@ void PhysicsSystem::CheckMoving() {
             DropMoving(c);  // doomed objects have left already; the last entry takes its place
             continue;
         }
-        const uint64_t pose = c.transform().poseVersion();
+        const Transform::TopStamps stamps = c.transform().topStamps();
+        const uint64_t pose = stamps.pose;
         const bool sameValues = SameValues(c, m.values);
-        if (pose != m.pose) {
+        if (pose != m.pose && sameValues && MovedWithTop(m, stamps)) {
+            // Only the top's position moved: the body stays, and the shape shifts with it.
+            m.pose = pose;
+            const Vector3 center = m.offset + m.top->localPosition();
+            if (!SameVector(center, m.shape.center)) {
+                m.shape.center = center;
+                m.box.center = center;
+                m.finite = FiniteBox(m.box) || m.shape.IsFinite();
+                m.moved = true;
+            }
+        } else if (pose != m.pose) {
             Rigidbody* body = BodyOf(*m.owner);
             if (!body) {
                 DropMoving(c);
@@ -333,7 +345,7 @@ void PhysicsSystem::CheckMoving() {
             const bool first = m.pose == 0;
             m.pose = pose;
             m.values = c.LocalShapeValues();
-            const Shape shape = c.WorldShape();
+            const Shape shape = WorldShapeKeepingOffset(m, stamps);
             if (first || !SameShape(shape, m.shape)) {
                 m.shape = shape;
                 m.box = shape.bounds();
@@ -348,6 +360,36 @@ void PhysicsSystem::CheckMoving() {
         }
         ++i;
     }
+}
+
+bool PhysicsSystem::MovedWithTop(const Moving& m, const Transform::TopStamps& stamps) {
+    if (!m.offsetKnown || stamps.top != m.top || stamps.belowTop != m.belowTop) return false;
+    const Quaternion rotation = m.top->localRotation();
+    const Vector3 scale = m.top->localScale();
+    return std::memcmp(&rotation, &m.topRotation, sizeof rotation) == 0 &&
+           std::memcmp(&scale, &m.topScale, sizeof scale) == 0;
+}
+
+// The collider's world shape, noting what its centre owes to everything but the top's position
+// for the shapes whose centre is the collider's own centre carried to world space.
+Shape PhysicsSystem::WorldShapeKeepingOffset(Moving& m, const Transform::TopStamps& stamps) {
+    const Collider& c = *m.collider;
+    if (c.kind_ != Collider::Kind::Box && c.kind_ != Collider::Kind::Sphere) {
+        m.offsetKnown = false;
+        return c.WorldShape();
+    }
+    const bool box = c.kind_ == Collider::Kind::Box;
+    const Vector3 center =
+        box ? static_cast<const BoxCollider&>(c).center : static_cast<const SphereCollider&>(c).center;
+    m.offsetKnown = true;
+    m.top = stamps.top;
+    m.belowTop = stamps.belowTop;
+    m.topRotation = stamps.top->localRotation();
+    m.topScale = stamps.top->localScale();
+    m.offset = c.transform().TransformPointBeforeTop(center);
+    const Vector3 worldCenter = m.offset + stamps.top->localPosition();
+    return box ? static_cast<const BoxCollider&>(c).WorldShapeAt(worldCenter)
+               : static_cast<const SphereCollider&>(c).WorldShapeAt(worldCenter);
 }
 
 // A moving collider looks for resting partners again when it moved or a resting collider near

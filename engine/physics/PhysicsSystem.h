@@ -134,6 +134,15 @@ private:
         Shape shape;
         Bounds box;
         StaticGrid::Range range{};
+        // What moves its shape by the top transform's position alone: while the top, the stamps
+        // below it, the top's rotation and scale and the shape values stay, the shape's centre is
+        // `offset` plus the top's position and nothing else about it changes.
+        bool offsetKnown = false;
+        const Transform* top = nullptr;
+        uint64_t belowTop = 0;
+        Quaternion topRotation;
+        Vector3 topScale;
+        Vector3 offset;
         uint64_t candidatesEpoch = 0;  // the grid epoch `candidates` were found in; 0: none
         std::vector<int> candidates;   // resting entries in its cells
         std::vector<ShapePair> pairs;  // with resting colliders
@@ -152,6 +161,8 @@ private:
     static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
     void CheckResting();
     void CheckMoving();
+    static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
+    static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
     void FindRestingPairs(Moving& moving);
     bool NearChangedResting(const Bounds& box) const;
     void UpdatePairs();

@@ -7,11 +7,12 @@
 
 namespace engine {
 
-Shape SphereCollider::WorldShape() const {
-    const Transform& t = transform();
-    const Vector3 s = t.lossyScale();
+Shape SphereCollider::WorldShape() const { return WorldShapeAt(transform().TransformPoint(center)); }
+
+Shape SphereCollider::WorldShapeAt(Vector3 worldCenter) const {
+    const Vector3 s = transform().lossyScale();
     const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return Shape::Sphere(t.TransformPoint(center), radius * scale);
+    return Shape::Sphere(worldCenter, radius * scale);
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ public:
 
     // Stays a sphere under any scale: the radius grows with the largest scale component.
     Shape WorldShape() const override;
+    // The same shape with its centre already carried to world space.
+    Shape WorldShapeAt(Vector3 worldCenter) const;
     std::array<float, 6> LocalShapeValues() const override { return {center.x, center.y, center.z, radius, 0, 0}; }
 };
 

@@ -30,6 +30,29 @@ uint64_t Transform::poseVersion() const {
     return newest;
 }
 
+Transform::TopStamps Transform::topStamps() const {
+    const Transform* top = this;
+    uint64_t below = 0;
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
+        below = std::max(below, top->changed_);
+        top = &o->transform();
+    }
+    return {top, below, std::max(below, top->changed_)};
+}
+
+// The same steps as TransformPoint, walked upwards without recursion.
+Vector3 Transform::TransformPointBeforeTop(Vector3 local) const {
+    const Transform* t = this;
+    Vector3 point = local;
+    for (;;) {
+        const Vector3 turned = t->localRotation_ * Scale(t->localScale_, point);
+        const Transform* p = t->parent();
+        if (!p) return turned;
+        point = turned + t->localPosition_;
+        t = p;
+    }
+}
+
 void Transform::Watch(TransformWatcher& watcher) {
     for (Transform* t = this; t; t = t->parent()) {
         t->watcher_ = &watcher;

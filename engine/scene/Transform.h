@@ -73,6 +73,20 @@ public:
     // mean the world pose is unchanged, so caches of world shapes can be kept.
     uint64_t poseVersion() const;
 
+    // The pose as seen from the topmost transform above this one (this one at the root): the
+    // newest change stamp below the top (0 when this is the top) and the whole pose version.
+    // While `belowTop` and the top's rotation and scale stay, only the top's position can move
+    // this transform's world points.
+    struct TopStamps {
+        const Transform* top;
+        uint64_t belowTop;
+        uint64_t pose;
+    };
+    TopStamps topStamps() const;
+    // TransformPoint(local) without the top's position added last: TransformPoint(local) equals
+    // this plus topStamps().top->localPosition(), bit for bit.
+    Vector3 TransformPointBeforeTop(Vector3 local) const;
+
     // Watching: the watcher hears of every change to this transform and to those above it, until
     // the watch is ended. Watches are counted (one per thing that depends on this pose) and follow
     // the transform when it is re-parented. One watcher per hierarchy.

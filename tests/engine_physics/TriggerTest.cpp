@@ -619,3 +619,66 @@ INSTANTIATE_TEST_SUITE_P(Changes, StillBodyTest, ::testing::ValuesIn(StillBodyCh
                          });
 
 }  // namespace
+
+namespace {
+
+// A body carried along by its parent every step, which then changes in one more way as the
+// parent moves again: its shape follows the whole change at the next step.
+struct CarriedChange {
+    const char* name;
+    std::function<void(World& world, GameObject& carrier, GameObject& walker)> change;
+};
+
+std::ostream& operator<<(std::ostream& out, const CarriedChange& c) { return out << c.name; }
+
+class CarriedBodyTest : public PhysicsWorldTest, public ::testing::WithParamInterface<CarriedChange> {};
+
+TEST_P(CarriedBodyTest, ItsShapeFollowsEveryPartOfThePose) {
+    Volume("Pad", {0, 0, 0});
+    GameObject& carrier = world.CreateObject("Carrier");
+    carrier.transform().SetPosition({5, 0, 0});
+    GameObject& walker = Body("Walker", {10, 0, 0});
+    walker.transform().SetParent(&carrier.transform());
+    for (int i = 1; i <= 4; ++i) {
+        carrier.transform().SetPosition({5, 0, 0.25f * i});
+        EXPECT_EQ(StepAndTake(), Lines{}) << "step " << i;
+    }
+    carrier.transform().SetPosition({5, 0, 0});
+    GetParam().change(world, carrier, walker);
+    EXPECT_EQ(StepAndTake(), kEnter);
+    walker.transform().parent()->SetPosition({5, 0, 20});
+    EXPECT_EQ(StepAndTake(), kExit) << "and follows its parent's moves after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CarriedBodyTest,
+    ::testing::Values(CarriedChange{"MovedOnlyByItsParent",
+                                    [](World&, GameObject& carrier, GameObject&) {
+                                        carrier.transform().SetPosition({-5, 0, 0});
+                                    }},
+                      CarriedChange{"TurnedByItsParent",
+                                    [](World&, GameObject& carrier, GameObject&) {
+                                        carrier.transform().SetRotation(Quaternion::Euler({0, 180, 0}));
+                                    }},
+                      CarriedChange{"MirroredByItsParent",
+                                    [](World&, GameObject& carrier, GameObject&) {
+                                        carrier.transform().SetLocalScale({-1, 1, 1});
+                                    }},
+                      CarriedChange{"MovedUnderItsParent",
+                                    [](World&, GameObject&, GameObject& walker) {
+                                        walker.transform().SetLocalPosition({-5, 0, 0});
+                                    }},
+                      CarriedChange{"RecentredUnderItsParent",
+                                    [](World&, GameObject&, GameObject& walker) {
+                                        walker.GetComponent<BoxCollider>()->center = {-10, 0, 0};
+                                    }},
+                      CarriedChange{"HandedToAnotherCarrier",
+                                    [](World& world, GameObject&, GameObject& walker) {
+                                        GameObject& other = world.CreateObject("Other");
+                                        other.transform().SetPosition({-5, 0, 0});
+                                        walker.transform().SetParent(&other.transform(), false);
+                                        walker.transform().SetLocalPosition({5, 0, 0});
+                                    }}),
+    [](const ::testing::TestParamInfo<CarriedChange>& info) { return std::string(info.param.name); });
+
+}  // namespace
