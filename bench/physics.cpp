@@ -1,8 +1,10 @@
-// Trigger and ray cost: moving bodies among trigger volumes on a 100 x 100 field, stepped at 60 Hz.
+// Trigger and ray cost: bodies among trigger volumes on a 100 x 100 field, stepped at 60 Hz, of
+// which a share moves every step and the rest stand still (customers queueing, workers waiting).
 // Reports the cost of one trigger step (the physics phase alone, callbacks included) and how many
 // such steps fit in the 16.67 ms frame budget, and the cost of one ray cast.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -63,8 +65,9 @@ struct Field {
         }
     }
 
-    void Move() {
-        for (size_t i = 0; i < bodies.size(); ++i) {
+    // The first `moving` bodies walk; the others stand.
+    void Move(size_t moving) {
+        for (size_t i = 0; i < std::min(moving, bodies.size()); ++i) {
             Vector3 p = bodies[i]->position() + velocity[i] * kFrameBudget;
             if (p.x < 0 || p.x > kField) velocity[i].x = -velocity[i].x;
             if (p.z < 0 || p.z > kField) velocity[i].z = -velocity[i].z;
@@ -75,8 +78,9 @@ struct Field {
 
 void TriggerStep(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto moving = static_cast<size_t>(state.range(1) * state.range(2) / 100);
     for (int i = 0; i < 10; ++i) {  // settle the first enters
-        field.Move();
+        field.Move(moving);
         field.world.Step(kFrameBudget);
     }
     PhysicsSystem& physics = PhysicsSystem::Of(field.world);
@@ -84,7 +88,7 @@ void TriggerStep(benchmark::State& state) {
     long contacts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        field.Move();
+        field.Move(moving);
         state.ResumeTiming();
         physics.Step(Phase::Triggers);
         contacts += static_cast<long>(physics.contactCount());
@@ -95,10 +99,12 @@ void TriggerStep(benchmark::State& state) {
     state.counters["steps_per_frame"] = benchmark::Counter(steps * kFrameBudget, benchmark::Counter::kIsRate);
 }
 BENCHMARK(TriggerStep)
-    ->ArgNames({"volumes", "bodies"})
-    ->Args({300, 200})
-    ->Args({3000, 200})
-    ->Args({300, 2000})
+    ->ArgNames({"volumes", "bodies", "moving_percent"})
+    ->Args({300, 200, 100})
+    ->Args({3000, 200, 100})
+    ->Args({300, 2000, 100})
+    ->Args({300, 200, 25})
+    ->Args({3000, 200, 25})
     ->Unit(benchmark::kMicrosecond);
 
 // A tap: the main camera's ray through the screen centre onto the field's ground.

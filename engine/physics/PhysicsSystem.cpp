@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 
@@ -161,6 +162,11 @@ bool SameBox(const Bounds& a, const Bounds& b) {
     return SameVector(a.center, b.center) && SameVector(a.extents, b.extents);
 }
 
+bool FiniteBox(const Bounds& b) {
+    return std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.center.z) &&
+           std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
+}
+
 // Boxes that overlap or touch.
 bool Near(const Bounds& a, const Bounds& b) {
     const Vector3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
@@ -185,8 +191,15 @@ void PhysicsSystem::MakeResting(Collider& collider) {
             freeResting_.pop_back();
         }
         collider.restingSlot_ = slot;
-        resting_[slot] = {
-            &collider, &collider.gameObject(), collider.LocalShapeValues(), collider.isTrigger, finite, shape, box};
+        resting_[slot] = {&collider,
+                          &collider.gameObject(),
+                          collider.LocalShapeValues(),
+                          collider.isTrigger,
+                          finite,
+                          shape,
+                          box,
+                          box.min(),
+                          box.max()};
         collider.transform().Watch(*this);
         if (finite) {
             restingGrid_.Insert(slot, box);
@@ -206,6 +219,8 @@ void PhysicsSystem::MakeResting(Collider& collider) {
     r.inGrid = finite;
     r.shape = shape;
     r.box = box;
+    r.lo = box.min();
+    r.hi = box.max();
     if (!boxMoved) return;
     if (finite) {
         restingGrid_.Insert(slot, box);
@@ -265,25 +280,24 @@ void PhysicsSystem::DropMoving(Collider& collider) {
 
 // Whether the collider's shape values are still `values`, bit for bit: the shapes it knows are
 // read without a virtual call.
-bool PhysicsSystem::SameValues(const Collider& c, const std::array<float, 6>& values) {
+inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float, 6>& values) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float));
     const float* v = values.data();
-    switch (c.kind_) {
-        case Collider::Kind::Box: {
-            const auto& box = static_cast<const BoxCollider&>(c);
-            return std::memcmp(&box.center, v, sizeof(Vector3)) == 0 &&
-                   std::memcmp(&box.size, v + 3, sizeof(Vector3)) == 0;
-        }
-        case Collider::Kind::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(c);
-            return std::memcmp(&sphere.center, v, sizeof(Vector3)) == 0 &&
-                   std::memcmp(&sphere.radius, v + 3, sizeof(float)) == 0;
-        }
-        case Collider::Kind::Other:
-            break;
+    if (c.kind_ == Collider::Kind::Box) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        return std::memcmp(&box.center, v, sizeof(Vector3)) == 0 && std::memcmp(&box.size, v + 3, sizeof(Vector3)) == 0;
     }
+    if (c.kind_ == Collider::Kind::Sphere) {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        return std::memcmp(&sphere.center, v, sizeof(Vector3)) == 0 &&
+               std::memcmp(&sphere.radius, v + 3, sizeof(float)) == 0;
+    }
+    return SameOtherValues(c, values);
+}
+
+bool PhysicsSystem::SameOtherValues(const Collider& c, const std::array<float, 6>& values) {
     const std::array<float, 6> now = c.LocalShapeValues();
-    return std::memcmp(now.data(), v, sizeof now) == 0;
+    return std::memcmp(now.data(), values.data(), sizeof now) == 0;
 }
 
 // A resting collider whose trigger flag or shape values changed is computed again.
@@ -323,7 +337,8 @@ void PhysicsSystem::CheckMoving() {
             if (first || !SameShape(shape, m.shape)) {
                 m.shape = shape;
                 m.box = shape.bounds();
-                m.finite = shape.IsFinite();
+                // A shape that is not finite has bounds that are not: finite bounds say enough.
+                m.finite = FiniteBox(m.box) || shape.IsFinite();
                 m.moved = true;
             }
         }
@@ -371,30 +386,35 @@ bool PhysicsSystem::NearChangedResting(const Bounds& box) const {
 }
 
 void PhysicsSystem::FindRestingPairs(Moving& m) {
+    const auto take = [this, &m](std::vector<ShapePair>& found) {
+        if (found == m.pairs) return;
+        m.pairs.swap(found);
+        pairsChanged_ = true;
+    };
     found_.clear();
-    if (m.finite) {
-        // The resting colliders in its cells stay the same while it keeps to them and the grid
-        // does not change.
-        const StaticGrid::Range range = restingGrid_.RangeOf(m.box);
-        if (m.candidatesEpoch != gridEpoch_ || !(range == m.range)) {
-            m.range = range;
-            m.candidatesEpoch = gridEpoch_;
-            m.candidates.clear();
-            restingGrid_.ForEachNear(range, [&m](int r) { m.candidates.push_back(r); });
-        }
-        for (const int r : m.candidates) {
-            const Resting& other = resting_[r];
-            if (!m.trigger && !other.trigger) continue;
-            if (other.owner->IsDestroyed()) continue;  // doomed: has left
-            if (m.bodyId == other.owner->instanceId()) continue;
-            if (!m.box.Intersects(other.box) || !OverlapsWithinBounds(m.shape, other.shape)) continue;
-            const uint64_t id = other.owner->instanceId();
-            found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *other.collider, id, id, other.owner));
-        }
+    if (!m.finite) return take(found_);
+    // The resting colliders in its cells stay the same while it keeps within them and the grid
+    // does not change.
+    if (m.candidatesEpoch != gridEpoch_ || !restingGrid_.Within(m.box, m.range)) {
+        m.range = restingGrid_.RangeOf(m.box);
+        m.candidatesEpoch = gridEpoch_;
+        m.candidates.clear();
+        restingGrid_.ForEachNear(m.range, [&m](int r) { m.candidates.push_back(r); });
     }
-    if (found_ == m.pairs) return;
-    m.pairs.swap(found_);
-    pairsChanged_ = true;
+    // Bounds::Intersects, with each box's corners worked out once.
+    const Vector3 lo = m.box.min(), hi = m.box.max();
+    for (const int r : m.candidates) {
+        const Resting& other = resting_[r];
+        if (!m.trigger && !other.trigger) continue;
+        if (!(lo.x < other.hi.x && other.lo.x < hi.x && lo.y < other.hi.y && other.lo.y < hi.y && lo.z < other.hi.z &&
+              other.lo.z < hi.z))
+            continue;
+        const uint64_t id = other.owner->instanceId();
+        if (m.bodyId == id || other.owner->IsDestroyed()) continue;  // a doomed one has left
+        if (!OverlapsWithinBounds(m.shape, other.shape)) continue;
+        found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *other.collider, id, id, other.owner));
+    }
+    take(found_);
 }
 
 PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,

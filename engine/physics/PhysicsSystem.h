@@ -116,6 +116,7 @@ private:
         bool inGrid = false;  // its shape is finite
         Shape shape;
         Bounds box;
+        Vector3 lo, hi;  // box.min() and box.max()
     };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
     // with resting colliders.
@@ -148,6 +149,7 @@ private:
     void DropMoving(Collider& collider);
     void SetBody(Moving& moving, Rigidbody& body);
     static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
+    static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
     void CheckResting();
     void CheckMoving();
     void FindRestingPairs(Moving& moving);

@@ -24,6 +24,8 @@ public:
     void Reset(float cellSize);
     float cellSize() const { return cellSize_; }
     Range RangeOf(const Bounds& box) const;
+    // True when RangeOf(box) lies within `range`; cheaper than working it out.
+    bool Within(const Bounds& box, const Range& range) const;
 
     // Puts box `index` in (an index already in is moved), or takes it out.
     void Insert(int index, const Bounds& box);

@@ -60,6 +60,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
     Run(ref);
     RoutineHandle result{ref.id};
     if (ref.stack.empty() || ref.stopped) Sweep();
+    else File(ref);
     return result;
 }
 
@@ -80,6 +81,7 @@ void RoutineScheduler::Run(RoutineTask& task) {
             if (error) {
                 task.stopped = true;
                 task.running = false;
+                ended_ = true;
                 current_ = outer;
                 std::rethrow_exception(error);
             }
@@ -89,7 +91,17 @@ void RoutineScheduler::Run(RoutineTask& task) {
         break;
     }
     task.running = false;
+    if (task.stack.empty() || task.stopped) ended_ = true;
     current_ = outer;
+}
+
+void RoutineScheduler::File(RoutineTask& task) {
+    if (task.wait == RoutineTask::Wait::Seconds) {
+        timed_.push_back({task.resumeAt, &task});
+        std::push_heap(timed_.begin(), timed_.end(), Later);
+    } else {
+        polled_.push_back(&task);
+    }
 }
 
 bool RoutineScheduler::Due(const RoutineTask& task) const {
@@ -109,45 +121,83 @@ bool RoutineScheduler::Due(const RoutineTask& task) const {
 }
 
 void RoutineScheduler::ResumeDue() {
-    // Routines started while resuming ran to their first wait already; they wait for next frame.
-    // Finished or stopped tasks are swept only afterwards, so indexes stay put meanwhile.
-    const size_t count = tasks_.size();
-    resuming_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{resuming_};
-    for (size_t i = 0; i < count; ++i) {
-        RoutineTask& task = *tasks_[i];
-        if (task.stopped || task.stack.empty() || !Due(task)) continue;
-        Run(task);
+    // The tasks to look at: those polled every frame and those whose time has come.
+    std::vector<RoutineTask*> due;
+    due.swap(due_);
+    due.clear();
+    due.insert(due.end(), polled_.begin(), polled_.end());
+    polled_.clear();
+    const double now = Time::timeAsDouble();
+    while (!timed_.empty() && now >= timed_.front().resumeAt - 1e-9) {
+        std::pop_heap(timed_.begin(), timed_.end(), Later);
+        due.push_back(timed_.back().task);
+        timed_.pop_back();
     }
-    resuming_ = false;
+    std::sort(due.begin(), due.end(), [](const RoutineTask* a, const RoutineTask* b) { return a->id < b->id; });
+
+    // Routines started while resuming ran to their first wait already; they wait for next frame.
+    // Finished or stopped tasks are swept only afterwards, so the tasks looked at stay put. When a
+    // routine throws, those not yet looked at are put back for the next frame.
+    size_t next = 0;
+    resuming_ = true;
+    struct Restore {
+        RoutineScheduler& scheduler;
+        std::vector<RoutineTask*>& due;
+        size_t& next;
+        ~Restore() {
+            for (; next < due.size(); ++next) {
+                RoutineTask& task = *due[next];
+                if (!task.stopped && !task.stack.empty()) scheduler.File(task);
+            }
+            scheduler.resuming_ = false;
+            scheduler.due_ = std::move(due);
+        }
+    };
+    {
+        Restore restore{*this, due, next};
+        while (next < due.size()) {
+            RoutineTask& task = *due[next++];
+            if (task.stopped || task.stack.empty()) continue;
+            if (Due(task)) Run(task);
+            if (!task.stopped && !task.stack.empty()) File(task);
+        }
+    }
     Sweep();
 }
 
 void RoutineScheduler::Sweep() {
-    if (resuming_) return;
-    std::erase_if(
-        tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->running && (t->stopped || t->stack.empty()); });
+    if (resuming_ || !ended_) return;
+    ended_ = false;
+    const auto gone = [](const RoutineTask* t) { return !t->running && (t->stopped || t->stack.empty()); };
+    std::erase_if(polled_, gone);
+    if (std::erase_if(timed_, [&](const Timed& t) { return gone(t.task); }) > 0)
+        std::make_heap(timed_.begin(), timed_.end(), Later);
+    std::erase_if(tasks_, [&](const std::unique_ptr<RoutineTask>& t) { return gone(t.get()); });
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (auto& task : tasks_) {
-        if (task->id == handle.id) task->stopped = true;
+        if (task->id == handle.id) {
+            task->stopped = true;
+            ended_ = true;
+        }
     }
     Sweep();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
     for (auto& task : tasks_) {
-        if (task->owner == owner) task->stopped = true;
+        if (task->owner == owner) {
+            task->stopped = true;
+            ended_ = true;
+        }
     }
     Sweep();
 }
 
 void RoutineScheduler::StopEverything() {
     for (auto& task : tasks_) task->stopped = true;
+    ended_ = true;
     Sweep();
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // Runs the world's routines: each started routine is a task with a stack of coroutine frames
 // (the routine and the routines it awaits) and the one wait it is suspended on.
+//
+// Each frame the routines whose wait is over resume in the order they were started, each wait
+// judged when its turn comes (so a condition sees what routines resumed before it did). Waits
+// for game time are kept soonest first and only those that are over are looked at; waits for a
+// frame or a condition are looked at every frame. A routine started while others resume has run
+// to its first wait and waits for the next frame.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,13 +57,27 @@ public:
     static RoutineTask* Current() { return current_; }
 
 private:
+    // A wait for game time, in a heap with the soonest at the front.
+    struct Timed {
+        double resumeAt;
+        RoutineTask* task;
+    };
+    static bool Later(const Timed& a, const Timed& b) { return a.resumeAt > b.resumeAt; }
+
     void Run(RoutineTask& task);
     bool Due(const RoutineTask& task) const;
+    // Puts a waiting task where ResumeDue looks for it.
+    void File(RoutineTask& task);
     void Sweep();
 
-    std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::vector<std::unique_ptr<RoutineTask>> tasks_;  // in start order
+    // Every waiting task is in one of these two until ResumeDue takes it out to look at it.
+    std::vector<RoutineTask*> polled_;
+    std::vector<Timed> timed_;
+    std::vector<RoutineTask*> due_;  // kept for its capacity
     uint64_t nextId_ = 1;
     bool resuming_ = false;
+    bool ended_ = false;  // a task finished or was stopped since the last sweep
     static inline RoutineTask* current_ = nullptr;
 };
 

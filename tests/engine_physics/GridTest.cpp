@@ -4,6 +4,7 @@
 #include <random>
 #include <utility>
 
+#include "engine/physics/StaticGrid.h"
 #include "engine/physics/UniformGrid.h"
 
 using namespace engine;
@@ -53,6 +54,60 @@ TEST(UniformGridTest, OffersEveryOverlappingPairExactlyOnceWhateverTheSizes) {
         int far = 0;
         for (const auto& [pair, times] : offered) far += !CellsTouch(boxes[pair.first], boxes[pair.second]);
         EXPECT_LT(far, static_cast<int>(offered.size()));
+    }
+}
+
+// Boxes put in, taken out and moved one at a time: every query offers each box that is in and
+// meets it exactly once, and never one taken out.
+TEST(StaticGridTest, OffersWhatIsInAfterBoxesComeGoAndMove) {
+    std::mt19937 rng(777);
+    std::uniform_real_distribution<float> place(-40, 40), small(0.05f, 3), large(30, 120);
+    const auto randomBox = [&](int i) {
+        const float s = i % 30 == 0 ? large(rng) : small(rng);
+        return Bounds{{place(rng), 0, place(rng)}, {s, 1, s * 0.7f}};
+    };
+    for (float cell : {1.0f, 4.0f}) {
+        StaticGrid grid;
+        grid.Reset(cell);
+        std::vector<Bounds> boxes;
+        std::vector<bool> in;
+        for (int i = 0; i < 300; ++i) {
+            boxes.push_back(randomBox(i));
+            in.push_back(true);
+            grid.Insert(i, boxes.back());
+        }
+        for (int i = 0; i < 300; i += 3) {
+            grid.Remove(i);
+            in[i] = false;
+        }
+        for (int i = 1; i < 300; i += 5) {
+            boxes[i] = randomBox(i);
+            grid.Insert(i, boxes[i]);  // moves it, or puts it back
+            in[i] = true;
+        }
+        for (int i = 0; i < 300; i += 7) {
+            grid.Remove(i);
+            in[i] = false;
+        }
+        for (int q = 0; q < 200; ++q) {
+            const Bounds query = randomBox(q);
+            std::map<int, int> offered;
+            grid.ForEachNear(grid.RangeOf(query), [&](int i) { ++offered[i]; });
+            for (const auto& [i, times] : offered) {
+                EXPECT_TRUE(in[i]) << "box " << i << " was taken out";
+                EXPECT_EQ(times, 1) << "box " << i;
+            }
+            for (int i = 0; i < 300; ++i) {
+                if (in[i] && CellsTouch(query, boxes[i]))
+                    EXPECT_TRUE(offered.count(i)) << "box " << i << " cell " << cell;
+            }
+            // Within says a box keeps to a range only when its own range lies inside it.
+            const StaticGrid::Range range = grid.RangeOf(query);
+            const Bounds nudged{query.center + Vector3{small(rng) - 1.5f, 0, small(rng) - 1.5f}, query.extents};
+            const StaticGrid::Range now = grid.RangeOf(nudged);
+            const bool inside = now.x0 >= range.x0 && now.z0 >= range.z0 && now.x1 <= range.x1 && now.z1 <= range.z1;
+            EXPECT_EQ(grid.Within(nudged, range), inside);
+        }
     }
 }
 
