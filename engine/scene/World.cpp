@@ -66,8 +66,12 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 void World::OnComponentAdded(Component& component) {
     component.sequence_ = nextSequence_++;
     components_.push_back(&component);
-    for (auto& [type, entry] : typeIndex_)
-        if (entry.matches(&component)) entry.members.push_back(&component);
+    auto [found, added] = entriesOfType_.try_emplace(std::type_index(typeid(component)));
+    if (added) {
+        for (size_t slot = 0; slot < typeIndex_.size(); ++slot)
+            if (typeIndex_[slot].matches && typeIndex_[slot].matches(&component)) found->second.push_back(slot);
+    }
+    for (size_t slot : found->second) typeIndex_[slot].members.push_back(&component);
     if (!component.owner_->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(&component);
@@ -111,6 +115,11 @@ void World::Refresh(Component& c) {
 
 void World::RefreshComponents(GameObject& object) {
     for (const auto& c : object.components_) Refresh(*c);
+}
+
+size_t World::NextIndexSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 size_t World::NextSystemSlot() {
@@ -244,10 +253,11 @@ void World::Remove(GameObject& object) {
     object.transform_->EndLife();
     object.EndLife();
     componentsDirty_ = true;
-    // Kept in memory until the lists that may still point at it are compacted.
-    for (auto& slot : objects_) {
-        if (slot.get() == &object) {
-            graveyard_.push_back(std::move(slot));
+    // Kept in memory until the lists that may still point at it are compacted. Searched from the
+    // newest: what is removed is mostly what was made lately (coins, units, customers).
+    for (auto slot = objects_.rbegin(); slot != objects_.rend(); ++slot) {
+        if (slot->get() == &object) {
+            graveyard_.push_back(std::move(*slot));
             break;
         }
     }
@@ -281,7 +291,7 @@ void World::CompactComponents() {
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->removed_; });
     CompactHookLists();
-    for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
+    for (TypeIndexEntry& entry : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     std::erase(objects_, nullptr);
     // Objects removed whole take their components with them; only those that lost a component
