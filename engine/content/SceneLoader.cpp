@@ -230,7 +230,7 @@ const TemplatePlan* PlanOf(ParsedTemplate& parsed, const std::string& source) {
     auto plan = std::make_unique<TemplatePlan>();
     try {
         if (AddToPlan(parsed.document, -1, source, *plan)) parsed.plan = std::move(plan);
-    } catch (const ContentError&) {
+    } catch (const std::exception&) {
         // Left to the full build, which reports it.
     }
     return parsed.plan.get();
