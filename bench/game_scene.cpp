@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
@@ -46,7 +49,10 @@ enum class Piles { AsTheGameFillsThem, Full };
 
 void BM_GameScene(benchmark::State& state, bool everyAreaOpen, bool stressCrowd,
                   Piles piles = Piles::AsTheGameFillsThem) {
-    const auto dir = std::filesystem::temp_directory_path() / "fieldshelf-bench-game-scene";
+    // One folder per process: two runs at once (a profiled one beside a timed one) must not
+    // remove each other's save.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fieldshelf-bench-game-scene-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir);

@@ -15,6 +15,16 @@ void Component::SetEnabled(bool enabled) {
     owner_->world().OnEnabledChanged(*this, wasActive);
 }
 
+void Component::OnUpdate() {
+    updates_ = false;
+    owner_->world().OnHookUnused(*this);
+}
+
+void Component::OnLateUpdate() {
+    lateUpdates_ = false;
+    owner_->world().OnHookUnused(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     return owner_->world().routines().Start(std::move(routine), this);
 }

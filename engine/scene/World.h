@@ -23,6 +23,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HookList.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/StageRecorder.h"
 
@@ -94,26 +95,49 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
+    // Systems stay until the world ends; the first one that is a T answers GetSystem<T>, and the
+    // answer is remembered per type (a miss until the next AddSystem).
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
         systems_.push_back(std::move(system));
+        ForgetSystemMisses();
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
-        return nullptr;
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemLookups_.size() && systemLookups_[slot].known)
+            return static_cast<T*>(systemLookups_[slot].found);
+        return LookUpSystem<T>(slot);
     }
 
     // Called by GameObject and Component.
     void OnComponentAdded(Component& component);
     void OnActiveChanged(GameObject& object, bool wasActive);
     void OnEnabledChanged(Component& component, bool wasActive);
+    // The object's activeInHierarchy or destroyed flag changed: so may what its components are due for.
+    void RefreshComponents(GameObject& object);
+    // The component's type turned out not to have OnUpdate or OnLateUpdate.
+    void OnHookUnused(Component& component) { Refresh(component); }
 
 private:
+    // Works out again which hooks the component is due for and lists it for those. Called right
+    // after any of the flags that decide it changes: created, enabled, started, removed, the
+    // type's lack of a hook, and the object's activeInHierarchy and destroyed.
+    void Refresh(Component& component);
+    void NoteRemoved(const Component& component) { listsHoldingRemoved_ |= component.listed_; }
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+    template <class T>
+    T* LookUpSystem(size_t slot) const;
+    void ForgetSystemMisses();
+
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -138,11 +162,13 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;  // creation order; removed ones are null until compacted
-    // The same order, only those that may still need the hook: components whose type does not
-    // override OnUpdate or OnLateUpdate, and those started, leave these lists.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<Component*> unstarted_;
+    // The same order, only those due (or lately due) for a hook; see HookList.
+    static constexpr uint8_t kStarters = 1, kUpdaters = 2, kLateUpdaters = 4;
+    HookList<kStarters> starters_;
+    HookList<kUpdaters> updaters_;
+    HookList<kLateUpdaters> lateUpdaters_;
+    uint8_t listsHoldingRemoved_ = 0;  // hook lists to purge before removed components are freed
+    uint64_t nextSequence_ = 1;
     // Lookups by type: per type asked for, its components in creation order, kept up to date as
     // components come and go, so a lookup costs what it finds rather than a scan of the world.
     struct TypeIndexEntry {
@@ -157,6 +183,11 @@ private:
     std::vector<Component*> pendingComponentRemovals_;
     std::vector<GameObject*> objectsLosingComponents_;  // since the last compaction; may repeat
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    struct SystemLookup {
+        void* found = nullptr;  // the T* asked for
+        bool known = false;
+    };
+    mutable std::vector<SystemLookup> systemLookups_;  // by SystemSlot<T>()
     StageRecorder* stageRecorder_ = nullptr;
     RoutineScheduler routines_;
     uint64_t nextInstanceId_ = 1;
@@ -175,6 +206,16 @@ const std::vector<Component*>& World::Indexed() const {
             if (c && !c->removed_ && entry.matches(c)) entry.members.push_back(c);
     }
     return entry.members;
+}
+
+template <class T>
+T* World::LookUpSystem(size_t slot) const {
+    T* found = nullptr;
+    for (const auto& s : systems_)
+        if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (slot >= systemLookups_.size()) systemLookups_.resize(slot + 1);
+    systemLookups_[slot] = {found, true};
+    return found;
 }
 
 template <class T>
