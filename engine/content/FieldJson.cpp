@@ -34,21 +34,68 @@ void ThrowFieldType(const FieldPath& where, const char* expected) {
     throw ContentError(where.str() + ": expected " + expected);
 }
 
-std::vector<std::string> JsonReadVisitor::Unused() const {
+JsonReadVisitor::JsonReadVisitor(const Json& in, const RefResolver& refs, const std::string& where, FieldOrder* order)
+    : in_(in), refs_(refs), where_(where), order_(order) {
+    if (!order_) return;
+    if (order_->state == FieldOrder::State::Ready) {
+        replaying_ = true;
+    } else if (order_->state == FieldOrder::State::Empty) {
+        recording_ = true;
+        order_->steps.clear();  // what a copy that failed half way wrote down
+    }
+}
+
+const Json* JsonReadVisitor::Next(const char* name) {
+    if (replaying_) {
+        const auto& steps = order_->steps;
+        if (next_ < steps.size() && (steps[next_].name == name || std::strcmp(steps[next_].name, name) == 0))
+            return steps[next_++].member;
+        EndReplay();
+    }
+    visited_.push_back(name);
+    const auto it = in_.find(name);
+    const Json* member = it == in_.end() ? nullptr : &*it;
+    if (member) found_.push_back(member);
+    if (recording_) order_->steps.push_back({name, member});
+    return member;
+}
+
+void JsonReadVisitor::EndReplay() {
+    replaying_ = false;
+    order_->state = FieldOrder::State::Unreliable;
+    for (size_t i = 0; i < next_; ++i) {
+        visited_.push_back(order_->steps[i].name);
+        if (order_->steps[i].member) found_.push_back(order_->steps[i].member);
+    }
+}
+
+std::vector<std::string> JsonReadVisitor::Unused() {
+    if (replaying_) {
+        if (next_ == order_->steps.size()) return order_->unused;
+        EndReplay();  // the visitor asked for fewer fields than the first time
+    }
     std::vector<std::string> unused;
-    if (!in_.is_object()) return unused;
-    // Usually every member was read: then the members found are as many as there are, apart
-    // from "type", and the names need no comparing.
-    std::vector<const Json*> found = found_;
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    const auto type = in_.find("type");
-    if (type != in_.end()) std::erase(found, &*type);
-    if (found.size() + (type != in_.end() ? 1 : 0) == in_.size()) return unused;
-    for (const auto& [key, value] : in_.items()) {
-        if (key == "type") continue;
-        const bool used = std::any_of(visited_.begin(), visited_.end(), [&](const char* name) { return key == name; });
-        if (!used) unused.push_back(key);
+    if (in_.is_object()) {
+        // Usually every member was read: then the members found are as many as there are, apart
+        // from "type", and the names need no comparing.
+        std::vector<const Json*> found = found_;
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        const auto type = in_.find("type");
+        if (type != in_.end()) std::erase(found, &*type);
+        if (found.size() + (type != in_.end() ? 1 : 0) != in_.size()) {
+            for (const auto& [key, value] : in_.items()) {
+                if (key == "type") continue;
+                const bool used =
+                    std::any_of(visited_.begin(), visited_.end(), [&](const char* name) { return key == name; });
+                if (!used) unused.push_back(key);
+            }
+        }
+    }
+    if (recording_) {
+        order_->unused = unused;
+        order_->state = FieldOrder::State::Ready;
+        recording_ = false;
     }
     return unused;
 }

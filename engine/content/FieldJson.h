@@ -176,28 +176,49 @@ private:
     Json& out_;
 };
 
+// The members a component entry's fields found, in the order the component's visitor asks for
+// them, and the members none asked for. The first copy made from a template's plan writes it
+// down; later copies of the same entry replay it instead of looking each field up by name. A
+// visitor that asks otherwise than it did the first time ends the replay for good.
+struct FieldOrder {
+    struct Step {
+        const char* name;
+        const Json* member;  // null when the entry has none of that name
+    };
+    enum class State { Empty, Ready, Unreliable };
+    std::vector<Step> steps;
+    std::vector<std::string> unused;
+    State state = State::Empty;
+};
+
 // Visits fields and fills those present in a JSON object; remembers which members it used.
 class JsonReadVisitor {
 public:
-    JsonReadVisitor(const Json& in, const RefResolver& refs, std::string where)
-        : in_(in), refs_(refs), where_(std::move(where)) {}
+    // `where` names the object in error messages and must outlive the visitor; `order`, when
+    // given, belongs to the same entry `in` and is written or replayed.
+    JsonReadVisitor(const Json& in, const RefResolver& refs, const std::string& where, FieldOrder* order = nullptr);
     template <class T, class... Extra>
     void operator()(const char* name, T& field, Extra&&...) {
-        visited_.push_back(name);
-        auto it = in_.find(name);
-        if (it == in_.end()) return;
-        found_.push_back(&*it);
+        const Json* member = Next(name);
+        if (!member) return;
         const FieldPath where(where_);
-        FieldFromJson(*it, field, refs_, FieldPath(where, name));
+        FieldFromJson(*member, field, refs_, FieldPath(where, name));
     }
     // The members of the object that no visited field names, besides "type", in the object's
-    // order.
-    std::vector<std::string> Unused() const;
+    // order; called once the fields were visited.
+    std::vector<std::string> Unused();
 
 private:
+    const Json* Next(const char* name);
+    void EndReplay();
+
     const Json& in_;
     const RefResolver& refs_;
-    std::string where_;
+    const std::string& where_;
+    FieldOrder* order_;
+    bool replaying_ = false;
+    bool recording_ = false;
+    size_t next_ = 0;
     std::vector<const char*> visited_;
     std::vector<const Json*> found_;
 };

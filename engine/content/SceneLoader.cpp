@@ -63,6 +63,7 @@ struct ComponentPlan {
     const ComponentRegistry::Entry* registered;
     const Json* fields;
     std::string where;
+    mutable FieldOrder order;  // written by the first copy made from the plan
 };
 
 struct ObjectPlan {
@@ -201,7 +202,7 @@ bool AddToPlan(const Json& json, int parent, const std::string& source, Template
             const std::string type = ReadString(entry, "type", "", o.where);
             const auto* registered = ComponentRegistry::FindByName(type);
             if (!registered) return false;
-            o.components.push_back({registered, &entry, o.where + "." + type});
+            o.components.push_back({registered, &entry, o.where + "." + type, {}});
         }
     }
     const Json& children = Member(json, "children");
@@ -352,7 +353,7 @@ public:
                 added.push_back({&c.registered->add(*made[i]), &c});
         for (const auto& [component, c] : added) {
             const auto* registered = ComponentRegistry::FindByType(typeid(*component));
-            JsonReadVisitor visitor(*c->fields, refs_, c->where);
+            JsonReadVisitor visitor(*c->fields, refs_, c->where, &c->order);
             registered->read(*component, visitor);
             for (const std::string& key : visitor.Unused())
                 Log::Warn("Content", c->where + " has no field \"" + key + "\"; ignored");

@@ -339,9 +339,9 @@ NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
     return path;
 }
 
-Vector3 NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const {
+NavPoint NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const {
     const auto start = Nearest(from, NearExtents());
-    if (!start) return from;
+    if (!start) return {0, from};
     float startPos[3], endPos[3], result[3];
     Store(startPos, start->position);
     Store(endPos, to);
@@ -350,22 +350,27 @@ Vector3 NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const {
     if (dtStatusFailed(query_->moveAlongSurface(start->polygon, startPos, endPos, filter_.get(), result, visited,
                                                 &visitedCount, kMaxVisited)) ||
         visitedCount == 0)
-        return from;
+        return {0, from};
     float height = result[1];
     if (dtStatusSucceed(query_->getPolyHeight(visited[visitedCount - 1], result, &height))) result[1] = height;
-    return Load(result);
+    return {visited[visitedCount - 1], Load(result)};
 }
 
 bool NavMesh::LineIsClear(Vector3 from, Vector3 to) const {
     const auto start = Nearest(from, NearExtents());
     if (!start) return false;
+    return LineIsClear(*start, to);
+}
+
+bool NavMesh::LineIsClear(NavPoint from, Vector3 to) const {
+    if (from.polygon == 0) return false;
     float startPos[3], endPos[3], hitNormal[3];
-    Store(startPos, start->position);
+    Store(startPos, from.position);
     Store(endPos, to);
     float t = 0.0f;
     dtPolyRef crossed[kMaxRayPolygons];
     int crossedCount = 0;
-    const dtStatus status = query_->raycast(start->polygon, startPos, endPos, filter_.get(), &t, hitNormal, crossed,
+    const dtStatus status = query_->raycast(from.polygon, startPos, endPos, filter_.get(), &t, hitNormal, crossed,
                                             &crossedCount, kMaxRayPolygons);
     // A ray that runs past the visited buffer counts as blocked: the caller plans instead.
     return dtStatusSucceed(status) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && t > 1.0f;

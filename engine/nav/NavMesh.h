@@ -88,10 +88,13 @@ public:
     NavMeshPath CalculatePath(Vector3 from, Vector3 to) const;
     // Path queries answered so far (for measuring how often agents re-plan).
     uint64_t pathQueries() const { return pathQueries_; }
-    // Slides from `from` towards `to` along the mesh, stopping at its boundary.
-    Vector3 MoveAlongSurface(Vector3 from, Vector3 to) const;
+    // Slides from `from` towards `to` along the mesh, stopping at its boundary: where it ends and
+    // the polygon it ends on; `from` itself (polygon 0) when there is no mesh under it.
+    NavPoint MoveAlongSurface(Vector3 from, Vector3 to) const;
     // Whether the straight line from `from` to `to` stays on the mesh.
     bool LineIsClear(Vector3 from, Vector3 to) const;
+    // The same from a point already known to lie on the given polygon (no search for it).
+    bool LineIsClear(NavPoint from, Vector3 to) const;
 
     int polygonCount() const { return polygons_; }
     int tileCount() const;

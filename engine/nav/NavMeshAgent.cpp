@@ -128,6 +128,11 @@ bool NavMeshAgent::Settle(NavMesh& mesh) {
     return true;
 }
 
+bool NavMeshAgent::Prepare(NavMesh& mesh) {
+    if (Settle(mesh) && placed_ && hasRequest_ && !arrived_) Plan(mesh);
+    return obstacleAvoidanceType != ObstacleAvoidanceType::None && Walking();
+}
+
 void NavMeshAgent::Place(NavMesh& mesh) {
     needsPlacement_ = false;
     const Vector3 here = transform().position();
@@ -183,9 +188,9 @@ Vector3 NavMeshAgent::Heading() const {
 
 void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
     const Vector3 here = transform().position();
-    const Vector3 moved = mesh.MoveAlongSurface(here, here + push);
-    if ((moved - here).IsZero()) return;
-    SetPlacedPosition(moved);
+    const NavPoint moved = mesh.MoveAlongSurface(here, here + push);
+    if ((moved.position - here).IsZero()) return;
+    SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
     if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front())) return;
     Plan(mesh);

@@ -68,6 +68,9 @@ private:
     Vector3 Here() const;
     // Puts the agent onto the mesh after it was enabled or moved by code; true when it did.
     bool Settle(NavMesh& mesh);
+    // The first half of a step: settles the agent (planning again from where it was put) and
+    // says whether it may yield to others this frame (avoidance on and walking).
+    bool Prepare(NavMesh& mesh);
     void Place(NavMesh& mesh);
     bool Plan(NavMesh& mesh);
     void OnMeshChanged(NavMesh* mesh);

@@ -174,9 +174,13 @@ void NavMeshSystem::Step(Phase phase) {
         return;
     }
     // Moving agents calls no game code, so the list stays as it is for the whole step.
-    for (NavMeshAgent* agent : agents_) {
+    priorities_.resize(agents_.size());
+    mayYield_.clear();
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* agent = agents_[i];
+        priorities_[i] = static_cast<unsigned char>(std::clamp(agent->avoidancePriority, 0, 99));
         if (agent->gameObject().IsDestroyed()) continue;
-        if (agent->Settle(*nav) && agent->placed_ && agent->hasRequest_ && !agent->arrived_) agent->Plan(*nav);
+        if (agent->Prepare(*nav)) mayYield_.push_back(i);
     }
     Separate(*nav, dt);
     for (NavMeshAgent* agent : agents_) {
@@ -190,30 +194,26 @@ void NavMeshSystem::Step(Phase phase) {
 
 void NavMeshSystem::Separate(NavMesh& nav, float dt) {
     // Only agents on their way yield; near the end of the path they stop yielding, so a spot
-    // someone else stands on can still be reached.
+    // someone else stands on can still be reached. An agent pushes only those that yield to it,
+    // so one less important than every agent that yields this frame pushes nobody and stays out
+    // of the snapshot.
     const float finalApproach = settings_.agentRadius * 2.0f;
-    const auto yields = [finalApproach](const NavMeshAgent* agent) {
-        if (agent->obstacleAvoidanceType == ObstacleAvoidanceType::None || !agent->Walking()) return false;
-        if (agent->gameObject().IsDestroyed()) return false;
-        return agent->remainingDistance() > std::max(finalApproach, agent->stoppingDistance);
-    };
-    // An agent pushes only those that yield to it, so one less important than every agent that
-    // yields this frame pushes nobody and stays out of the snapshot.
     int leastImportantYielding = -1;
     yielding_.assign(agents_.size(), 0);
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
-        if (!yields(agents_[i])) continue;
+    for (const std::size_t i : mayYield_) {
+        const NavMeshAgent* agent = agents_[i];
+        if (!(agent->remainingDistance() > std::max(finalApproach, agent->stoppingDistance))) continue;
         yielding_[i] = 1;
-        leastImportantYielding = std::max(leastImportantYielding, std::clamp(agents_[i]->avoidancePriority, 0, 99));
+        leastImportantYielding = std::max(leastImportantYielding, static_cast<int>(priorities_[i]));
     }
     if (leastImportantYielding < 0) return;
     snapshot_.clear();
     inSnapshot_.clear();
     for (std::size_t i = 0; i < agents_.size(); ++i) {
+        if (priorities_[i] > leastImportantYielding) continue;
         const NavMeshAgent* agent = agents_[i];
         SeparationAgent s;
-        s.priority = std::clamp(agent->avoidancePriority, 0, 99);
-        if (s.priority > leastImportantYielding) continue;
+        s.priority = priorities_[i];
         s.position = agent->transform().position();
         s.yields = yielding_[i] != 0;
         if (s.yields) s.heading = agent->Heading();

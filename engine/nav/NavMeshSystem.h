@@ -111,8 +111,11 @@ private:
     bool dirty_ = true;
     int bakes_ = 0;
     std::vector<NavMeshAgent*> agents_;
-    // The separation step's working lists, kept between frames.
+    // The step's working lists, kept between frames: per agent its priority (0-99) and whether
+    // it yields this frame; the agents that may yield (avoidance on, walking).
+    std::vector<unsigned char> priorities_;
     std::vector<unsigned char> yielding_;
+    std::vector<std::size_t> mayYield_;
     std::vector<SeparationAgent> snapshot_;
     std::vector<NavMeshAgent*> inSnapshot_;
     std::vector<Vector3> pushes_;

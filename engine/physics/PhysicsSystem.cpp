@@ -191,8 +191,15 @@ void PhysicsSystem::MakeResting(Collider& collider) {
             freeResting_.pop_back();
         }
         collider.restingSlot_ = slot;
-        resting_[slot] = {
-            &collider, &collider.gameObject(), collider.LocalShapeValues(), collider.isTrigger, finite, shape, box};
+        resting_[slot] = {&collider,
+                          &collider.gameObject(),
+                          collider.LocalShapeValues(),
+                          collider.isTrigger,
+                          finite,
+                          shape,
+                          box,
+                          box.min(),
+                          box.max()};
         collider.transform().Watch(*this);
         if (finite) {
             restingGrid_.Insert(slot, box);
@@ -212,6 +219,8 @@ void PhysicsSystem::MakeResting(Collider& collider) {
     r.inGrid = finite;
     r.shape = shape;
     r.box = box;
+    r.lo = box.min();
+    r.hi = box.max();
     if (!boxMoved) return;
     if (finite) {
         restingGrid_.Insert(slot, box);
@@ -392,10 +401,14 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         m.candidates.clear();
         restingGrid_.ForEachNear(m.range, [&m](int r) { m.candidates.push_back(r); });
     }
+    // Bounds::Intersects, with each box's corners worked out once.
+    const Vector3 lo = m.box.min(), hi = m.box.max();
     for (const int r : m.candidates) {
         const Resting& other = resting_[r];
         if (!m.trigger && !other.trigger) continue;
-        if (!m.box.Intersects(other.box)) continue;
+        if (!(lo.x < other.hi.x && other.lo.x < hi.x && lo.y < other.hi.y && other.lo.y < hi.y && lo.z < other.hi.z &&
+              other.lo.z < hi.z))
+            continue;
         const uint64_t id = other.owner->instanceId();
         if (m.bodyId == id || other.owner->IsDestroyed()) continue;  // a doomed one has left
         if (!OverlapsWithinBounds(m.shape, other.shape)) continue;

@@ -116,6 +116,7 @@ private:
         bool inGrid = false;  // its shape is finite
         Shape shape;
         Bounds box;
+        Vector3 lo, hi;  // box.min() and box.max()
     };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
     // with resting colliders.

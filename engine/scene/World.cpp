@@ -37,6 +37,7 @@ World::~World() {
     }
     routines_.StopEverything();
     CompactComponents();
+    systemLookups_.clear();
     systems_.clear();
     current_ = previous_;
 }
@@ -93,6 +94,16 @@ void World::EndBatch() {
 void World::Create(Component& c) {
     c.created_ = true;
     c.OnCreate();
+}
+
+size_t World::NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::ForgetSystemMisses() {
+    for (SystemLookup& lookup : systemLookups_)
+        if (!lookup.found) lookup.known = false;
 }
 
 void World::Enable(Component& c) {

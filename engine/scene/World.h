@@ -94,18 +94,22 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
+    // Systems stay until the world ends; the first one that is a T answers GetSystem<T>, and the
+    // answer is remembered per type (a miss until the next AddSystem).
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
         systems_.push_back(std::move(system));
+        ForgetSystemMisses();
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
-        return nullptr;
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemLookups_.size() && systemLookups_[slot].known)
+            return static_cast<T*>(systemLookups_[slot].found);
+        return LookUpSystem<T>(slot);
     }
 
     // Called by GameObject and Component.
@@ -114,6 +118,15 @@ public:
     void OnEnabledChanged(Component& component, bool wasActive);
 
 private:
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+    template <class T>
+    T* LookUpSystem(size_t slot) const;
+    void ForgetSystemMisses();
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -157,6 +170,11 @@ private:
     std::vector<Component*> pendingComponentRemovals_;
     std::vector<GameObject*> objectsLosingComponents_;  // since the last compaction; may repeat
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    struct SystemLookup {
+        void* found = nullptr;  // the T* asked for
+        bool known = false;
+    };
+    mutable std::vector<SystemLookup> systemLookups_;  // by SystemSlot<T>()
     StageRecorder* stageRecorder_ = nullptr;
     RoutineScheduler routines_;
     uint64_t nextInstanceId_ = 1;
@@ -175,6 +193,16 @@ const std::vector<Component*>& World::Indexed() const {
             if (c && !c->removed_ && entry.matches(c)) entry.members.push_back(c);
     }
     return entry.members;
+}
+
+template <class T>
+T* World::LookUpSystem(size_t slot) const {
+    T* found = nullptr;
+    for (const auto& s : systems_)
+        if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (slot >= systemLookups_.size()) systemLookups_.resize(slot + 1);
+    systemLookups_[slot] = {found, true};
+    return found;
 }
 
 template <class T>

@@ -386,4 +386,55 @@ TEST_F(ContentTest, ALaterCopyUnderTooDeepAParentIsRefusedLikeTheFirst) {
     Resources::SetContentRoot(previous);
 }
 
+// A component whose fields depend on its type's mode, to see copies of a template follow a
+// visitor that asks for other fields than it did for the first copies.
+class Shifty : public Component {
+public:
+    static inline bool withB = false;
+    int a = 0, b = 0, c = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("a", a);
+        v("c", c);
+        if (withB) v("b", b);
+    }
+};
+
+TEST_F(ContentTest, LaterCopiesFollowFieldsThatAreAskedForOtherwise) {
+    ComponentRegistry::Register<Shifty>("Shifty");
+    struct Copy {
+        bool withB;
+        int b;
+        size_t warnings;  // "b" unread
+    };
+    // The first copy is built from the text, the second writes the field order down, later ones
+    // replay it until the fields are asked for otherwise.
+    const std::vector<std::vector<Copy>> runs = {
+        {{false, 0, 1}, {false, 0, 1}, {false, 0, 1}, {true, 2, 0}, {true, 2, 0}, {false, 0, 1}},
+        {{true, 2, 0}, {true, 2, 0}, {true, 2, 0}, {false, 0, 1}, {false, 0, 1}, {true, 2, 0}},
+    };
+    const auto previous = Resources::ContentRoot();
+    for (size_t run = 0; run < runs.size(); ++run) {
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir.path() / "Templates");
+        std::ofstream(dir.path() / "Templates" / "Shifting.json")
+            << R"({"name": "S)" << run << R"(", "components": [{"type": "Shifty", "a": 1, "b": 2, "c": 3}]})";
+        Resources::SetContentRoot(dir.path());
+        for (size_t i = 0; i < runs[run].size(); ++i) {
+            SCOPED_TRACE("run " + std::to_string(run) + " copy " + std::to_string(i));
+            const Copy& copy = runs[run][i];
+            Shifty::withB = copy.withB;
+            testing_support::LogCapture log;
+            const Shifty* made = Instantiate(world, Prefab{"Shifting"}).GetComponent<Shifty>();
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->a, 1);
+            EXPECT_EQ(made->b, copy.b);
+            EXPECT_EQ(made->c, 3);
+            EXPECT_EQ(log.lines.size(), copy.warnings);
+        }
+    }
+    Shifty::withB = false;
+    Resources::SetContentRoot(previous);
+}
+
 }  // namespace

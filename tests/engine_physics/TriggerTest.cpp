@@ -483,6 +483,16 @@ INSTANTIATE_TEST_SUITE_P(Changes, RestingVolumeTest,
                                                              coin.AddComponent<SphereCollider>().isTrigger = true;
                                                          },
                                                          Lines{"Walker+Coin"}},
+                                           RestingChange{"ASolidNeighbourGetsABody",
+                                                         {5, 0, 0},
+                                                         [](GameObject&, GameObject& pad, GameObject&) {
+                                                             World& world = pad.world();
+                                                             GameObject& cart = world.CreateObject("Cart");
+                                                             cart.AddComponent<BoxCollider>();
+                                                             world.Step(1.0f / 60);
+                                                             cart.AddComponent<Rigidbody>();
+                                                         },
+                                                         Lines{"Pad+Cart"}},
                                            RestingChange{"ReParentedAway",
                                                          {0, 0, 0},
                                                          [](GameObject&, GameObject& pad, GameObject&) {
