@@ -4,8 +4,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -13,6 +11,16 @@ void Component::SetEnabled(bool enabled) {
     const bool wasActive = isActiveAndEnabled();
     enabled_ = enabled;
     owner_->world().OnEnabledChanged(*this, wasActive);
+}
+
+void Component::OnUpdate() {
+    updates_ = false;
+    owner_->world().OnHookUnused(*this);
+}
+
+void Component::OnLateUpdate() {
+    lateUpdates_ = false;
+    owner_->world().OnHookUnused(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

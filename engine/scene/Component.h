@@ -10,6 +10,7 @@
 //   OnDestroy    once, when its object is removed at the end of the frame
 // Components declare their scene-settable fields with a visitor:
 //   template <class V> void Fields(V& v) { v("speed", speed); }
+#include <cstdint>
 #include <string>
 
 #include "engine/routine/RoutineScheduler.h"
@@ -44,8 +45,8 @@ public:
     virtual void OnEnable() {}
     virtual void OnStart() {}
     // Reaching these means the type does not override them: the world stops calling them.
-    virtual void OnUpdate() { updates_ = false; }
-    virtual void OnLateUpdate() { lateUpdates_ = false; }
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -59,7 +60,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <uint8_t>
+    friend class HookList;
     GameObject* owner_ = nullptr;
+    uint64_t sequence_ = 0;  // creation order in the world
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -68,6 +72,8 @@ private:
     bool isTransform_ = false;
     bool updates_ = true;      // false once the type is known to do nothing in OnUpdate
     bool lateUpdates_ = true;  // the same for OnLateUpdate
+    uint8_t due_ = 0;          // the hooks it is due for now, one bit each (World::Refresh)
+    uint8_t listed_ = 0;       // the world's hook lists holding it, the same bits
 };
 
 }  // namespace engine
@@ -75,6 +81,8 @@ private:
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

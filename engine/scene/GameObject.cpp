@@ -13,6 +13,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // and so it is for everything under it
     activeInHierarchy_ = now;
+    world_->RefreshComponents(*this);
     for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 

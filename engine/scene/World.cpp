@@ -64,12 +64,14 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 }
 
 void World::OnComponentAdded(Component& component) {
+    component.sequence_ = nextSequence_++;
     components_.push_back(&component);
-    updaters_.push_back(&component);
-    lateUpdaters_.push_back(&component);
-    unstarted_.push_back(&component);
-    for (auto& [type, entry] : typeIndex_)
-        if (entry.matches(&component)) entry.members.push_back(&component);
+    auto [found, added] = entriesOfType_.try_emplace(std::type_index(typeid(component)));
+    if (added) {
+        for (size_t slot = 0; slot < typeIndex_.size(); ++slot)
+            if (typeIndex_[slot].matches && typeIndex_[slot].matches(&component)) found->second.push_back(slot);
+    }
+    for (size_t slot : found->second) typeIndex_[slot].members.push_back(&component);
     if (!component.owner_->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(&component);
@@ -93,7 +95,31 @@ void World::EndBatch() {
 
 void World::Create(Component& c) {
     c.created_ = true;
+    Refresh(c);
     c.OnCreate();
+}
+
+void World::Refresh(Component& c) {
+    if (c.isTransform_) return;
+    const GameObject& o = *c.owner_;
+    const bool live = !c.removed_ && c.enabled_ && !o.destroyed_ && o.activeInHierarchy();
+    uint8_t due = 0;
+    if (live && c.created_ && !c.started_) due |= kStarters;
+    if (live && c.started_ && c.updates_) due |= kUpdaters;
+    if (live && c.started_ && c.lateUpdates_) due |= kLateUpdaters;
+    c.due_ = due;
+    if (due & kStarters) starters_.Add(c);
+    if (due & kUpdaters) updaters_.Add(c);
+    if (due & kLateUpdaters) lateUpdaters_.Add(c);
+}
+
+void World::RefreshComponents(GameObject& object) {
+    for (const auto& c : object.components_) Refresh(*c);
+}
+
+size_t World::NextIndexSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 size_t World::NextSystemSlot() {
@@ -124,6 +150,7 @@ void World::OnActiveChanged(GameObject& object, bool wasActive) {
 
 void World::OnEnabledChanged(Component& c, bool wasActive) {
     if (!c.created_ || c.removed_) return;
+    Refresh(c);
     const bool active = c.isActiveAndEnabled();
     if (active && !wasActive && !c.enableSent_) Enable(c);
     if (!active && c.enableSent_) Disable(c);
@@ -171,6 +198,7 @@ void World::Destroy(GameObject& object) {
 
 void World::MarkDestroyed(GameObject& object) {
     object.destroyed_ = true;
+    RefreshComponents(object);
     // A doomed object does nothing more this frame: no updates, no routine steps.
     for (auto& c : object.components_) routines_.StopAll(c.get());
     for (GameObject* child : object.children_) MarkDestroyed(*child);
@@ -212,6 +240,8 @@ void World::Remove(GameObject& object) {
         if (c.created_) c.OnDestroy();
         routines_.StopAll(&c);  // OnDestroy may have started one
         c.removed_ = true;
+        Refresh(c);
+        NoteRemoved(c);
         c.EndLife();
     }
 
@@ -223,10 +253,11 @@ void World::Remove(GameObject& object) {
     object.transform_->EndLife();
     object.EndLife();
     componentsDirty_ = true;
-    // Kept in memory until the lists that may still point at it are compacted.
-    for (auto& slot : objects_) {
-        if (slot.get() == &object) {
-            graveyard_.push_back(std::move(slot));
+    // Kept in memory until the lists that may still point at it are compacted. Searched from the
+    // newest: what is removed is mostly what was made lately (coins, units, customers).
+    for (auto slot = objects_.rbegin(); slot != objects_.rend(); ++slot) {
+        if (slot->get() == &object) {
+            graveyard_.push_back(std::move(*slot));
             break;
         }
     }
@@ -243,6 +274,8 @@ void World::FlushDestroyed() {
             routines_.StopAll(c);
             if (c->created_) c->OnDestroy();
             c->removed_ = true;
+            Refresh(*c);
+            NoteRemoved(*c);
             c->EndLife();
             componentsDirty_ = true;
             objectsLosingComponents_.push_back(c->owner_);
@@ -258,7 +291,7 @@ void World::CompactComponents() {
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->removed_; });
     CompactHookLists();
-    for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
+    for (TypeIndexEntry& entry : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     std::erase(objects_, nullptr);
     // Objects removed whole take their components with them; only those that lost a component
@@ -271,6 +304,12 @@ void World::CompactComponents() {
         std::erase(list, nullptr);
     }
     objectsLosingComponents_.clear();
+    // A hook that unloaded the scene may belong to what was removed, and its pass reads the
+    // component after the hook returns: freeing waits for the end of the frame.
+    if (starters_.running() || updaters_.running() || lateUpdaters_.running()) {
+        componentsDirty_ = true;
+        return;
+    }
     graveyard_.clear();
     componentGraveyard_.clear();
 }
@@ -310,24 +349,21 @@ std::vector<GameObject*> World::Roots() const {
     return roots;
 }
 
+// Before removed components are freed: no list may point at them.
 void World::CompactHookLists() {
-    std::erase_if(updaters_, [](Component* c) { return c->removed_ || !c->updates_; });
-    std::erase_if(lateUpdaters_, [](Component* c) { return c->removed_ || !c->lateUpdates_; });
-    std::erase_if(unstarted_, [](Component* c) { return c->removed_ || c->started_; });
+    if (listsHoldingRemoved_ & kStarters) starters_.Compact();
+    if (listsHoldingRemoved_ & kUpdaters) updaters_.Compact();
+    if (listsHoldingRemoved_ & kLateUpdaters) lateUpdaters_.Compact();
+    listsHoldingRemoved_ = 0;
 }
 
 void World::RunStarts() {
-    // Components enabled during a start hook start in the same pass.
-    bool startedAny = false;
-    for (size_t i = 0; i < unstarted_.size(); ++i) {
-        Component* c = unstarted_[i];
-        if (c->removed_ || c->started_ || !c->created_ || !c->enabled_ || c->owner_->destroyed_) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
-        c->started_ = true;
-        startedAny = true;
-        c->OnStart();
-    }
-    if (startedAny) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    // Components enabled during a start hook start in the same pass when they come later.
+    starters_.Pass([this](Component& c) {
+        c.started_ = true;
+        Refresh(c);
+        c.OnStart();
+    });
 }
 
 void World::StepSystems(Phase phase) {
@@ -347,27 +383,11 @@ void World::StepSystems(Phase phase) {
 }
 
 void World::UpdateAll() {
-    bool idleFound = false;
-    for (size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || !c->updates_ || c->owner_->destroyed_) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
-        c->OnUpdate();
-        idleFound |= !c->updates_;
-    }
-    if (idleFound) std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
+    updaters_.Pass([](Component& c) { c.OnUpdate(); });
 }
 
 void World::LateUpdateAll() {
-    bool idleFound = false;
-    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-        Component* c = lateUpdaters_[i];
-        if (c->removed_ || !c->started_ || !c->enabled_ || !c->lateUpdates_ || c->owner_->destroyed_) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
-        c->OnLateUpdate();
-        idleFound |= !c->lateUpdates_;
-    }
-    if (idleFound) std::erase_if(lateUpdaters_, [](Component* c) { return !c->lateUpdates_; });
+    lateUpdaters_.Pass([](Component& c) { c.OnLateUpdate(); });
 }
 
 void World::Step(float dt) {

@@ -23,6 +23,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HookList.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/StageRecorder.h"
 
@@ -116,8 +117,17 @@ public:
     void OnComponentAdded(Component& component);
     void OnActiveChanged(GameObject& object, bool wasActive);
     void OnEnabledChanged(Component& component, bool wasActive);
+    // The object's activeInHierarchy or destroyed flag changed: so may what its components are due for.
+    void RefreshComponents(GameObject& object);
+    // The component's type turned out not to have OnUpdate or OnLateUpdate.
+    void OnHookUnused(Component& component) { Refresh(component); }
 
 private:
+    // Works out again which hooks the component is due for and lists it for those. Called right
+    // after any of the flags that decide it changes: created, enabled, started, removed, the
+    // type's lack of a hook, and the object's activeInHierarchy and destroyed.
+    void Refresh(Component& component);
+    void NoteRemoved(const Component& component) { listsHoldingRemoved_ |= component.listed_; }
     static size_t NextSystemSlot();
     template <class T>
     static size_t SystemSlot() {
@@ -127,6 +137,7 @@ private:
     template <class T>
     T* LookUpSystem(size_t slot) const;
     void ForgetSystemMisses();
+
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
@@ -151,18 +162,29 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Component*> components_;  // creation order; removed ones are null until compacted
-    // The same order, only those that may still need the hook: components whose type does not
-    // override OnUpdate or OnLateUpdate, and those started, leave these lists.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<Component*> unstarted_;
+    // The same order, only those due (or lately due) for a hook; see HookList.
+    static constexpr uint8_t kStarters = 1, kUpdaters = 2, kLateUpdaters = 4;
+    HookList<kStarters> starters_;
+    HookList<kUpdaters> updaters_;
+    HookList<kLateUpdaters> lateUpdaters_;
+    uint8_t listsHoldingRemoved_ = 0;  // hook lists to purge before removed components are freed
+    uint64_t nextSequence_ = 1;
     // Lookups by type: per type asked for, its components in creation order, kept up to date as
     // components come and go, so a lookup costs what it finds rather than a scan of the world.
     struct TypeIndexEntry {
-        bool (*matches)(Component*) = nullptr;
+        bool (*matches)(Component*) = nullptr;  // null: the type was never asked for
         std::vector<Component*> members;
     };
-    mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
+    mutable std::vector<TypeIndexEntry> typeIndex_;  // by IndexSlot<T>()
+    // Per component type added, the entries it belongs to; worked out once per type and again
+    // when a type is first asked for.
+    mutable std::unordered_map<std::type_index, std::vector<size_t>> entriesOfType_;
+    static size_t NextIndexSlot();
+    template <class T>
+    static size_t IndexSlot() {
+        static const size_t slot = NextIndexSlot();
+        return slot;
+    }
     template <class T>
     const std::vector<Component*>& Indexed() const;
     std::vector<Component*> pendingCreate_;
@@ -185,12 +207,14 @@ private:
 
 template <class T>
 const std::vector<Component*>& World::Indexed() const {
-    auto [it, added] = typeIndex_.try_emplace(std::type_index(typeid(T)));
-    TypeIndexEntry& entry = it->second;
-    if (added) {
+    const size_t slot = IndexSlot<T>();
+    if (slot >= typeIndex_.size()) typeIndex_.resize(slot + 1);
+    TypeIndexEntry& entry = typeIndex_[slot];
+    if (!entry.matches) {
         entry.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
         for (Component* c : components_)
             if (c && !c->removed_ && entry.matches(c)) entry.members.push_back(c);
+        entriesOfType_.clear();
     }
     return entry.members;
 }
