@@ -152,6 +152,7 @@ private:
     void UpdateAll();
     void LateUpdateAll();
     void CompactComponents();
+    void DropEmptySlots();  // of objects_, after removals
     void CompactHookLists();
 
     static inline World* current_ = nullptr;
