@@ -1,6 +1,6 @@
 // Navigation cost: building the navmesh of a 40 x 40 floor with 20 obstacles, updating it after
-// one obstacle moved, one path query across it, and one frame of 200 walking agents (with and
-// without avoidance). A frame at 60 Hz has 16.67 ms.
+// one obstacle moved, one path query across it, one frame of 200 walking agents (with and
+// without avoidance) and one of 200 agents of which 180 stand. A frame at 60 Hz has 16.67 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -111,5 +111,37 @@ void BM_NavFrameOf200WalkingAgents(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(agents.size());
 }
 BENCHMARK(BM_NavFrameOf200WalkingAgents)->ArgName("avoidance")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A queue-like crowd: 200 agents with avoidance on, 180 of them standing where they arrived (in
+// rows 1.3 apart) and 20 walking back and forth past them. What standing agents cost.
+void BM_NavFrameOf200AgentsOf180Standing(benchmark::State& state) {
+    World world;
+    BuildFarm(world);
+    std::vector<NavMeshAgent*> walkers;
+    std::vector<Vector3> goals;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = world.CreateObject(i < 20 ? "walker" : "stander");
+        const Vector3 start{-18.0f + 0.9f * (i % 40), 0, -18.5f + 1.3f * (i / 40)};
+        o.transform().SetPosition(start);
+        auto& agent = o.AddComponent<NavMeshAgent>();
+        if (i >= 20) continue;
+        const Vector3 goal{-start.x, 0, 18.5f - 1.3f * (i / 40)};
+        agent.SetDestination(goal);
+        walkers.push_back(&agent);
+        goals.push_back(start);
+    }
+    for (auto _ : state) {
+        world.Step(1.0f / 60);
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            if (walkers[i]->hasPath()) continue;
+            const Vector3 next = goals[i];
+            goals[i] = walkers[i]->transform().position();
+            walkers[i]->SetDestination(next);
+        }
+    }
+    state.counters["agents"] = 200;
+    state.counters["walking"] = static_cast<double>(walkers.size());
+}
+BENCHMARK(BM_NavFrameOf200AgentsOf180Standing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct ComponentPlan {
     const Json* fields;
     std::string where;
     mutable FieldOrder order;  // written by the first copy made from the plan
+    // The entry that reads the fields, found by the type the first copy's component has.
+    mutable const std::type_info* readType = nullptr;
+    mutable const ComponentRegistry::Entry* reader = nullptr;
 };
 
 struct ObjectPlan {
@@ -202,7 +206,7 @@ bool AddToPlan(const Json& json, int parent, const std::string& source, Template
             const std::string type = ReadString(entry, "type", "", o.where);
             const auto* registered = ComponentRegistry::FindByName(type);
             if (!registered) return false;
-            o.components.push_back({registered, &entry, o.where + "." + type, {}});
+            o.components.push_back({registered, &entry, o.where + "." + type, {}, nullptr, nullptr});
         }
     }
     const Json& children = Member(json, "children");
@@ -226,7 +230,7 @@ const TemplatePlan* PlanOf(ParsedTemplate& parsed, const std::string& source) {
     auto plan = std::make_unique<TemplatePlan>();
     try {
         if (AddToPlan(parsed.document, -1, source, *plan)) parsed.plan = std::move(plan);
-    } catch (const ContentError&) {
+    } catch (const std::exception&) {
         // Left to the full build, which reports it.
     }
     return parsed.plan.get();
@@ -352,9 +356,13 @@ public:
             for (const ComponentPlan& c : plan.objects[i].components)
                 added.push_back({&c.registered->add(*made[i]), &c});
         for (const auto& [component, c] : added) {
-            const auto* registered = ComponentRegistry::FindByType(typeid(*component));
+            const std::type_info& type = typeid(*component);
+            if (c->readType != &type) {
+                c->reader = ComponentRegistry::FindByType(type);
+                c->readType = &type;
+            }
             JsonReadVisitor visitor(*c->fields, refs_, c->where, &c->order);
-            registered->read(*component, visitor);
+            c->reader->read(*component, visitor);
             for (const std::string& key : visitor.Unused())
                 Log::Warn("Content", c->where + " has no field \"" + key + "\"; ignored");
         }

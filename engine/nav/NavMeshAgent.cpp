@@ -129,7 +129,11 @@ bool NavMeshAgent::Settle(NavMesh& mesh) {
 }
 
 bool NavMeshAgent::Prepare(NavMesh& mesh) {
-    if (Settle(mesh) && placed_ && hasRequest_ && !arrived_) Plan(mesh);
+    // Settle, with its common case (left where it was put) worked out here.
+    if (needsPlacement_ || (Here() - lastPosition_).sqrMagnitude() > kMovedByCode) {
+        Place(mesh);
+        if (placed_ && hasRequest_ && !arrived_) Plan(mesh);
+    }
     return obstacleAvoidanceType != ObstacleAvoidanceType::None && Walking();
 }
 

@@ -184,8 +184,9 @@ void NavMeshSystem::Step(Phase phase) {
     }
     Separate(*nav, dt);
     for (NavMeshAgent* agent : agents_) {
-        if (agent->gameObject().IsDestroyed()) {
-            agent->velocity_ = Vector3::zero;  // a doomed object does nothing more this frame
+        // A doomed object does nothing more this frame; one standing has nothing to walk.
+        if (agent->gameObject().IsDestroyed() || !agent->Walking()) {
+            agent->velocity_ = Vector3::zero;
             continue;
         }
         agent->Advance(dt);

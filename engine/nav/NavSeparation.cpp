@@ -34,15 +34,20 @@ Vector3 AwayFrom(const SeparationAgent& self, const SeparationAgent& other, std:
     return away;
 }
 
-// The push `other` gives `self`, added to push.
+// Whether `other` stands within reach of `self` and is at least as important (cheap, inline).
+bool MayPush(const SeparationAgent& self, const SeparationAgent& other, float reach) {
+    if (other.priority > self.priority) return false;
+    return std::fabs(self.position.x - other.position.x) < reach &&
+           std::fabs(self.position.z - other.position.z) < reach &&
+           std::fabs(self.position.y - other.position.y) < reach;
+}
+
+// The push `other` gives `self`, added to push (MayPush holds).
 void AddPush(const std::vector<SeparationAgent>& agents, std::size_t i, std::size_t j, float reach, Vector3& push) {
     const SeparationAgent& self = agents[i];
     const SeparationAgent& other = agents[j];
-    if (j == i || other.priority > self.priority) return;
     const float dx = self.position.x - other.position.x;
     const float dz = self.position.z - other.position.z;
-    if (std::fabs(dx) >= reach || std::fabs(dz) >= reach) return;
-    if (std::fabs(self.position.y - other.position.y) >= reach) return;
     const float overlap = reach - std::sqrt(dx * dx + dz * dz);
     if (overlap <= 0.0f) return;
     const float share = (other.yields && other.priority == self.priority) ? 0.5f : 1.0f;
@@ -50,6 +55,7 @@ void AddPush(const std::vector<SeparationAgent>& agents, std::size_t i, std::siz
 }
 
 void Limit(Vector3& push, float maxPush) {
+    if (push.x == 0.0f && push.y == 0.0f && push.z == 0.0f) return;
     const float length = push.magnitude();
     if (length > maxPush) push *= maxPush / length;
 }
@@ -109,7 +115,9 @@ void SeparationPushes(const std::vector<SeparationAgent>& agents, float radius, 
     if (!grid) {
         for (std::size_t i = 0; i < agents.size(); ++i) {
             if (!agents[i].yields || agents[i].maxPush <= 0.0f) continue;
-            for (std::size_t j = 0; j < agents.size(); ++j) AddPush(agents, i, j, reach, pushes[i]);
+            for (std::size_t j = 0; j < agents.size(); ++j) {
+                if (j != i && MayPush(agents[i], agents[j], reach)) AddPush(agents, i, j, reach, pushes[i]);
+            }
             Limit(pushes[i], agents[i].maxPush);
         }
         return;
@@ -119,7 +127,9 @@ void SeparationPushes(const std::vector<SeparationAgent>& agents, float radius, 
     for (std::size_t i = 0; i < agents.size(); ++i) {
         if (!agents[i].yields || agents[i].maxPush <= 0.0f) continue;
         cells.Near(agents[i].position, near);
-        for (const std::size_t j : near) AddPush(agents, i, j, reach, pushes[i]);
+        for (const std::size_t j : near) {
+            if (j != i && MayPush(agents[i], agents[j], reach)) AddPush(agents, i, j, reach, pushes[i]);
+        }
         Limit(pushes[i], agents[i].maxPush);
     }
 }

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -81,6 +81,8 @@ private:
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -98,6 +98,7 @@ private:
     bool persistent_ = false;  // survives scene changes (only meaningful on root objects)
     int scene_ = 0;
     uint64_t instanceId_;
+    size_t slot_ = 0;  // its place in the world's list of objects
     Transform* transform_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

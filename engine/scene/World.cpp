@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <ctime>
 #include <typeinfo>
@@ -33,7 +34,7 @@ World::~World() {
     // Tear down like an unload of everything: hooks run, references expire.
     for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
         for (GameObject* root : Roots()) Remove(*root);
-        std::erase(objects_, nullptr);
+        DropEmptySlots();
     }
     routines_.StopEverything();
     CompactComponents();
@@ -53,6 +54,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     transform->created_ = transform->started_ = transform->enableSent_ = true;
     ref.transform_ = transform.get();
     ref.components_.push_back(std::move(transform));
+    ref.slot_ = objects_.size();
     objects_.push_back(std::move(object));
     byId_[id] = &ref;
     if (parent) {
@@ -66,8 +68,12 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 void World::OnComponentAdded(Component& component) {
     component.sequence_ = nextSequence_++;
     components_.push_back(&component);
-    for (auto& [type, entry] : typeIndex_)
-        if (entry.matches(&component)) entry.members.push_back(&component);
+    auto [found, added] = entriesOfType_.try_emplace(std::type_index(typeid(component)));
+    if (added) {
+        for (size_t slot = 0; slot < typeIndex_.size(); ++slot)
+            if (typeIndex_[slot].matches && typeIndex_[slot].matches(&component)) found->second.push_back(slot);
+    }
+    for (size_t slot : found->second) typeIndex_[slot].members.push_back(&component);
     if (!component.owner_->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(&component);
@@ -111,6 +117,11 @@ void World::Refresh(Component& c) {
 
 void World::RefreshComponents(GameObject& object) {
     for (const auto& c : object.components_) Refresh(*c);
+}
+
+size_t World::NextIndexSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 size_t World::NextSystemSlot() {
@@ -245,12 +256,8 @@ void World::Remove(GameObject& object) {
     object.EndLife();
     componentsDirty_ = true;
     // Kept in memory until the lists that may still point at it are compacted.
-    for (auto& slot : objects_) {
-        if (slot.get() == &object) {
-            graveyard_.push_back(std::move(slot));
-            break;
-        }
-    }
+    assert(objects_[object.slot_].get() == &object);
+    graveyard_.push_back(std::move(objects_[object.slot_]));
 }
 
 void World::FlushDestroyed() {
@@ -277,13 +284,18 @@ void World::FlushDestroyed() {
     if (componentsDirty_) CompactComponents();
 }
 
+void World::DropEmptySlots() {
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+}
+
 void World::CompactComponents() {
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->removed_; });
     CompactHookLists();
-    for (auto& [type, entry] : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
+    for (TypeIndexEntry& entry : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
-    std::erase(objects_, nullptr);
+    DropEmptySlots();
     // Objects removed whole take their components with them; only those that lost a component
     // and stay need their lists trimmed.
     for (GameObject* object : objectsLosingComponents_) {

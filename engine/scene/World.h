@@ -152,6 +152,7 @@ private:
     void UpdateAll();
     void LateUpdateAll();
     void CompactComponents();
+    void DropEmptySlots();  // of objects_, after removals
     void CompactHookLists();
 
     static inline World* current_ = nullptr;
@@ -172,10 +173,19 @@ private:
     // Lookups by type: per type asked for, its components in creation order, kept up to date as
     // components come and go, so a lookup costs what it finds rather than a scan of the world.
     struct TypeIndexEntry {
-        bool (*matches)(Component*) = nullptr;
+        bool (*matches)(Component*) = nullptr;  // null: the type was never asked for
         std::vector<Component*> members;
     };
-    mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
+    mutable std::vector<TypeIndexEntry> typeIndex_;  // by IndexSlot<T>()
+    // Per component type added, the entries it belongs to; worked out once per type and again
+    // when a type is first asked for.
+    mutable std::unordered_map<std::type_index, std::vector<size_t>> entriesOfType_;
+    static size_t NextIndexSlot();
+    template <class T>
+    static size_t IndexSlot() {
+        static const size_t slot = NextIndexSlot();
+        return slot;
+    }
     template <class T>
     const std::vector<Component*>& Indexed() const;
     std::vector<Component*> pendingCreate_;
@@ -198,12 +208,14 @@ private:
 
 template <class T>
 const std::vector<Component*>& World::Indexed() const {
-    auto [it, added] = typeIndex_.try_emplace(std::type_index(typeid(T)));
-    TypeIndexEntry& entry = it->second;
-    if (added) {
+    const size_t slot = IndexSlot<T>();
+    if (slot >= typeIndex_.size()) typeIndex_.resize(slot + 1);
+    TypeIndexEntry& entry = typeIndex_[slot];
+    if (!entry.matches) {
         entry.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
         for (Component* c : components_)
             if (c && !c->removed_ && entry.matches(c)) entry.members.push_back(c);
+        entriesOfType_.clear();
     }
     return entry.members;
 }

@@ -32,6 +32,13 @@ namespace {
 constexpr int32_t kSeatedRoom = 4;
 constexpr float kEatSeconds = 10;
 constexpr float kCashierSoundLead = 1;  // the till sound plays this long before the coins spill
+
+// Quaternion::Euler(0, yDegrees, 0) to the bit: the turns about the other two axes by 0 degrees
+// are exactly the identity, so only the yaw's sine and cosine are worked out.
+engine::Quaternion YawRotation(float yDegrees) {
+    return engine::Quaternion::AngleAxis(yDegrees, engine::Vector3::up) * engine::Quaternion::identity *
+           engine::Quaternion::identity;
+}
 }  // namespace
 
 void CharacterMovement::OnCreate() {
@@ -189,7 +196,7 @@ void CharacterMovement::DealRotate() {
         const engine::Quaternion goal = engine::Quaternion::LookRotation(d);
         const engine::Quaternion turned =
             engine::Quaternion::RotateTowards(self.rotation(), goal, rotationSpeed * engine::Time::deltaTime());
-        self.SetRotation(engine::Quaternion::Euler(0, turned.eulerAngles().y, 0));
+        self.SetRotation(YawRotation(turned.eulerAngles().y));
         return;
     }
     Log(finish);

@@ -338,8 +338,7 @@ engine::Vector3 Npc_Employee::StepAwayPoint() {
     engine::Bounds body{feet, {}};
     for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>())
         if (!collider->isTrigger) body = collider->bounds();
-    if (stepAwayPoint_ && IsClearStepAwayPoint(world, *stepAwayPoint_, body, feet)) return *stepAwayPoint_;
-    stepAwayPoint_ = FindStepAwayPoint(world, kDefaultStepAwayPoint, body, feet);
+    stepAwayPoint_ = KeepOrFindStepAwayPoint(world, stepAwayPoint_, kDefaultStepAwayPoint, body, feet);
     if (stepAwayPoint_) return *stepAwayPoint_;
     engine::Log::Warn("Worker", gameObject().name() + ": no clear ground near the step-away point");
     return kDefaultStepAwayPoint;

@@ -69,9 +69,10 @@ bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const eng
     return IsClear(world, triggers, point, body, feet);
 }
 
-std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::Vector3 preferred,
-                                                 const engine::Bounds& body, engine::Vector3 feet) {
-    TriggerVolumes triggers(world);
+namespace {
+
+std::optional<engine::Vector3> Search(engine::World& world, TriggerVolumes& triggers, engine::Vector3 preferred,
+                                      const engine::Bounds& body, engine::Vector3 feet) {
     if (IsUsable(world, triggers, preferred, body, feet)) return preferred;
     for (float radius = kRingStep; radius <= kSearchRadius; radius += kRingStep) {
         const int count = std::max(8, static_cast<int>(std::ceil(2 * engine::Mathf::PI * radius / kRingStep)));
@@ -82,4 +83,20 @@ std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::V
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::Vector3 preferred,
+                                                 const engine::Bounds& body, engine::Vector3 feet) {
+    TriggerVolumes triggers(world);
+    return Search(world, triggers, preferred, body, feet);
+}
+
+std::optional<engine::Vector3> KeepOrFindStepAwayPoint(engine::World& world, std::optional<engine::Vector3> kept,
+                                                       engine::Vector3 preferred, const engine::Bounds& body,
+                                                       engine::Vector3 feet) {
+    TriggerVolumes triggers(world);
+    if (kept && IsClear(world, triggers, *kept, body, feet)) return kept;
+    return Search(world, triggers, preferred, body, feet);
 }

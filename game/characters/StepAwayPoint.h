@@ -25,3 +25,9 @@ bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const eng
 // Same world, same answer.
 std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::Vector3 preferred,
                                                  const engine::Bounds& body, engine::Vector3 feet);
+
+// `kept` while it is still clear (IsClearStepAwayPoint), else FindStepAwayPoint's answer; the
+// world's volumes are listed once for both.
+std::optional<engine::Vector3> KeepOrFindStepAwayPoint(engine::World& world, std::optional<engine::Vector3> kept,
+                                                       engine::Vector3 preferred, const engine::Bounds& body,
+                                                       engine::Vector3 feet);

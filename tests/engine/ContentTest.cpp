@@ -125,6 +125,32 @@ TEST_F(ContentTest, CopiesFollowTheTemplateTextOfTheirContentFolder) {
     EXPECT_EQ(counts, (std::vector<int>{3, 3, 7, 7, 7, 7}));
 }
 
+// A template rewritten on disk is read again once the resources are reloaded, even after its
+// first copies worked out how to copy it.
+TEST_F(ContentTest, CopiesFollowATemplateRewrittenOnDiskOnceResourcesAreReloaded) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Templates");
+    const auto previous = Resources::ContentRoot();
+    Resources::SetContentRoot(dir.path());
+    std::vector<std::string> seen;
+    for (const char* label : {"first", "second", "second", "third"}) {
+        std::ofstream(dir.path() / "Templates" / "Sign.json")
+            << R"({"name": "Sign", "components": [{"type": "Holder", "label": ")" << label << R"("}],
+                  "children": [{"name": ")"
+            << label << R"("}]})";
+        Resources::ClearCache();
+        for (int copy = 0; copy < 3; ++copy) {
+            GameObject& sign = Instantiate(world, Prefab{"Sign"});
+            seen.push_back(sign.GetComponent<Holder>()->label + "/" + sign.children().front()->name());
+        }
+    }
+    Resources::SetContentRoot(previous);
+    const std::vector<std::string> expected = {"first/first",   "first/first",   "first/first",   "second/second",
+                                               "second/second", "second/second", "second/second", "second/second",
+                                               "second/second", "third/third",   "third/third",   "third/third"};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ContentTest, CreatingForAComponentWarnsAndLeavesNothingWhenTheTemplateFails) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Templates");

@@ -195,6 +195,26 @@ TEST_F(SceneTest, LookupsSkipInactiveAndDestroyedObjects) {
     EXPECT_EQ(world.FindByInstanceId(hidden.instanceId()), &hidden);
 }
 
+// Lookups by type are indexed; the index must take in components added before and after a type is
+// first asked for, and a component under each type it is (its own and its bases).
+TEST_F(SceneTest, LookupsByTypeFindComponentsAddedBeforeAndAfterTheFirstLookup) {
+    class Special : public Recorder {};
+    World world;
+    GameObject& first = world.CreateObject("first");
+    Special& early = first.AddComponent<Special>();
+    EXPECT_EQ(world.FindObjectsOfType<Special>(), std::vector<Special*>{&early});
+    Recorder& plain = world.CreateObject("plain").AddComponent<Recorder>();
+    Special& late = world.CreateObject("late").AddComponent<Special>();
+    EXPECT_EQ(world.FindObjectsOfType<Special>(), (std::vector<Special*>{&early, &late}));
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{&early, &plain, &late}))
+        << "asked for first after all three were added";
+    Special& last = world.CreateObject("last").AddComponent<Special>();
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>().back(), &last);
+    EXPECT_EQ(world.FindObjectsOfType<Special>().back(), &last);
+    world.DestroyImmediate(first);
+    EXPECT_EQ(world.FindObjectsOfType<Special>(), (std::vector<Special*>{&late, &last}));
+}
+
 TEST_F(SceneTest, UnloadingASceneKeepsOnlyWhatSurvives) {
     World world;
     GameObject& keep = world.CreateObject("keep");

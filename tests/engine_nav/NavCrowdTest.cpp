@@ -124,4 +124,36 @@ TEST(NavCrowdTest, ScenesDeclareNavComponentsByName) {
     EXPECT_NE(dump.dump().find("\"avoidancePriority\":99"), std::string::npos) << dump.dump();
 }
 
+TEST(NavCrowdTest, AnAgentStandingOnItsSpotIsNeverPushedByOnesWalkingPastOrArrivingBesideIt) {
+    struct Case {
+        const char* what;
+        Vector3 goal;  // of the one walking
+    };
+    for (const Case& c :
+         {Case{"walking through its spot", {5, 0, 0.1f}}, Case{"arriving beside it", {0.3f, 0, 0.1f}}}) {
+        SCOPED_TRACE(c.what);
+        NavTestWorld w;
+        w.Ground({}, kFloorSize);
+        NavMeshAgent& stander = w.Agent({-1, 0, 0}, 2.0f);
+        ASSERT_TRUE(stander.SetDestination({0, 0, 0}));
+        ASSERT_GT(w.WalkUntilArrived(stander, 120), 0);
+        const Vector3 spot = stander.transform().position();
+        ExpectSamePoint(spot, {0, 0, 0});
+
+        NavMeshAgent& walker = w.Agent({-5, 0, 0.1f}, 2.0f);
+        ASSERT_TRUE(walker.SetDestination(c.goal));
+        float closest = 1e9f;
+        for (int i = 0; i < 600 && walker.hasPath(); ++i) {
+            w.Steps(1);
+            ExpectSamePoint(stander.transform().position(), spot);
+            const Vector3 d = walker.transform().position() - spot;
+            if (walker.remainingDistance() > 1.0f) closest = std::min(closest, Vector3{d.x, 0, d.z}.magnitude());
+        }
+        EXPECT_FALSE(walker.hasPath());
+        ExpectSamePoint(walker.transform().position(), c.goal);
+        EXPECT_GT(closest, 0.4f) << "the walker stepped aside while it was on its way";
+        EXPECT_TRUE(stander.velocity().IsZero());
+    }
+}
+
 }  // namespace

@@ -141,4 +141,36 @@ TEST(NavDeferredUpdateTest, AfterASceneIsUnloadedItsGroundNoLongerAnswersAndTheN
     EXPECT_NEAR(w.nav().CalculatePath(kFrom + offset, kTo + offset).Length(), kStraight, 0.01f);
 }
 
+TEST(NavDeferredUpdateTest, AnAgentStandingOnItsPathPlansRoundAWallThatCutsItAndWalksRoundOnceLetGo) {
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred updates" : "updates at once");
+        NavTestWorld w;
+        w.nav().SetDeferredUpdates(deferred);
+        w.Ground({0, 0, 0}, kFloorSize);
+        engine::NavMeshAgent& agent = w.Agent(kFrom, 2.0f);
+        w.Steps(1);
+        ASSERT_TRUE(agent.SetDestination(kTo));
+        agent.isStopped = true;
+        w.Steps(1);
+        const Vector3 stoodAt = agent.transform().position();
+        ASSERT_NEAR(agent.remainingDistance(), kStraight, 1e-4f);
+
+        Wall(w);
+        w.Steps(NavMeshSystem::kDeferredUpdateFrames + 1);
+        navtest::ExpectSamePoint(agent.transform().position(), stoodAt);
+        EXPECT_TRUE(agent.hasPath());
+        EXPECT_GT(agent.remainingDistance(), kStraight + 1.0f) << "planned round the wall while standing";
+
+        agent.isStopped = false;
+        for (int i = 0; i < 60 * 30 && agent.hasPath(); ++i) {
+            w.Steps(1);
+            ASSERT_GE(navtest::DistanceToRect(agent.transform().position(), {-0.5f, 0, -10}, {0.5f, 0, 6}),
+                      navtest::kCornerClearance)
+                << "frame " << i;
+        }
+        EXPECT_FALSE(agent.hasPath());
+        navtest::ExpectSamePoint(agent.transform().position(), kTo);
+    }
+}
+
 }  // namespace
