@@ -84,7 +84,8 @@ std::vector<std::string> JsonReadVisitor::Unused() {
         const auto type = in_.find("type");
         if (type != in_.end()) std::erase(found, &*type);
         if (found.size() + (type != in_.end() ? 1 : 0) != in_.size()) {
-            for (const auto& [key, value] : in_.items()) {
+            for (const auto& item : in_.items()) {
+                const std::string& key = item.key();
                 if (key == "type") continue;
                 const bool used =
                     std::any_of(visited_.begin(), visited_.end(), [&](const char* name) { return key == name; });
