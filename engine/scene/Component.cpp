@@ -15,12 +15,18 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::OnUpdate() {
     updates_ = false;
-    owner_->world().OnHookUnused(*this);
+    owner_->world().OnHooksChanged(*this);
 }
 
 void Component::OnLateUpdate() {
     lateUpdates_ = false;
-    owner_->world().OnHookUnused(*this);
+    owner_->world().OnHooksChanged(*this);
+}
+
+void Component::SetUpdating(bool on) {
+    if (updates_ == on) return;
+    updates_ = on;
+    owner_->world().OnHooksChanged(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

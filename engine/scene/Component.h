@@ -57,6 +57,12 @@ public:
     bool created() const { return created_; }
     bool started() const { return started_; }
 
+protected:
+    // A component with nothing to do in OnUpdate for a while can leave the update pass and come
+    // back when it has: away, it costs nothing a frame. The pass keeps creation order, so it runs
+    // in the same frames as if it had stayed and returned early.
+    void SetUpdating(bool on);
+
 private:
     friend class GameObject;
     friend class World;
@@ -70,7 +76,7 @@ private:
     bool enableSent_ = false;  // OnEnable ran and OnDisable has not run since
     bool removed_ = false;
     bool isTransform_ = false;
-    bool updates_ = true;      // false once the type is known to do nothing in OnUpdate
+    bool updates_ = true;      // false while out of the update pass: no OnUpdate, or SetUpdating(false)
     bool lateUpdates_ = true;  // the same for OnLateUpdate
     uint8_t due_ = 0;          // the hooks it is due for now, one bit each (World::Refresh)
     uint8_t listed_ = 0;       // the world's hook lists holding it, the same bits

@@ -119,8 +119,9 @@ public:
     void OnEnabledChanged(Component& component, bool wasActive);
     // The object's activeInHierarchy or destroyed flag changed: so may what its components are due for.
     void RefreshComponents(GameObject& object);
-    // The component's type turned out not to have OnUpdate or OnLateUpdate.
-    void OnHookUnused(Component& component) { Refresh(component); }
+    // The component's type turned out not to have OnUpdate or OnLateUpdate, or the component left
+    // or rejoined the update pass.
+    void OnHooksChanged(Component& component) { Refresh(component); }
 
 private:
     // Works out again which hooks the component is due for and lists it for those. Called right

@@ -35,6 +35,7 @@ public:
     void OnEnable() override { Note("enable"); }
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }
+    void Updating(bool on) { SetUpdating(on); }
 
 private:
     void Note(const char* hook) {
@@ -113,84 +114,96 @@ const Lines kAll{"a.update", "b.update", "c.update", "d.update"};
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FramePassTest,
-    ::testing::Values(PassCase{"NothingChanges", nullptr, nullptr, kAll, kAll},
-                      PassCase{"ReenabledAfterALongPauseKeepsItsPlace",
-                               [](Stage& s) { s.actor('b').SetEnabled(false); },
-                               [](Stage& s) { s.actor('b').SetEnabled(true); },
-                               {"a.update", "b.update", "c.update", "d.update"},
-                               kAll},
-                      PassCase{"ReactivatedAfterALongPauseKeepsItsPlace",
-                               [](Stage& s) { s.object('c').SetActive(false); },
-                               [](Stage& s) { s.object('c').SetActive(true); },
-                               {"a.update", "b.update", "c.update", "d.update"},
-                               kAll},
-                      PassCase{"DisabledAheadOfThePassIsSkipped",
-                               nullptr,
-                               [](Stage& s) { s.actor('a').onUpdate = [&s] { s.actor('c').SetEnabled(false); }; },
-                               {"a.update", "c.disable", "b.update", "d.update"},
-                               {"a.update", "b.update", "d.update"}},
-                      PassCase{"EnabledAheadOfThePassRunsInIt",
-                               [](Stage& s) { s.actor('c').SetEnabled(false); },
-                               [](Stage& s) { s.actor('a').onUpdate = [&s] { s.actor('c').SetEnabled(true); }; },
-                               {"a.update", "c.enable", "b.update", "c.update", "d.update"},
-                               kAll},
-                      PassCase{"EnabledBehindThePassWaitsForTheNextFrame",
-                               [](Stage& s) { s.actor('a').SetEnabled(false); },
-                               [](Stage& s) { s.actor('c').onUpdate = [&s] { s.actor('a').SetEnabled(true); }; },
-                               {"b.update", "c.update", "a.enable", "d.update"},
-                               kAll},
-                      PassCase{"ActivatedBehindThePassWaitsForTheNextFrame",
-                               [](Stage& s) {
-                                   s.object('a').SetActive(false);
-                                   s.object('b').SetActive(false);
-                               },
-                               [](Stage& s) {
-                                   s.actor('c').onUpdate = [&s] {
-                                       s.object('b').SetActive(true);
-                                       s.object('a').SetActive(true);
-                                   };
-                               },
-                               {"c.update", "b.enable", "a.enable", "d.update"},
-                               kAll},
-                      PassCase{"SwitchedOffAndOnAheadOfThePassRunsInIt",
-                               nullptr,
-                               [](Stage& s) {
-                                   s.actor('b').onUpdate = [&s] {
-                                       s.object('c').SetActive(false);
-                                       s.object('c').SetActive(true);
-                                   };
-                               },
-                               {"a.update", "b.update", "c.disable", "c.enable", "c.update", "d.update"},
-                               kAll},
-                      PassCase{"ItsOwnObjectSwitchedOffAndOnDoesNotRunItTwice",
-                               nullptr,
-                               [](Stage& s) {
-                                   s.actor('b').onUpdate = [&s] {
-                                       s.object('b').SetActive(false);
-                                       s.object('b').SetActive(true);
-                                   };
-                               },
-                               {"a.update", "b.update", "b.disable", "b.enable", "c.update", "d.update"},
-                               kAll},
-                      PassCase{"DestroyedAheadOfThePassDoesNothingMore",
-                               nullptr,
-                               [](Stage& s) { s.actor('a').onUpdate = [&s] { s.world.Destroy(s.object('c')); }; },
-                               {"a.update", "b.update", "d.update", "c.disable", "c.destroy"},
-                               {"a.update", "b.update", "d.update"}},
-                      PassCase{"AddedDuringThePassStartsNextFrameAndComesLast",
-                               nullptr,
-                               [](Stage& s) { s.actor('b').onUpdate = [&s] { s.Add(s.object('a'), "e"); }; },
-                               {"a.update", "b.update", "e.enable", "c.update", "d.update"},
-                               {"e.start", "a.update", "b.update", "c.update", "d.update", "e.update"}},
-                      PassCase{"UnloadingTheSceneDuringThePassGoesOnWithWhatSurvives",
-                               [](Stage& s) {
-                                   s.world.DontDestroyOnLoad(s.object('c'));
-                                   s.world.DontDestroyOnLoad(s.object('d'));
-                               },
-                               [](Stage& s) { s.actor('b').onUpdate = [&s] { s.world.UnloadCurrentScene(); }; },
-                               {"a.update", "b.update", "a.disable", "a.destroy", "b.disable", "b.destroy", "c.update",
-                                "d.update"},
-                               {"c.update", "d.update"}}),
+    ::testing::Values(
+        PassCase{"NothingChanges", nullptr, nullptr, kAll, kAll},
+        PassCase{"ReenabledAfterALongPauseKeepsItsPlace",
+                 [](Stage& s) { s.actor('b').SetEnabled(false); },
+                 [](Stage& s) { s.actor('b').SetEnabled(true); },
+                 {"a.update", "b.update", "c.update", "d.update"},
+                 kAll},
+        PassCase{"ReactivatedAfterALongPauseKeepsItsPlace",
+                 [](Stage& s) { s.object('c').SetActive(false); },
+                 [](Stage& s) { s.object('c').SetActive(true); },
+                 {"a.update", "b.update", "c.update", "d.update"},
+                 kAll},
+        PassCase{"DisabledAheadOfThePassIsSkipped",
+                 nullptr,
+                 [](Stage& s) { s.actor('a').onUpdate = [&s] { s.actor('c').SetEnabled(false); }; },
+                 {"a.update", "c.disable", "b.update", "d.update"},
+                 {"a.update", "b.update", "d.update"}},
+        PassCase{"EnabledAheadOfThePassRunsInIt",
+                 [](Stage& s) { s.actor('c').SetEnabled(false); },
+                 [](Stage& s) { s.actor('a').onUpdate = [&s] { s.actor('c').SetEnabled(true); }; },
+                 {"a.update", "c.enable", "b.update", "c.update", "d.update"},
+                 kAll},
+        PassCase{"EnabledBehindThePassWaitsForTheNextFrame",
+                 [](Stage& s) { s.actor('a').SetEnabled(false); },
+                 [](Stage& s) { s.actor('c').onUpdate = [&s] { s.actor('a').SetEnabled(true); }; },
+                 {"b.update", "c.update", "a.enable", "d.update"},
+                 kAll},
+        PassCase{"ActivatedBehindThePassWaitsForTheNextFrame",
+                 [](Stage& s) {
+                     s.object('a').SetActive(false);
+                     s.object('b').SetActive(false);
+                 },
+                 [](Stage& s) {
+                     s.actor('c').onUpdate = [&s] {
+                         s.object('b').SetActive(true);
+                         s.object('a').SetActive(true);
+                     };
+                 },
+                 {"c.update", "b.enable", "a.enable", "d.update"},
+                 kAll},
+        PassCase{"SwitchedOffAndOnAheadOfThePassRunsInIt",
+                 nullptr,
+                 [](Stage& s) {
+                     s.actor('b').onUpdate = [&s] {
+                         s.object('c').SetActive(false);
+                         s.object('c').SetActive(true);
+                     };
+                 },
+                 {"a.update", "b.update", "c.disable", "c.enable", "c.update", "d.update"},
+                 kAll},
+        PassCase{"ItsOwnObjectSwitchedOffAndOnDoesNotRunItTwice",
+                 nullptr,
+                 [](Stage& s) {
+                     s.actor('b').onUpdate = [&s] {
+                         s.object('b').SetActive(false);
+                         s.object('b').SetActive(true);
+                     };
+                 },
+                 {"a.update", "b.update", "b.disable", "b.enable", "c.update", "d.update"},
+                 kAll},
+        PassCase{"BackInTheUpdatePassAheadOfThePassRunsInIt", [](Stage& s) { s.actor('c').Updating(false); },
+                 [](Stage& s) { s.actor('a').onUpdate = [&s] { s.actor('c').Updating(true); }; }, kAll, kAll},
+        PassCase{"BackInTheUpdatePassBehindThePassWaitsForTheNextFrame",
+                 [](Stage& s) { s.actor('a').Updating(false); },
+                 [](Stage& s) { s.actor('c').onUpdate = [&s] { s.actor('a').Updating(true); }; },
+                 {"b.update", "c.update", "d.update"},
+                 kAll},
+        PassCase{"LeavingTheUpdatePassAheadOfThePassIsSkipped",
+                 nullptr,
+                 [](Stage& s) { s.actor('a').onUpdate = [&s] { s.actor('c').Updating(false); }; },
+                 {"a.update", "b.update", "d.update"},
+                 {"a.update", "b.update", "d.update"}},
+        PassCase{"DestroyedAheadOfThePassDoesNothingMore",
+                 nullptr,
+                 [](Stage& s) { s.actor('a').onUpdate = [&s] { s.world.Destroy(s.object('c')); }; },
+                 {"a.update", "b.update", "d.update", "c.disable", "c.destroy"},
+                 {"a.update", "b.update", "d.update"}},
+        PassCase{"AddedDuringThePassStartsNextFrameAndComesLast",
+                 nullptr,
+                 [](Stage& s) { s.actor('b').onUpdate = [&s] { s.Add(s.object('a'), "e"); }; },
+                 {"a.update", "b.update", "e.enable", "c.update", "d.update"},
+                 {"e.start", "a.update", "b.update", "c.update", "d.update", "e.update"}},
+        PassCase{"UnloadingTheSceneDuringThePassGoesOnWithWhatSurvives",
+                 [](Stage& s) {
+                     s.world.DontDestroyOnLoad(s.object('c'));
+                     s.world.DontDestroyOnLoad(s.object('d'));
+                 },
+                 [](Stage& s) { s.actor('b').onUpdate = [&s] { s.world.UnloadCurrentScene(); }; },
+                 {"a.update", "b.update", "a.disable", "a.destroy", "b.disable", "b.destroy", "c.update", "d.update"},
+                 {"c.update", "d.update"}}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 // The start pass follows the same rules: a component that becomes startable during it starts in
