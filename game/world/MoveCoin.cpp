@@ -23,6 +23,7 @@ void MoveCoin::StartFlight(engine::Vector3 targetPos, std::function<void()> move
     point1 = ArcControlPoint(point0, targetPos);
     point2 = targetPos;
     bStartMove = true;
+    SetUpdating(true);
 }
 
 void MoveCoin::Move(engine::Vector3 targetPos, std::function<void()> moveFinish) {
@@ -43,7 +44,11 @@ void MoveCoin::AddCoin() {
 }
 
 void MoveCoin::OnUpdate() {
-    if (!bStartMove) return;
+    // A coin lying in a pile has nothing to do until it is sent flying: most coins lie still.
+    if (!bStartMove) {
+        SetUpdating(false);
+        return;
+    }
     if (isTrans) {
         if (const engine::Transform* target = targetTransf.get()) point2 = target->position();
     }
