@@ -462,28 +462,18 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
 PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,
                                                  GameObject* aBody, const Collider& b, uint64_t bBodyId,
                                                  uint64_t bOwnerId, GameObject* bBody) {
-    if (aBodyId < bBodyId) {
-        return {aBodyId,
-                bBodyId,
-                aOwnerId,
-                bOwnerId,
-                a.sequence_,
-                b.sequence_,
-                const_cast<Collider*>(&a),
-                const_cast<Collider*>(&b),
-                aBody,
-                bBody};
-    }
-    return {bBodyId,
-            aBodyId,
-            bOwnerId,
+    // The lower body id comes first.
+    if (bBodyId < aBodyId) return MakePair(b, bBodyId, bOwnerId, bBody, a, aBodyId, aOwnerId, aBody);
+    return {aBodyId,
+            bBodyId,
             aOwnerId,
-            b.sequence_,
+            bOwnerId,
             a.sequence_,
-            const_cast<Collider*>(&b),
+            b.sequence_,
             const_cast<Collider*>(&a),
-            bBody,
-            aBody};
+            const_cast<Collider*>(&b),
+            aBody,
+            bBody};
 }
 
 // True when every contact still has overlapping shapes and was told: nothing is owed.

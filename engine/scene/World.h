@@ -126,7 +126,8 @@ public:
 private:
     // Works out again which hooks the component is due for and lists it for those. Called right
     // after any of the flags that decide it changes: created, enabled, started, removed, the
-    // type's lack of a hook, and the object's activeInHierarchy and destroyed.
+    // type's lack of a hook or the component leaving the update pass (SetUpdating), and the
+    // object's activeInHierarchy and destroyed.
     void Refresh(Component& component);
     void NoteRemoved(const Component& component) { listsHoldingRemoved_ |= component.listed_; }
     static size_t NextSystemSlot();
