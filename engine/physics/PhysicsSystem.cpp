@@ -317,7 +317,7 @@ void PhysicsSystem::CheckMoving() {
                 m.finite = FiniteBox(m.box) || m.shape.IsFinite();
                 m.moved = true;
             }
-        } else if (pose != m.pose) {
+        } else if (pose != m.pose && !SameChain(m, stamps)) {
             Rigidbody* body = BodyOf(*m.owner);
             if (!body) {
                 DropMoving(c);
@@ -345,6 +345,13 @@ void PhysicsSystem::CheckMoving() {
         }
         ++i;
     }
+}
+
+// Nothing at or above the collider was re-parented since its shape was last computed: the top is
+// the same and no transform below it has a newer stamp (re-parenting stamps the transform moved).
+// Its body is the same then, as Rigidbodies coming, going or switched are told.
+bool PhysicsSystem::SameChain(const Moving& m, const Transform::TopStamps& stamps) {
+    return m.offsetKnown && stamps.top == m.top && stamps.belowTop == m.belowTop;
 }
 
 bool PhysicsSystem::MovedWithTop(const Moving& m, const Transform::TopStamps& stamps) {

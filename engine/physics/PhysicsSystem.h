@@ -163,6 +163,7 @@ private:
     static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
     static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
     void CheckMoving();
+    static bool SameChain(const Moving& moving, const Transform::TopStamps& stamps);
     static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
     static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
     void FindRestingPairs(Moving& moving);
