@@ -66,7 +66,8 @@ TEST_P(NavPathCacheTest, AQueryAskedAgainAfterTheMeshChangedIsAnsweredFromTheNew
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, NavPathCacheTest,
-                         ::testing::Values(MeshChange{"CrateDroppedOnTheLine", Floor(10), WithCrate(Floor(10), 0, 0, 1)},
+                         ::testing::Values(MeshChange{"CrateDroppedOnTheLine", Floor(10),
+                                                      WithCrate(Floor(10), 0, 0, 1)},
                                            MeshChange{"CrateTakenAway", WithCrate(Floor(10), 0, 0, 1), Floor(10)},
                                            MeshChange{"FloorShrunkUnderTheEnds", Floor(10), Floor(4)},
                                            MeshChange{"FloorGone", Floor(10), NavMeshInput{}}),
