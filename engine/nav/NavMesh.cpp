@@ -223,6 +223,7 @@ void NavMesh::BuildTiles(NavMeshChange& change, const NavMeshSettings& settings)
 }
 
 int NavMesh::Apply(NavMeshChange change) {
+    if (!change.empty()) paths_.Clear();
     int changed = 0;
     for (const TileKey& key : change.removed) {
         RemoveTile(key);
@@ -308,6 +309,13 @@ std::optional<Vector3> NavMesh::SamplePosition(Vector3 p, float maxDistance) con
 
 NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
     ++pathQueries_;
+    if (const NavMeshPath* known = paths_.Find(from, to)) return *known;
+    NavMeshPath path = FindPath(from, to);
+    paths_.Store(from, to, path);
+    return path;
+}
+
+NavMeshPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
     NavMeshPath path;
     const auto start = Snap(from);
     const auto end = Snap(to);

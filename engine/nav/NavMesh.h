@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshInput.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/NavPathCache.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -84,7 +85,8 @@ public:
     std::optional<NavPoint> Snap(Vector3 p, bool nearOnly = false) const;
     // The closest mesh point no farther than maxDistance from p.
     std::optional<Vector3> SamplePosition(Vector3 p, float maxDistance) const;
-    // The straight path between from and to, both snapped as by Snap.
+    // The straight path between from and to, both snapped as by Snap. A query asked before on
+    // the same mesh is answered from memory.
     NavMeshPath CalculatePath(Vector3 from, Vector3 to) const;
     // Path queries answered so far (for measuring how often agents re-plan).
     uint64_t pathQueries() const { return pathQueries_; }
@@ -112,6 +114,7 @@ private:
     Vector3 NearExtents() const { return {1.0f, settings_.agentHeight, 1.0f}; }
     void AddTile(NavMeshChange::TileJob& job);
     void RemoveTile(TileKey key);
+    NavMeshPath FindPath(Vector3 from, Vector3 to) const;
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
@@ -121,6 +124,7 @@ private:
     Vector3 boundsMin_;
     Vector3 boundsMax_;
     int polygons_ = 0;
+    mutable NavPathCache paths_;  // answers on this mesh as it stands; cleared on every change
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ namespace {
 constexpr float kMovedByCode = 1e-8f;
 // Steps shorter than this are not taken: they only come from rounding near a stop.
 constexpr float kMinStep = 1e-6f;
+// A heading within this angle (its sine, squared; about 0.006 degrees) of the facing needs no turn.
+constexpr float kFacingSlack = 1e-8f;
 
 // The same as Vector3::Distance, inline for the per-frame walk.
 float Length(Vector3 v) { return std::sqrt(v.sqrMagnitude()); }
@@ -249,6 +251,16 @@ void NavMeshAgent::Advance(float dt) {
 void NavMeshAgent::Turn(Vector3 direction, float dt) {
     const float flatSquared = direction.x * direction.x + direction.z * direction.z;
     if (!(flatSquared >= 9.99999944e-11f) || !(angularSpeed > 0.0f)) return;
+    const bool root = Root();
+    if (root && turned_) {
+        // Walking straight on: the facing already lies along the heading, unless code turned the object.
+        const Quaternion q = gameObject().transform().localRotation();
+        const float along = facingX_ * direction.x + facingZ_ * direction.z;
+        const float across = facingX_ * direction.z - facingZ_ * direction.x;
+        if (q.x == turnedTo_.x && q.y == turnedTo_.y && q.z == turnedTo_.z && q.w == turnedTo_.w && along > 0.0f &&
+            across * across <= kFacingSlack * flatSquared)
+            return;
+    }
     // Agents only turn about the vertical axis. The facing is the object's forward seen from
     // above; it swings towards the goal by at most the frame's angle, with plain vector sums.
     const float toGoal = 1.0f / std::sqrt(flatSquared);
@@ -262,7 +274,7 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
             turnSin_ = std::sin(maxStep * Mathf::Deg2Rad);
         }
         const Transform& t = gameObject().transform();
-        const Quaternion q = Root() ? t.localRotation() : t.rotation();
+        const Quaternion q = root ? t.localRotation() : t.rotation();
         float x = 2.0f * (q.x * q.z + q.w * q.y), z = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
         const float facingSquared = x * x + z * z;
         if (facingSquared > 1e-12f) {
@@ -291,8 +303,12 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
     }
     const Quaternion yaw(0.0f, halfSin, 0.0f, halfCos);
     Transform& t = gameObject().transform();
-    if (Root()) {
+    if (root) {
         t.SetLocalRotation(yaw);
+        turned_ = true;
+        turnedTo_ = yaw;
+        facingX_ = faceX;
+        facingZ_ = faceZ;
         return;
     }
     // Turning leaves the position where the agent put it.

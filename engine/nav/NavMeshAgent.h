@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -103,6 +104,12 @@ private:
     float turnStep_ = -1.0f;
     float turnCos_ = 1.0f;
     float turnSin_ = 0.0f;
+    // The yaw a root agent was last given and the facing it stands for: while the object still
+    // has that rotation and the heading lies along the facing, there is nothing to turn.
+    bool turned_ = false;
+    Quaternion turnedTo_;
+    float facingX_ = 0.0f;
+    float facingZ_ = 1.0f;
 };
 
 }  // namespace engine

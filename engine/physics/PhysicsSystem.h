@@ -121,33 +121,43 @@ private:
         Bounds box;
         Vector3 lo, hi;  // box.min() and box.max()
     };
+    // A resting collider near a moving one, as it was when found: any change to it is noted in
+    // changedResting_, which sends the moving colliders near it to find their candidates again.
+    struct Candidate {
+        Vector3 lo, hi;  // its box
+        int slot;        // in resting_
+        bool trigger;
+    };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
-    // with resting colliders.
+    // with resting colliders. What each step reads of every one comes first.
     struct Moving {
         Collider* collider = nullptr;
         GameObject* owner = nullptr;
-        Rigidbody* rigidbody = nullptr;
-        GameObject* body = nullptr;
-        uint64_t bodyId = 0, ownerId = 0;
-        uint64_t pose = 0;  // 0: its shape is still to be computed
+        const Transform* transform = nullptr;  // the collider's own
+        uint64_t pose = 0;                     // 0: its shape is still to be computed
         std::array<float, 6> values{};
         bool trigger = false;
         bool finite = false;
         bool moved = true;  // its shape, trigger flag or body changed since its pairs were found
-        Shape shape;
-        Bounds box;
-        StaticGrid::Range range{};
         // What moves its shape by the top transform's position alone: while the top, the stamps
         // below it, the top's rotation and scale and the shape values stay, the shape's centre is
         // `offset` plus the top's position and nothing else about it changes.
         bool offsetKnown = false;
+        bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         const Transform* top = nullptr;
         uint64_t belowTop = 0;
         Quaternion topRotation;
         Vector3 topScale;
         Vector3 offset;
-        uint64_t candidatesEpoch = 0;  // the grid epoch `candidates` were found in; 0: none
-        std::vector<int> candidates;   // resting entries in its cells
+        Shape shape;
+        Bounds box;
+        Rigidbody* rigidbody = nullptr;
+        GameObject* body = nullptr;
+        uint64_t bodyId = 0, ownerId = 0;
+        // Its box grown by a margin when its candidates were found: while the box stays inside,
+        // the resting colliders it can meet are among them.
+        Vector3 fatLo, fatHi;
+        std::vector<Candidate> candidates;
         std::vector<ShapePair> pairs;  // with resting colliders
     };
 
@@ -166,8 +176,10 @@ private:
     static bool SameChain(const Moving& moving, const Transform::TopStamps& stamps);
     static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
     static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
+    static Shape TopShapeKeepingOffset(Moving& moving);
     void FindRestingPairs(Moving& moving);
-    bool NearChangedResting(const Bounds& box) const;
+    void FindCandidates(Moving& moving, Vector3 lo, Vector3 hi);
+    bool NearChangedResting(Vector3 lo, Vector3 hi) const;
     void UpdatePairs();
     void LookAgain();
     bool ContactsSettled() const;
@@ -197,7 +209,6 @@ private:
     std::vector<Resting> resting_;
     std::vector<int> freeResting_;
     StaticGrid restingGrid_;
-    uint64_t gridEpoch_ = 1;  // grows whenever a box enters or leaves restingGrid_
     // The boxes of resting colliders that changed (as they were and as they are) since the pairs
     // were last brought up to date: only moving colliders near them look again.
     std::vector<Bounds> changedResting_;

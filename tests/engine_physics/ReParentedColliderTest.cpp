@@ -57,7 +57,8 @@ TEST_P(ReParentedColliderTest, TakesTheBodyOfItsNewPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReParentedColliderTest,
     ::testing::Values(ReParent{"ToABodyUnderTheSameRoot", "Hand", "B", {"Pad-Hand", "A-Pad", "Pad+Hand", "B+Pad"}},
-                      ReParent{"ItsParentToABodyUnderTheSameRoot", "Mid", "B", {"Pad-Hand", "A-Pad", "Pad+Hand", "B+Pad"}},
+                      ReParent{
+                          "ItsParentToABodyUnderTheSameRoot", "Mid", "B", {"Pad-Hand", "A-Pad", "Pad+Hand", "B+Pad"}},
                       ReParent{"ToABodyAtTheRoot", "Hand", "C", {"Pad-Hand", "A-Pad", "Pad+Hand", "C+Pad"}},
                       ReParent{"ToNoBody", "Hand", "Ground", {"Pad-Hand", "A-Pad"}},
                       ReParent{"WithinItsBody", "Hand", "A", Lines{}}),
