@@ -148,6 +148,7 @@ bool NavMeshAgent::Plan(NavMesh& mesh) {
 }
 
 void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
+    polygon_ = 0;  // polygons of the old mesh say nothing about the new one
     if (!mesh) {
         placed_ = false;
         needsPlacement_ = true;
@@ -178,7 +179,8 @@ Vector3 NavMeshAgent::Heading() const {
 
 void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
     const Vector3 here = Here();
-    const NavPoint moved = mesh.MoveAlongSurface(here, here + push);
+    const NavPoint moved = mesh.MoveAlongSurface(here, here + push, polygon_);
+    polygon_ = moved.polygon;
     if ((moved.position - here).IsZero()) return;
     SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.

@@ -118,6 +118,7 @@ private:
     Vector3 lastPosition_;          // where the agent put the object; anything else is a move by code
     uint64_t placedPose_ = 0;       // the object's pose version when it stood at lastPosition_ (under a parent)
     Vector3 velocity_;
+    std::uint32_t polygon_ = 0;  // the mesh polygon the agent was last pushed onto (0: none known)
     // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
     float turnStep_ = -1.0f;
     float turnCos_ = 1.0f;
