@@ -382,13 +382,13 @@ Shape PhysicsSystem::TopShapeKeepingOffset(Moving& m) {
     m.topScale = scale;
     if (c.kind_ == Collider::Kind::Box) {
         const auto& box = static_cast<const BoxCollider&>(c);
-        m.offset = rotation * Vector3::Scale(scale, box.center);
-        return Shape::Box(m.offset + t.localPosition(), rotation, Vector3::Scale(box.size, scale) * 0.5f);
+        m.offset = rotation * Vector3::Scale(scale, box.center());
+        return Shape::Box(m.offset + t.localPosition(), rotation, Vector3::Scale(box.size(), scale) * 0.5f);
     }
     const auto& sphere = static_cast<const SphereCollider&>(c);
-    m.offset = rotation * Vector3::Scale(scale, sphere.center);
+    m.offset = rotation * Vector3::Scale(scale, sphere.center());
     const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    return Shape::Sphere(m.offset + t.localPosition(), sphere.radius * largest);
+    return Shape::Sphere(m.offset + t.localPosition(), sphere.radius() * largest);
 }
 
 // A moving collider looks for resting partners again when it moved or a resting collider near
