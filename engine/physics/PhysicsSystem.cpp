@@ -113,7 +113,6 @@ void PhysicsSystem::OnTransformChanged(Transform& changed) { MarkPendingUnder(ch
 void PhysicsSystem::Step(Phase phase) {
     if (phase != Phase::Triggers) return;
     SortPending();
-    CheckResting();
     CheckMoving();
     UpdatePairs();
     bool movingTrigger = false;
@@ -185,14 +184,7 @@ void PhysicsSystem::MakeResting(Collider& collider) {
             freeResting_.pop_back();
         }
         collider.restingSlot_ = slot;
-        resting_[slot] = {&collider,
-                          &collider.gameObject(),
-                          collider.LocalShapeValues(),
-                          collider.isTrigger,
-                          finite,
-                          shape,
-                          box,
-                          box.min(),
+        resting_[slot] = {&collider, &collider.gameObject(), collider.isTrigger(), finite, shape, box, box.min(),
                           box.max()};
         collider.transform().Watch(*this);
         if (finite) {
@@ -203,12 +195,11 @@ void PhysicsSystem::MakeResting(Collider& collider) {
     }
     const int slot = collider.restingSlot_;
     Resting& r = resting_[slot];
-    r.values = collider.LocalShapeValues();
-    if (r.trigger == collider.isTrigger && r.inGrid == finite && (!finite || SameShape(r.shape, shape))) return;
+    if (r.trigger == collider.isTrigger() && r.inGrid == finite && (!finite || SameShape(r.shape, shape))) return;
     if (r.inGrid) changedResting_.push_back(r.box);
     if (finite) changedResting_.push_back(box);
     const bool boxMoved = r.inGrid != finite || (finite && !SameBox(r.box, box));
-    r.trigger = collider.isTrigger;
+    r.trigger = collider.isTrigger();
     r.inGrid = finite;
     r.shape = shape;
     r.box = box;
@@ -279,12 +270,14 @@ inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float,
     const float* v = values.data();
     if (c.kind_ == Collider::Kind::Box) {
         const auto& box = static_cast<const BoxCollider&>(c);
-        return std::memcmp(&box.center, v, sizeof(Vector3)) == 0 && std::memcmp(&box.size, v + 3, sizeof(Vector3)) == 0;
+        const Vector3 center = box.center(), size = box.size();
+        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&size, v + 3, sizeof(Vector3)) == 0;
     }
     if (c.kind_ == Collider::Kind::Sphere) {
         const auto& sphere = static_cast<const SphereCollider&>(c);
-        return std::memcmp(&sphere.center, v, sizeof(Vector3)) == 0 &&
-               std::memcmp(&sphere.radius, v + 3, sizeof(float)) == 0;
+        const Vector3 center = sphere.center();
+        const float radius = sphere.radius();
+        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&radius, v + 3, sizeof(float)) == 0;
     }
     return SameOtherValues(c, values);
 }
@@ -292,14 +285,6 @@ inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float,
 bool PhysicsSystem::SameOtherValues(const Collider& c, const std::array<float, 6>& values) {
     const std::array<float, 6> now = c.LocalShapeValues();
     return std::memcmp(now.data(), values.data(), sizeof now) == 0;
-}
-
-// A resting collider whose trigger flag or shape values changed is computed again.
-void PhysicsSystem::CheckResting() {
-    for (Resting& r : resting_) {
-        if (r.collider && (r.collider->isTrigger != r.trigger || !SameValues(*r.collider, r.values)))
-            MakeResting(*r.collider);
-    }
 }
 
 // A moving collider whose transform's pose or shape values changed gets its world shape again;
@@ -325,8 +310,8 @@ void PhysicsSystem::CheckMoving() {
         } else if (!Reshape(m, sameValues)) {
             continue;
         }
-        if (c.isTrigger != m.trigger) {
-            m.trigger = c.isTrigger;
+        if (c.isTrigger() != m.trigger) {
+            m.trigger = c.isTrigger();
             m.moved = true;
         }
         ++i;
@@ -345,7 +330,7 @@ bool PhysicsSystem::Reshape(Moving& m, bool sameValues) {
         ShiftTo(m, m.offset + m.top->localPosition());
         return true;
     }
-    if (pose != m.pose) {
+    if (pose != m.pose && !SameChain(m, stamps)) {
         Rigidbody* body = BodyOf(*m.owner);
         if (!body) {
             DropMoving(c);
@@ -383,13 +368,13 @@ void PhysicsSystem::ReshapeAtTop(Moving& m, bool sameValues) {
     Shape shape;
     if (c.kind_ == Collider::Kind::Box) {
         const auto& box = static_cast<const BoxCollider&>(c);
-        m.offset = rotation * Vector3::Scale(scale, box.center);
-        shape = Shape::Box(m.offset + position, rotation, Vector3::Scale(box.size, scale) * 0.5f);
+        m.offset = rotation * Vector3::Scale(scale, box.center());
+        shape = Shape::Box(m.offset + position, rotation, Vector3::Scale(box.size(), scale) * 0.5f);
     } else {
         const auto& sphere = static_cast<const SphereCollider&>(c);
-        m.offset = rotation * Vector3::Scale(scale, sphere.center);
+        m.offset = rotation * Vector3::Scale(scale, sphere.center());
         const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        shape = Shape::Sphere(m.offset + position, sphere.radius * largest);
+        shape = Shape::Sphere(m.offset + position, sphere.radius() * largest);
     }
     if (!SameShape(shape, m.shape)) Take(m, shape);
 }
@@ -411,6 +396,13 @@ void PhysicsSystem::Take(Moving& m, const Shape& shape) {
     m.moved = true;
 }
 
+// Nothing at or above the collider was re-parented since its shape was last computed: the top is
+// the same and no transform below it has a newer stamp (re-parenting stamps the transform moved).
+// Its body is the same then, as Rigidbodies coming, going or switched are told.
+bool PhysicsSystem::SameChain(const Moving& m, const Transform::TopStamps& stamps) {
+    return m.offsetKnown && stamps.top == m.top && stamps.belowTop == m.belowTop;
+}
+
 bool PhysicsSystem::MovedWithTop(const Moving& m, const Transform::TopStamps& stamps) {
     if (!m.offsetKnown || stamps.top != m.top || stamps.belowTop != m.belowTop) return false;
     const Quaternion rotation = m.top->localRotation();
@@ -429,7 +421,7 @@ Shape PhysicsSystem::WorldShapeKeepingOffset(Moving& m, const Transform::TopStam
     }
     const bool box = c.kind_ == Collider::Kind::Box;
     const Vector3 center =
-        box ? static_cast<const BoxCollider&>(c).center : static_cast<const SphereCollider&>(c).center;
+        box ? static_cast<const BoxCollider&>(c).center() : static_cast<const SphereCollider&>(c).center();
     m.offsetKnown = true;
     m.top = stamps.top;
     m.belowTop = stamps.belowTop;

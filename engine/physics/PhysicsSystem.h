@@ -22,13 +22,13 @@
 // Its data: the colliders enabled on active objects, and, from the last step, the overlapping
 // shape pairs and the object pairs in contact. Colliders without a body rest: their world shapes
 // are kept in a grid and computed again only when told of a change (their transform or a parent's
-// is set or re-parented, a Rigidbody above them comes, goes or is switched) or when their shape
-// values or trigger flag differ, which is checked each step. Colliders with a body keep their
-// world shape while their transform and shape values stay the same, and keep the pairs they
-// found with resting colliders until they move or a resting collider near them changes. Colliders
-// with a body meet each other through a hashed uniform grid, rebuilt every step in which one of
-// them is a trigger. A step in which no pair changed tells nothing and leaves the contacts as
-// they are.
+// is set or re-parented, a Rigidbody above them comes, goes or is switched, their shape values or
+// trigger flag are set to new ones): a step is not spent on them otherwise. Colliders with a body
+// keep their world shape while their transform and shape values stay the same, and keep the pairs
+// they found with resting colliders until they move or a resting collider near them changes.
+// Colliders with a body meet each other through a hashed uniform grid, rebuilt every step in which
+// one of them is a trigger. A step in which no pair changed tells nothing and leaves the contacts
+// as they are.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +63,8 @@ public:
     // True when the last step found the two objects in contact.
     bool InContact(const GameObject& a, const GameObject& b) const;
     size_t contactCount() const { return contacts_.size(); }
+    // Colliders told of a change since the last step, to be sorted again at the next one.
+    size_t pendingCount() const { return pending_.size(); }
 
     // The nearest Rigidbody on the object or its parents, when it is enabled; null otherwise.
     Rigidbody* BodyOf(const GameObject& object) const;
@@ -72,6 +74,8 @@ public:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void ForgetCollider(Collider& collider);
+    // Called by Collider as its trigger flag or shape values change.
+    void ShapeChanged(Collider& collider) { MarkPending(collider); }
     // Called by Rigidbody as it is created and destroyed.
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -111,7 +115,6 @@ private:
     struct Resting {
         Collider* collider = nullptr;  // null: a free entry
         GameObject* owner = nullptr;
-        std::array<float, 6> values{};
         bool trigger = false;
         bool inGrid = false;  // its shape is finite
         Shape shape;
@@ -172,8 +175,8 @@ private:
     void SetBody(Moving& moving, Rigidbody& body);
     static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
     static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
-    void CheckResting();
     void CheckMoving();
+    static bool SameChain(const Moving& moving, const Transform::TopStamps& stamps);
     static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
     static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
     bool Reshape(Moving& moving, bool sameValues);

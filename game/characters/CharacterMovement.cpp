@@ -202,6 +202,7 @@ void CharacterMovement::DealRotate() {
     Log(finish);
     if (targetPosData.ShelvesItem) {
         if (RoomID == kSeatedRoom) SetAnim("Sit", true);
+        shelfFoundEmpty_ = false;
         npcStatus = NpcStatus::ArrivedStore;
     } else if (targetPosData.CashDeskItem) {
         npcStatus = NpcStatus::ArrivedCashDesk;
@@ -216,7 +217,8 @@ void CharacterMovement::DealArrivedStore() {
         DealNpcNoEnterLeave();
         return;
     }
-    ProductItem* product = shelf->GetFirstProduct();
+    ProductItem* product = shelfFoundEmpty_ ? nullptr : shelf->GetFirstProduct();
+    shelfFoundEmpty_ = !product;
     if (!product) {
         float_currWaitTime += engine::Time::deltaTime();
         if (float_currWaitTime > float_maxWaitTime) {
@@ -228,6 +230,10 @@ void CharacterMovement::DealArrivedStore() {
         return;
     }
     if (targetPosData.PosIndex == 0 || RoomID == kSeatedRoom) TakeProduct(*product);
+}
+
+void CharacterMovement::ShelfStocked(ShelvesItem& shelvesItem) {
+    if (targetPosData.ShelvesItem == &shelvesItem) shelfFoundEmpty_ = false;
 }
 
 void CharacterMovement::TakeProduct(ProductItem& product) {
@@ -242,7 +248,12 @@ void CharacterMovement::TakeProduct(ProductItem& product) {
     product.Move(
         hold,
         [self, flying, shelf] {
-            if (CharacterMovement* customer = self.get()) customer->GetProductFinish(flying, shelf);
+            if (CharacterMovement* customer = self.get()) {
+                customer->GetProductFinish(flying, shelf);
+                return;
+            }
+            // Nobody took it off: it is the shelf's again, free for the line.
+            if (::ShelvesItem* s = shelf.get()) s->TellLineStocked();
         },
         false);
 }

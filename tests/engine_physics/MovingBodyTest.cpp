@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {0, 0, 0},
                                  {1, 1, 1},
                                  [](World& world, GameObject& walker) {
-                                     walker.GetComponent<BoxCollider>()->center = {2, 0, 0};
+                                     walker.GetComponent<BoxCollider>()->SetCenter({2, 0, 0});
                                      world.Step(kStep);
                                      walker.transform().SetRotation(Quaternion::Euler({0, 180, 0}));
                                      world.Step(kStep);
