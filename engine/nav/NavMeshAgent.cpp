@@ -84,31 +84,27 @@ Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : trans
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    return RemainingFrom(Length(corners_.front() - Here()));
+    return RemainingFrom(Length(corners_.front().point - Here()));
 }
 
 float NavMeshAgent::RemainingFrom(float toFirstCorner) const {
     float distance = toFirstCorner;
-    for (std::size_t i = 1; i < legs_.size(); ++i) distance += legs_[i];
+    for (std::size_t i = 1; i < corners_.size(); ++i) distance += corners_[i].leg;
     return distance;
 }
 
 void NavMeshAgent::SetCorners(const Vector3* first, const Vector3* last) {
-    corners_.assign(first, last);
-    legs_.resize(corners_.size());
-    if (!legs_.empty()) legs_[0] = 0.0f;
-    for (std::size_t i = 1; i < corners_.size(); ++i) legs_[i] = Length(corners_[i] - corners_[i - 1]);
+    corners_.clear();
+    for (const Vector3* p = first; p != last; ++p) {
+        corners_.push_back({*p, p == first ? 0.0f : Length(*p - *(p - 1))});
+    }
 }
 
-void NavMeshAgent::ClearCorners() {
-    corners_.clear();
-    legs_.clear();
-}
+void NavMeshAgent::ClearCorners() { corners_.clear(); }
 
 void NavMeshAgent::DropFirstCorner() {
     corners_.erase(corners_.begin());
-    legs_.erase(legs_.begin());
-    if (!legs_.empty()) legs_[0] = 0.0f;
+    if (!corners_.empty()) corners_.front().leg = 0.0f;
 }
 
 bool NavMeshAgent::Settle(NavMesh& mesh) {
@@ -173,7 +169,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
 
 Vector3 NavMeshAgent::Heading() const {
     if (corners_.empty()) return Vector3::zero;
-    const Vector3 d = corners_.front() - Here();
+    const Vector3 d = corners_.front().point - Here();
     return Vector3{d.x, 0.0f, d.z}.normalized();
 }
 
@@ -184,7 +180,7 @@ void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
     if ((moved.position - here).IsZero()) return;
     SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
-    if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front())) return;
+    if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front().point)) return;
     Plan(mesh);
 }
 
@@ -203,7 +199,7 @@ void NavMeshAgent::Advance(float dt) {
     if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
     const Vector3 start = Here();
     // The legs after the first are measured once, when the path is planned.
-    Vector3 direction = corners_.front() - start;
+    Vector3 direction = corners_.front().point - start;
     float directionLength = Length(direction);
     const float remaining = RemainingFrom(directionLength);
     const float budget = std::min(speed * dt, remaining - std::max(0.0f, stoppingDistance));
@@ -213,16 +209,16 @@ void NavMeshAgent::Advance(float dt) {
     if (budget >= remaining) {
         // The last step lands on the destination itself, not on a sum of rounded legs.
         if (corners_.size() > 1) {
-            direction = corners_.back() - corners_[corners_.size() - 2];
-            directionLength = legs_.back();
+            direction = corners_.back().point - corners_[corners_.size() - 2].point;
+            directionLength = corners_.back().leg;
         }
-        position = corners_.back();
+        position = corners_.back().point;
         ClearCorners();
     } else {
         float left = budget;
         float length = directionLength;
         while (left > 0.0f && !corners_.empty()) {
-            const Vector3 leg = corners_.front() - position;
+            const Vector3 leg = corners_.front().point - position;
             if (length > 0.0f) {
                 direction = leg;
                 directionLength = length;
@@ -231,10 +227,10 @@ void NavMeshAgent::Advance(float dt) {
                 position += leg * (left / length);
                 break;
             }
-            position = corners_.front();
+            position = corners_.front().point;
             left -= length;
             DropFirstCorner();
-            if (!legs_.empty()) length = Length(corners_.front() - position);
+            if (!corners_.empty()) length = Length(corners_.front().point - position);
         }
     }
     if (corners_.empty()) arrived_ = true;
