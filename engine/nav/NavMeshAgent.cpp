@@ -185,9 +185,11 @@ void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
 }
 
 inline bool NavMeshAgent::FacesAlong(Vector3 direction) const {
-    if (!turned_ || !Root()) return false;
+    if (!turned_) return false;
     const Quaternion q = gameObject().transform().localRotation();
     if (!(q.x == turnedTo_.x && q.y == turnedTo_.y && q.z == turnedTo_.z && q.w == turnedTo_.w)) return false;
+    const GameObject* parent = gameObject().parent();
+    if (parent && parent->transform().poseVersion() != turnedUnder_) return false;
     const float along = facingX_ * direction.x + facingZ_ * direction.z;
     const float across = facingX_ * direction.z - facingZ_ * direction.x;
     const float flatSquared = direction.x * direction.x + direction.z * direction.z;
@@ -298,6 +300,11 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
     const bool wasPlaced = t.poseVersion() == placedPose_;
     t.SetRotation(yaw);
     if (wasPlaced) placedPose_ = t.poseVersion();
+    turned_ = true;
+    turnedTo_ = t.localRotation();
+    turnedUnder_ = gameObject().parent()->transform().poseVersion();
+    facingX_ = faceX;
+    facingZ_ = faceZ;
 }
 
 void NavMeshAgent::SetPlacedPosition(Vector3 p) {

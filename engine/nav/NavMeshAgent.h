@@ -92,8 +92,8 @@ private:
     Vector3 Heading() const;
     void Nudge(NavMesh& mesh, Vector3 push);
     void Advance(float dt);
-    // Whether the object still faces along direction as the agent last turned it (a root agent
-    // walking straight on): then there is nothing to turn.
+    // Whether the object still faces along direction as the agent last turned it (walking
+    // straight on): then there is nothing to turn.
     bool FacesAlong(Vector3 direction) const;
     void Turn(Vector3 direction, float dt);
     void SetPlacedPosition(Vector3 p);
@@ -112,8 +112,9 @@ private:
     bool needsPlacement_ = true;
     bool hasRequest_ = false;
     bool arrived_ = false;
-    // The yaw a root agent was last given and the facing it stands for: while the object still
-    // has that rotation and the heading lies along the facing, there is nothing to turn.
+    // The local rotation the agent last gave its object, the facing it stands for and the pose
+    // of the parent then: while all hold and the heading lies along the facing, there is
+    // nothing to turn.
     bool turned_ = false;
     Vector3 lastPosition_;       // where the agent put the object; anything else is a move by code
     std::uint32_t polygon_ = 0;  // the mesh polygon the agent was last pushed onto (0: none known)
@@ -126,7 +127,8 @@ private:
     float facingX_ = 0.0f;
     float facingZ_ = 1.0f;
     Quaternion turnedTo_;
-    uint64_t placedPose_ = 0;  // the object's pose version when it stood at lastPosition_ (under a parent)
+    uint64_t placedPose_ = 0;   // the object's pose version when it stood at lastPosition_ (under a parent)
+    uint64_t turnedUnder_ = 0;  // the parent's pose version when the agent turned (under a parent)
     // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
     float turnStep_ = -1.0f;
     float turnCos_ = 1.0f;
