@@ -84,7 +84,13 @@ Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : trans
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    return RemainingFrom(Length(corners_.front().point - Here()));
+    return RemainingFrom(Length(next_ - Here()));
+}
+
+bool NavMeshAgent::RemainsMoreThan(float distance) const {
+    // Legs are never negative, so the first alone being longer settles it without the sum.
+    const float toFirst = Length(next_ - Here());
+    return toFirst > distance || RemainingFrom(toFirst) > distance;
 }
 
 float NavMeshAgent::RemainingFrom(float toFirstCorner) const {
@@ -98,13 +104,16 @@ void NavMeshAgent::SetCorners(const Vector3* first, const Vector3* last) {
     for (const Vector3* p = first; p != last; ++p) {
         corners_.push_back({*p, p == first ? 0.0f : Length(*p - *(p - 1))});
     }
+    if (!corners_.empty()) next_ = corners_.front().point;
 }
 
 void NavMeshAgent::ClearCorners() { corners_.clear(); }
 
 void NavMeshAgent::DropFirstCorner() {
     corners_.erase(corners_.begin());
-    if (!corners_.empty()) corners_.front().leg = 0.0f;
+    if (corners_.empty()) return;
+    corners_.front().leg = 0.0f;
+    next_ = corners_.front().point;
 }
 
 bool NavMeshAgent::Settle(NavMesh& mesh) {
@@ -169,7 +178,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
 
 Vector3 NavMeshAgent::Heading() const {
     if (corners_.empty()) return Vector3::zero;
-    const Vector3 d = corners_.front().point - Here();
+    const Vector3 d = next_ - Here();
     return Vector3{d.x, 0.0f, d.z}.normalized();
 }
 
@@ -180,7 +189,7 @@ void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
     if ((moved.position - here).IsZero()) return;
     SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
-    if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front().point)) return;
+    if (!corners_.empty() && mesh.LineIsClear(moved, next_)) return;
     Plan(mesh);
 }
 
@@ -201,10 +210,14 @@ void NavMeshAgent::Advance(float dt) {
     if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
     const Vector3 start = Here();
     // The legs after the first are measured once, when the path is planned.
-    Vector3 direction = corners_.front().point - start;
+    Vector3 direction = next_ - start;
     float directionLength = Length(direction);
-    const float remaining = RemainingFrom(directionLength);
-    const float budget = std::min(speed * dt, remaining - std::max(0.0f, stoppingDistance));
+    const float step = speed * dt;
+    const float stop = std::max(0.0f, stoppingDistance);
+    // When the first leg alone outlasts the step, it stands in for the whole path left: the
+    // budget is the step either way and the step ends short of the first corner.
+    const float remaining = directionLength - stop > step ? directionLength : RemainingFrom(directionLength);
+    const float budget = std::min(step, remaining - stop);
     if (!(budget > kMinStep)) return;
 
     Vector3 position = start;
@@ -220,7 +233,7 @@ void NavMeshAgent::Advance(float dt) {
         float left = budget;
         float length = directionLength;
         while (left > 0.0f && !corners_.empty()) {
-            const Vector3 leg = corners_.front().point - position;
+            const Vector3 leg = next_ - position;
             if (length > 0.0f) {
                 direction = leg;
                 directionLength = length;
@@ -229,10 +242,10 @@ void NavMeshAgent::Advance(float dt) {
                 position += leg * (left / length);
                 break;
             }
-            position = corners_.front().point;
+            position = next_;
             left -= length;
             DropFirstCorner();
-            if (!corners_.empty()) length = Length(corners_.front().point - position);
+            if (!corners_.empty()) length = Length(next_ - position);
         }
     }
     if (corners_.empty()) arrived_ = true;

@@ -99,6 +99,8 @@ private:
     void SetPlacedPosition(Vector3 p);
     // The path left when the first corner is toFirstCorner away.
     float RemainingFrom(float toFirstCorner) const;
+    // Whether the path left is longer than distance (there is a path).
+    bool RemainsMoreThan(float distance) const;
     void SetCorners(const Vector3* first, const Vector3* last);
     void ClearCorners();
     void DropFirstCorner();
@@ -123,6 +125,7 @@ private:
         float leg = 0.0f;  // from the corner before (unused for the first)
     };
     std::vector<Corner> corners_;  // still to walk through; the last is target_
+    Vector3 next_;                 // the first corner's point, kept here for the step (with a path)
     Vector3 velocity_;
     float facingX_ = 0.0f;
     float facingZ_ = 1.0f;
