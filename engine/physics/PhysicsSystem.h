@@ -130,7 +130,7 @@ private:
     };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
     // with resting colliders. What each step reads of every one comes first.
-    struct Moving {
+    struct alignas(64) Moving {
         Collider* collider = nullptr;
         GameObject* owner = nullptr;
         const Transform* transform = nullptr;  // the collider's own
@@ -143,6 +143,9 @@ private:
         // below it, the top's rotation and scale and the shape values stay, the shape's centre is
         // `offset` plus the top's position and nothing else about it changes.
         bool offsetKnown = false;
+        // Its own transform was the top when its shape was computed: `pose` is that transform's
+        // own stamp, and while the stamp stays, it is still the top (re-parenting stamps it).
+        bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         const Transform* top = nullptr;
         uint64_t belowTop = 0;
@@ -173,9 +176,13 @@ private:
     static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
     static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
     void CheckMoving();
+    static bool SameChain(const Moving& moving, const Transform::TopStamps& stamps);
     static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
     static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
-    static Shape TopShapeKeepingOffset(Moving& moving);
+    bool Reshape(Moving& moving, bool sameValues);
+    static void ReshapeAtTop(Moving& moving, bool sameValues);
+    static void ShiftTo(Moving& moving, Vector3 center);
+    static void Take(Moving& moving, const Shape& shape);
     void FindRestingPairs(Moving& moving);
     void FindCandidates(Moving& moving, Vector3 lo, Vector3 hi);
     bool NearChangedResting(Vector3 lo, Vector3 hi) const;
