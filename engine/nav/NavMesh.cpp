@@ -223,6 +223,7 @@ void NavMesh::BuildTiles(NavMeshChange& change, const NavMeshSettings& settings)
 }
 
 int NavMesh::Apply(NavMeshChange change) {
+    if (!change.empty()) paths_.Clear();
     int changed = 0;
     for (const TileKey& key : change.removed) {
         RemoveTile(key);
@@ -308,6 +309,13 @@ std::optional<Vector3> NavMesh::SamplePosition(Vector3 p, float maxDistance) con
 
 NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
     ++pathQueries_;
+    if (const NavMeshPath* known = paths_.Find(from, to)) return *known;
+    NavMeshPath path = FindPath(from, to);
+    paths_.Store(from, to, path);
+    return path;
+}
+
+NavMeshPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
     NavMeshPath path;
     const auto start = Snap(from);
     const auto end = Snap(to);
@@ -339,8 +347,19 @@ NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
     return path;
 }
 
-NavPoint NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const {
-    const auto start = Nearest(from, NearExtents());
+std::optional<NavPoint> NavMesh::OverPolygon(std::uint32_t polygon, Vector3 p) const {
+    if (polygon == 0 || !query_->isValidPolyRef(polygon, filter_.get())) return std::nullopt;
+    float point[3], closest[3];
+    Store(point, p);
+    bool over = false;
+    if (dtStatusFailed(query_->closestPointOnPoly(polygon, point, closest, &over)) || !over) return std::nullopt;
+    if (!(std::fabs(point[1] - closest[1]) <= settings_.agentMaxClimb)) return std::nullopt;
+    return NavPoint{polygon, Load(closest)};
+}
+
+NavPoint NavMesh::MoveAlongSurface(Vector3 from, Vector3 to, std::uint32_t lastPolygon) const {
+    auto start = OverPolygon(lastPolygon, from);
+    if (!start) start = Nearest(from, NearExtents());
     if (!start) return {0, from};
     float startPos[3], endPos[3], result[3];
     Store(startPos, start->position);

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshInput.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/NavPathCache.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -84,13 +85,15 @@ public:
     std::optional<NavPoint> Snap(Vector3 p, bool nearOnly = false) const;
     // The closest mesh point no farther than maxDistance from p.
     std::optional<Vector3> SamplePosition(Vector3 p, float maxDistance) const;
-    // The straight path between from and to, both snapped as by Snap.
+    // The straight path between from and to, both snapped as by Snap. A query asked before on
+    // the same mesh is answered from memory.
     NavMeshPath CalculatePath(Vector3 from, Vector3 to) const;
     // Path queries answered so far (for measuring how often agents re-plan).
     uint64_t pathQueries() const { return pathQueries_; }
     // Slides from `from` towards `to` along the mesh, stopping at its boundary: where it ends and
-    // the polygon it ends on; `from` itself (polygon 0) when there is no mesh under it.
-    NavPoint MoveAlongSurface(Vector3 from, Vector3 to) const;
+    // the polygon it ends on; `from` itself (polygon 0) when there is no mesh under it. A polygon
+    // `from` was last seen on, when `from` still lies over it, spares the search for it.
+    NavPoint MoveAlongSurface(Vector3 from, Vector3 to, std::uint32_t lastPolygon = 0) const;
     // Whether the straight line from `from` to `to` stays on the mesh.
     bool LineIsClear(Vector3 from, Vector3 to) const;
     // The same from a point already known to lie on the given polygon (no search for it).
@@ -110,8 +113,12 @@ private:
 
     NavMesh() = default;
     Vector3 NearExtents() const { return {1.0f, settings_.agentHeight, 1.0f}; }
+    // What Nearest(p, NearExtents()) finds when p lies over the given polygon within climbing
+    // height of it (no polygon can be nearer); nothing when it does not.
+    std::optional<NavPoint> OverPolygon(std::uint32_t polygon, Vector3 p) const;
     void AddTile(NavMeshChange::TileJob& job);
     void RemoveTile(TileKey key);
+    NavMeshPath FindPath(Vector3 from, Vector3 to) const;
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
@@ -121,6 +128,7 @@ private:
     Vector3 boundsMin_;
     Vector3 boundsMax_;
     int polygons_ = 0;
+    mutable NavPathCache paths_;  // answers on this mesh as it stands; cleared on every change
 };
 
 }  // namespace engine

@@ -82,6 +82,8 @@ public:
     void SetWaypoints(const std::vector<engine::Ref<engine::Transform>>& points);
     // The shelf's queue closed up: take position posIndex there and walk to it.
     void MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) override;
+    // A product landed on the shelf this customer stands at: look again.
+    void ShelfStocked(ShelvesItem& shelvesItem) override;
     // The desk's queue closed up: take position posIndex there and walk to it.
     void MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex);
 
@@ -123,9 +125,15 @@ private:
     void DealNpcNoEnterLeave();
     void DealNpcLeave();
     void DealNpcCashLeave();
+    // The wait is over: next is the state to go on in, with the per-frame logic back.
+    void WaitOver(NpcStatus next);
     void ShowWaitBar();
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();
     void SetAnim(const char* name, bool value);
     void Log(const std::string& text) const;
+
+    // Waiting at the shelf, the customer found it empty and no product has landed on it since;
+    // it looks again only when told (ShelfStocked), not every frame.
+    bool shelfFoundEmpty_ = false;
 };

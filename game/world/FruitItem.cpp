@@ -57,6 +57,7 @@ void FruitItem::Init(int32_t ID, const ConfCropData& confCropData) {
         }
     }
     plantTime = 0;
+    SetUpdating(true);
     if (fruitType != FruitType::AnimalJi) return;
     engine::Transform* spot = transform().parent();
     engine::Transform* plotNode = spot ? spot->parent() : nullptr;
@@ -75,6 +76,7 @@ void FruitItem::Move(engine::Vector3 target, std::function<void()> moveFinish, b
     isScale = bIsScale;
     bStartMove = true;
     t = 0;
+    SetUpdating(true);
 }
 
 void FruitItem::MoveToTrans(engine::Transform& targetTrans, std::function<void()> moveFinish) {
@@ -95,11 +97,14 @@ void FruitItem::MoveToTrans(engine::Transform& targetTrans, std::function<void()
     moveFinishAc = std::move(moveFinish);
     bStartMove = true;
     t = 0;
+    SetUpdating(true);
 }
 
 void FruitItem::OnUpdate() {
     if (PlantStatu == ::PlantStatu::StartPlant) GrowStep();
     if (bStartMove) FlightStep();
+    // A ripe unit that lies still (most of them) has nothing to do until it is sent flying.
+    if (PlantStatu != ::PlantStatu::StartPlant && !bStartMove) SetUpdating(false);
 }
 
 void FruitItem::GrowStep() {

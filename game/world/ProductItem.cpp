@@ -21,6 +21,7 @@ void ProductItem::Move(engine::Vector3 targetPos, std::function<void()> moveFini
     point2 = targetPos;
     t = 0;
     bStartMove = true;
+    SetUpdating(true);
 }
 
 void ProductItem::MoveToTrans(engine::Transform& targetTrans, std::function<void()> moveFinish) {
@@ -30,7 +31,11 @@ void ProductItem::MoveToTrans(engine::Transform& targetTrans, std::function<void
 }
 
 void ProductItem::OnUpdate() {
-    if (!bStartMove) return;
+    // A product lying on a shelf or in a stack has nothing to do until it is sent flying.
+    if (!bStartMove) {
+        SetUpdating(false);
+        return;
+    }
     if (isTrans) {
         if (engine::Transform* target = targetTransf.get()) point2 = target->position();
     }

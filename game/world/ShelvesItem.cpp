@@ -83,6 +83,13 @@ void ShelvesItem::GetProduct(ProductItem& productItem) {
     if (place < 0) return;
     List_PosUsed[static_cast<size_t>(place)] = true;
     List_ProductItem[static_cast<size_t>(place)] = &productItem;
+    TellLineStocked();
+}
+
+void ShelvesItem::TellLineStocked() {
+    for (const auto& occupant : List_UsedChara) {
+        if (auto* member = dynamic_cast<ShelfLineMember*>(occupant.get())) member->ShelfStocked(*this);
+    }
 }
 
 ProductItem* ShelvesItem::GetFirstProduct() const {

@@ -31,6 +31,9 @@ public:
     virtual ~ShelfLineMember() = default;
     // Take line position posIndex of the shelf (record it with SetPosChara) and walk there.
     virtual void MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) = 0;
+    // A product landed on the shelf (or one taken off came to rest there again): whoever found
+    // the shelf empty should look again.
+    virtual void ShelfStocked(ShelvesItem& /*shelvesItem*/) {}
 };
 
 class ShelvesItem : public engine::Component {
@@ -73,9 +76,11 @@ public:
     int32_t GetUnusedPosCount() const;
     // First place neither taken nor reserved; -1 when the shelf is full.
     int32_t GetPosIndex() const;
-    // Registers a landed product on the place that is its parent (the last match); a product
-    // whose parent is no place is not registered.
+    // Registers a landed product on the place that is its parent (the last match) and tells the
+    // line (ShelfStocked); a product whose parent is no place is not registered.
     void GetProduct(ProductItem& productItem);
+    // Tells everyone in the line that the shelf may hold a product for them now.
+    void TellLineStocked();
     // The registered, not flying product on the highest place; nullptr when there is none.
     ProductItem* GetFirstProduct() const;
     // Frees the place that is the product's parent.

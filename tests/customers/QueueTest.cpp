@@ -132,6 +132,44 @@ TEST_F(QueueTest, SecondInLineWaitsWithoutCountingWhileProductIsThere) {
     EXPECT_EQ(queue[1]->float_currWaitTime, 0.0f);
 }
 
+TEST_F(QueueTest, ProductLandingOnAnEmptyShelfIsTakenByTheWaitingHeadAndItsWaitStops) {
+    CharacterMovement& c = Spawn();
+    Enter(c, 1);
+    ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
+    StepFor(5);
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivedStore) << "nothing to take yet";
+    const float waited = c.float_currWaitTime;
+    EXPECT_GT(waited, 4.9f);
+
+    ProductItem& product = Stock(*shelf, 1);  // the landing registers it on its place
+    Step();
+    EXPECT_EQ(c.npcStatus, NpcStatus::GetProduct) << "the head takes it in the next frame";
+    EXPECT_EQ(c.currProduct.get(), &product);
+    EXPECT_EQ(c.float_currWaitTime, waited) << "the wait stopped counting with the product";
+}
+
+TEST_F(QueueTest, SeatedDinerTakesAProductThatCameBackWhenTheOneWhoTookItVanishedInFlight) {
+    ShelvesItem& tables = Shelf({-6, 0, -6}, 4);
+    registry->List_ShelvesItemRoomThree = {&tables};
+    CharacterMovement& first = Spawn("First");
+    CharacterMovement& second = Spawn("Second");
+    Enter(first, 4);
+    ASSERT_GE(StepUntil([&] { return first.npcStatus == NpcStatus::ArrivedStore; }), 0);
+    Enter(second, 4);
+    ASSERT_GE(StepUntil([&] { return second.npcStatus == NpcStatus::ArrivedStore; }), 0);
+    ASSERT_EQ(second.targetPosData.PosIndex, 1);
+    StepFor(1);  // both found the tables empty
+
+    ProductItem& product = Stock(tables, 0);
+    engine::Ref<ProductItem> meal(&product);
+    ASSERT_GE(StepUntil([&] { return first.npcStatus == NpcStatus::GetProduct; }, 1), 0);
+    EXPECT_EQ(second.npcStatus, NpcStatus::ArrivedStore) << "one product, one diner";
+    world.Destroy(first.gameObject());  // gone while the product flies to it
+    ASSERT_GE(StepUntil([&] { return second.npcStatus == NpcStatus::GetProduct; }, 2), 0)
+        << "the product is still the table's, free, and the other diner takes it";
+    EXPECT_EQ(second.currProduct.get(), meal.get());
+}
+
 TEST_F(QueueTest, SeatedRoomEatsTenSecondsAndFreesOnlyItsOwnSeat) {
     ShelvesItem& tables = Shelf({-6, 0, -6}, 4);
     CashDeskItem& roomDesk = Desk({-12, 0, -6}, 2);
