@@ -74,7 +74,7 @@ engine::GameObject* ObjectField(const engine::World& world, const engine::Json& 
 
 bool TriggerBounds(const engine::GameObject& object, engine::Bounds& out) {
     for (engine::Collider* collider : object.GetComponents<engine::Collider>()) {
-        if (collider->enabled() && collider->isTrigger) {
+        if (collider->enabled() && collider->isTrigger()) {
             out = collider->bounds();
             return true;
         }

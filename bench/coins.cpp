@@ -62,7 +62,7 @@ static void BM_CoinPilePlaceAndCollect(benchmark::State& state) {
         player.SetTag("Player");
         player.transform().SetPosition({50, 0, 50});
         player.AddComponent<engine::Rigidbody>();
-        player.AddComponent<engine::BoxCollider>().size = {8, 10, 8};
+        player.AddComponent<engine::BoxCollider>().SetSize({8, 10, 8});
         auto& pc = player.AddComponent<PlayerController>();
         pc.isPlayer = true;
         world.Step(kStep);

@@ -45,12 +45,12 @@ struct Field {
             v.transform().SetPosition({place(rng), 0, place(rng)});
             if (i % 3 == 0) {
                 auto& s = v.AddComponent<SphereCollider>();
-                s.radius = size(rng) * 0.5f;
-                s.isTrigger = true;
+                s.SetRadius(size(rng) * 0.5f);
+                s.SetTrigger(true);
             } else {
                 auto& b = v.AddComponent<BoxCollider>();
-                b.size = {size(rng), 1, size(rng)};
-                b.isTrigger = true;
+                b.SetSize({size(rng), 1, size(rng)});
+                b.SetTrigger(true);
             }
             v.AddComponent<Counter>();
         }
@@ -58,7 +58,7 @@ struct Field {
             GameObject& b = world.CreateObject("Body");
             b.transform().SetPosition({place(rng), 0.5f, place(rng)});
             b.AddComponent<Rigidbody>().isKinematic = true;
-            b.AddComponent<BoxCollider>().size = {0.8f, 2, 0.8f};
+            b.AddComponent<BoxCollider>().SetSize({0.8f, 2, 0.8f});
             b.AddComponent<Counter>();
             bodies.push_back(&b.transform());
             velocity.push_back({speed(rng), 0, speed(rng)});
@@ -112,7 +112,7 @@ void Raycast3D(benchmark::State& state) {
     Field field(300, 200);
     GameObject& ground = field.world.CreateObject("Ground");
     ground.transform().SetPosition({kField / 2, -0.05f, kField / 2});
-    ground.AddComponent<BoxCollider>().size = {kField, 0.1f, kField};
+    ground.AddComponent<BoxCollider>().SetSize({kField, 0.1f, kField});
     field.world.Step(kFrameBudget);
     GameObject& cameraObject = field.world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");

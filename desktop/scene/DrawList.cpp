@@ -451,10 +451,10 @@ void DrawListBuilder::MarkRefusals(DrawList& out) {
         if (station.label < 0) continue;
         const engine::BoxCollider* box = nullptr;
         for (const engine::BoxCollider* b : station.object->GetComponents<engine::BoxCollider>())
-            if (b->isTrigger && b->enabled()) box = b;
+            if (b->isTrigger() && b->enabled()) box = b;
         if (!box) continue;
-        const engine::Vector3 local = station.object->transform().InverseTransformPoint(at) - box->center;
-        const bool inside = std::fabs(local.x) <= box->size.x / 2 && std::fabs(local.z) <= box->size.z / 2;
+        const engine::Vector3 local = station.object->transform().InverseTransformPoint(at) - box->center();
+        const bool inside = std::fabs(local.x) <= box->size().x / 2 && std::fabs(local.z) <= box->size().z / 2;
         if (!inside) continue;
         stoodIn.insert(station.object->instanceId());
         bool refused = false;

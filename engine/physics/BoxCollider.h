@@ -8,14 +8,16 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() : Collider(Kind::Box) {}
 
-    Vector3 center = Vector3::zero;
-    Vector3 size = Vector3::one;
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 center) { Change(center_, center); }
+    Vector3 size() const { return size_; }
+    void SetSize(Vector3 size) { Change(size_, size); }
 
     template <class V>
     void Fields(V& v) {
-        v("isTrigger", isTrigger);
-        v("center", center);
-        v("size", size);
+        TriggerField(v);
+        FieldThrough(v, "center", center_, &BoxCollider::SetCenter);
+        FieldThrough(v, "size", size_, &BoxCollider::SetSize);
     }
 
     // An oriented box: the object's rotation turns it, its scale stretches it along its axes.
@@ -23,8 +25,12 @@ public:
     // The same shape with its centre already carried to world space.
     Shape WorldShapeAt(Vector3 worldCenter) const;
     std::array<float, 6> LocalShapeValues() const override {
-        return {center.x, center.y, center.z, size.x, size.y, size.z};
+        return {center_.x, center_.y, center_.z, size_.x, size_.y, size_.z};
     }
+
+private:
+    Vector3 center_ = Vector3::zero;
+    Vector3 size_ = Vector3::one;
 };
 
 }  // namespace engine

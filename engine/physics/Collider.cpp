@@ -10,6 +10,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return system ? system->BodyOf(gameObject()) : nullptr;
 }
 
+void Collider::SetTrigger(bool trigger) { Change(isTrigger_, trigger); }
+
+void Collider::ShapeChanged() {
+    if (slot_ < 0) return;  // not registered: it is sorted as it registers
+    if (PhysicsSystem* system = gameObject().world().GetSystem<PhysicsSystem>()) system->ShapeChanged(*this);
+}
+
 void Collider::OnEnable() { PhysicsSystem::Of(gameObject().world()).Register(*this); }
 
 void Collider::OnDisable() {

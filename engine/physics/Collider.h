@@ -5,6 +5,7 @@
 // along the collider's own axes).
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Shape.h"
@@ -17,7 +18,8 @@ class Rigidbody;
 class Collider : public Component {
 public:
     // A trigger volume reports contacts instead of blocking anything.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
 
     // The nearest Rigidbody on this object or its parents, when it is enabled; null otherwise.
     Rigidbody* attachedRigidbody() const;
@@ -42,9 +44,32 @@ protected:
     Collider() = default;
     explicit Collider(Kind kind) : kind_(kind) {}
 
+    // To be called whenever the trigger flag or a shape value really changes: a resting collider
+    // is not looked at again until it is told so, and is then sorted again at the next step.
+    void ShapeChanged();
+    // Sets a shape value and tells of it when its bits differ.
+    template <class T>
+    void Change(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        ShapeChanged();
+    }
+    // Content reads and writes a field through a copy, so what it sets is told like any other
+    // change.
+    template <class V, class T, class Self>
+    void FieldThrough(V& v, const char* name, T value, void (Self::*set)(T)) {
+        v(name, value);
+        (static_cast<Self*>(this)->*set)(value);
+    }
+    template <class V>
+    void TriggerField(V& v) {
+        FieldThrough(v, "isTrigger", isTrigger_, &Collider::SetTrigger);
+    }
+
 private:
     friend class PhysicsSystem;
     Kind kind_ = Kind::Other;
+    bool isTrigger_ = false;
     uint64_t sequence_ = 0;  // registration order, for deterministic tie-breaks
     int slot_ = -1;          // index in the physics system's list while registered
     int restingSlot_ = -1;   // its entry among the colliders without a body, while it is one

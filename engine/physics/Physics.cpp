@@ -33,7 +33,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
     RaycastHit best;
     float bestDistance = Mathf::Infinity;
     for (Collider* c : *colliders) {
-        if (!IsCandidate(*c, layerMask) || (triggers == QueryTriggers::Ignore && c->isTrigger)) continue;
+        if (!IsCandidate(*c, layerMask) || (triggers == QueryTriggers::Ignore && c->isTrigger())) continue;
         const auto found = RaycastShape(c->WorldShape(), origin, dir, maxDistance);
         if (!found || found->distance > bestDistance) continue;
         // Equal distances go to the older collider, whatever the list order.

@@ -88,7 +88,6 @@ void PhysicsSystem::SetCellSize(float size) {
     for (size_t i = 0; i < resting_.size(); ++i) {
         if (resting_[i].collider && resting_[i].inGrid) restingGrid_.Insert(static_cast<int>(i), resting_[i].box);
     }
-    ++gridEpoch_;
 }
 
 void PhysicsSystem::MarkPending(Collider& collider) {
@@ -114,7 +113,6 @@ void PhysicsSystem::OnTransformChanged(Transform& changed) { MarkPendingUnder(ch
 void PhysicsSystem::Step(Phase phase) {
     if (phase != Phase::Triggers) return;
     SortPending();
-    CheckResting();
     CheckMoving();
     UpdatePairs();
     bool movingTrigger = false;
@@ -163,14 +161,9 @@ bool SameBox(const Bounds& a, const Bounds& b) {
 }
 
 bool FiniteBox(const Bounds& b) {
-    return std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.center.z) &&
-           std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
-}
-
-// Boxes that overlap or touch.
-bool Near(const Bounds& a, const Bounds& b) {
-    const Vector3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
-    return a0.x <= b1.x && b0.x <= a1.x && a0.y <= b1.y && b0.y <= a1.y && a0.z <= b1.z && b0.z <= a1.z;
+    // x - x is 0 for every finite x and not a number for the others, and so is any sum with one.
+    const Vector3 c = b.center - b.center, e = b.extents - b.extents;
+    return c.x + c.y + c.z + e.x + e.y + e.z == 0;
 }
 
 }  // namespace
@@ -191,31 +184,22 @@ void PhysicsSystem::MakeResting(Collider& collider) {
             freeResting_.pop_back();
         }
         collider.restingSlot_ = slot;
-        resting_[slot] = {&collider,
-                          &collider.gameObject(),
-                          collider.LocalShapeValues(),
-                          collider.isTrigger,
-                          finite,
-                          shape,
-                          box,
-                          box.min(),
+        resting_[slot] = {&collider, &collider.gameObject(), collider.isTrigger(), finite, shape, box, box.min(),
                           box.max()};
         collider.transform().Watch(*this);
         if (finite) {
             restingGrid_.Insert(slot, box);
-            ++gridEpoch_;
             changedResting_.push_back(box);
         }
         return;
     }
     const int slot = collider.restingSlot_;
     Resting& r = resting_[slot];
-    r.values = collider.LocalShapeValues();
-    if (r.trigger == collider.isTrigger && r.inGrid == finite && (!finite || SameShape(r.shape, shape))) return;
+    if (r.trigger == collider.isTrigger() && r.inGrid == finite && (!finite || SameShape(r.shape, shape))) return;
     if (r.inGrid) changedResting_.push_back(r.box);
     if (finite) changedResting_.push_back(box);
     const bool boxMoved = r.inGrid != finite || (finite && !SameBox(r.box, box));
-    r.trigger = collider.isTrigger;
+    r.trigger = collider.isTrigger();
     r.inGrid = finite;
     r.shape = shape;
     r.box = box;
@@ -227,7 +211,6 @@ void PhysicsSystem::MakeResting(Collider& collider) {
     } else {
         restingGrid_.Remove(slot);
     }
-    ++gridEpoch_;
 }
 
 void PhysicsSystem::DropResting(Collider& collider) {
@@ -236,7 +219,6 @@ void PhysicsSystem::DropResting(Collider& collider) {
     Resting& r = resting_[slot];
     if (r.inGrid) {
         restingGrid_.Remove(slot);
-        ++gridEpoch_;
         changedResting_.push_back(r.box);
     }
     collider.transform().Unwatch();
@@ -251,12 +233,14 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
         Moving& m = moving_.emplace_back();
         m.collider = &collider;
         m.owner = &collider.gameObject();
+        m.transform = &collider.transform();
         m.ownerId = m.owner->instanceId();
     }
     Moving& m = moving_[collider.movingSlot_];
     SetBody(m, body);
     m.pose = 0;  // its shape is computed again
     m.offsetKnown = false;
+    m.atTop = false;
 }
 
 void PhysicsSystem::SetBody(Moving& m, Rigidbody& body) {
@@ -286,12 +270,14 @@ inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float,
     const float* v = values.data();
     if (c.kind_ == Collider::Kind::Box) {
         const auto& box = static_cast<const BoxCollider&>(c);
-        return std::memcmp(&box.center, v, sizeof(Vector3)) == 0 && std::memcmp(&box.size, v + 3, sizeof(Vector3)) == 0;
+        const Vector3 center = box.center(), size = box.size();
+        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&size, v + 3, sizeof(Vector3)) == 0;
     }
     if (c.kind_ == Collider::Kind::Sphere) {
         const auto& sphere = static_cast<const SphereCollider&>(c);
-        return std::memcmp(&sphere.center, v, sizeof(Vector3)) == 0 &&
-               std::memcmp(&sphere.radius, v + 3, sizeof(float)) == 0;
+        const Vector3 center = sphere.center();
+        const float radius = sphere.radius();
+        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&radius, v + 3, sizeof(float)) == 0;
     }
     return SameOtherValues(c, values);
 }
@@ -299,14 +285,6 @@ inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float,
 bool PhysicsSystem::SameOtherValues(const Collider& c, const std::array<float, 6>& values) {
     const std::array<float, 6> now = c.LocalShapeValues();
     return std::memcmp(now.data(), values.data(), sizeof now) == 0;
-}
-
-// A resting collider whose trigger flag or shape values changed is computed again.
-void PhysicsSystem::CheckResting() {
-    for (Resting& r : resting_) {
-        if (r.collider && (r.collider->isTrigger != r.trigger || !SameValues(*r.collider, r.values)))
-            MakeResting(*r.collider);
-    }
 }
 
 // A moving collider whose transform's pose or shape values changed gets its world shape again;
@@ -319,47 +297,110 @@ void PhysicsSystem::CheckMoving() {
             DropMoving(c);  // doomed objects have left already; the last entry takes its place
             continue;
         }
-        const Transform::TopStamps stamps = c.transform().topStamps();
-        const uint64_t pose = stamps.pose;
         const bool sameValues = SameValues(c, m.values);
-        if (pose != m.pose && sameValues && MovedWithTop(m, stamps)) {
-            // Only the top's position moved: the body stays, and the shape shifts with it.
-            m.pose = pose;
-            const Vector3 center = m.offset + m.top->localPosition();
-            if (!SameVector(center, m.shape.center)) {
-                m.shape.center = center;
-                m.box.center = center;
-                m.finite = FiniteBox(m.box) || m.shape.IsFinite();
-                m.moved = true;
+        if (m.atTop) {
+            // Most stand still at the top: their own stamp says so.
+            if (m.transform->ownChangeStamp() != m.pose || !sameValues) {
+                if (!m.owner->parent()) {
+                    ReshapeAtTop(m, sameValues);
+                } else if (!Reshape(m, sameValues)) {
+                    continue;  // it rests now; the last entry took its place
+                }
             }
-        } else if (pose != m.pose) {
-            Rigidbody* body = BodyOf(*m.owner);
-            if (!body) {
-                DropMoving(c);
-                MakeResting(c);
-                continue;
-            }
-            SetBody(m, *body);
+        } else if (!Reshape(m, sameValues)) {
+            continue;
         }
-        if (pose != m.pose || !sameValues) {
-            const bool first = m.pose == 0;
-            m.pose = pose;
-            m.values = c.LocalShapeValues();
-            const Shape shape = WorldShapeKeepingOffset(m, stamps);
-            if (first || !SameShape(shape, m.shape)) {
-                m.shape = shape;
-                m.box = shape.bounds();
-                // A shape that is not finite has bounds that are not: finite bounds say enough.
-                m.finite = FiniteBox(m.box) || shape.IsFinite();
-                m.moved = true;
-            }
-        }
-        if (c.isTrigger != m.trigger) {
-            m.trigger = c.isTrigger;
+        if (c.isTrigger() != m.trigger) {
+            m.trigger = c.isTrigger();
             m.moved = true;
         }
         ++i;
     }
+}
+
+// Brings the shape up to date with the transform's pose and the shape values. False when the
+// collider has no body any more: it rests now and has left moving_.
+bool PhysicsSystem::Reshape(Moving& m, bool sameValues) {
+    Collider& c = *m.collider;
+    const Transform::TopStamps stamps = m.transform->topStamps();
+    const uint64_t pose = stamps.pose;
+    if (pose != m.pose && sameValues && MovedWithTop(m, stamps)) {
+        // Only the top's position moved: the body stays, and the shape shifts with it.
+        m.pose = pose;
+        ShiftTo(m, m.offset + m.top->localPosition());
+        return true;
+    }
+    if (pose != m.pose && !SameChain(m, stamps)) {
+        Rigidbody* body = BodyOf(*m.owner);
+        if (!body) {
+            DropMoving(c);
+            MakeResting(c);
+            return false;
+        }
+        SetBody(m, *body);
+    }
+    if (pose == m.pose && sameValues) return true;
+    const bool first = m.pose == 0;
+    m.pose = pose;
+    m.values = c.LocalShapeValues();
+    const Shape shape = WorldShapeKeepingOffset(m, stamps);
+    m.atTop = m.offsetKnown && m.top == m.transform;
+    if (first || !SameShape(shape, m.shape)) Take(m, shape);
+    return true;
+}
+
+// The same for a collider whose own transform was and still is the top: it keeps its body (a body
+// that comes, goes or is switched sorts the collider again), and its shape comes straight from
+// the transform's values, in the steps its world rotation, scale and points would take.
+void PhysicsSystem::ReshapeAtTop(Moving& m, bool sameValues) {
+    const Collider& c = *m.collider;
+    const Transform& t = *m.transform;
+    m.pose = t.ownChangeStamp();
+    const Quaternion rotation = t.localRotation();
+    const Vector3 scale = t.localScale();
+    const Vector3 position = t.localPosition();
+    if (sameValues && std::memcmp(&rotation, &m.topRotation, sizeof rotation) == 0 &&
+        std::memcmp(&scale, &m.topScale, sizeof scale) == 0)
+        return ShiftTo(m, m.offset + position);
+    if (!sameValues) m.values = c.LocalShapeValues();
+    m.topRotation = rotation;
+    m.topScale = scale;
+    Shape shape;
+    if (c.kind_ == Collider::Kind::Box) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        m.offset = rotation * Vector3::Scale(scale, box.center());
+        shape = Shape::Box(m.offset + position, rotation, Vector3::Scale(box.size(), scale) * 0.5f);
+    } else {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        m.offset = rotation * Vector3::Scale(scale, sphere.center());
+        const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        shape = Shape::Sphere(m.offset + position, sphere.radius() * largest);
+    }
+    if (!SameShape(shape, m.shape)) Take(m, shape);
+}
+
+// The shape moved without turning or changing size.
+void PhysicsSystem::ShiftTo(Moving& m, Vector3 center) {
+    if (SameVector(center, m.shape.center)) return;
+    m.shape.center = center;
+    m.box.center = center;
+    m.finite = FiniteBox(m.box) || m.shape.IsFinite();
+    m.moved = true;
+}
+
+void PhysicsSystem::Take(Moving& m, const Shape& shape) {
+    m.shape = shape;
+    m.box = shape.bounds();
+    // A shape that is not finite has bounds that are not: finite bounds say enough.
+    m.finite = FiniteBox(m.box) || shape.IsFinite();
+    m.moved = true;
+}
+
+// Nothing at or above the collider was re-parented since its shape was last computed: the top is
+// the same and no transform below it has a newer stamp (re-parenting stamps the transform moved).
+// Its body is the same then, as Rigidbodies coming, going or switched are told.
+bool PhysicsSystem::SameChain(const Moving& m, const Transform::TopStamps& stamps) {
+    return m.offsetKnown && stamps.top == m.top && stamps.belowTop == m.belowTop;
 }
 
 bool PhysicsSystem::MovedWithTop(const Moving& m, const Transform::TopStamps& stamps) {
@@ -380,7 +421,7 @@ Shape PhysicsSystem::WorldShapeKeepingOffset(Moving& m, const Transform::TopStam
     }
     const bool box = c.kind_ == Collider::Kind::Box;
     const Vector3 center =
-        box ? static_cast<const BoxCollider&>(c).center : static_cast<const SphereCollider&>(c).center;
+        box ? static_cast<const BoxCollider&>(c).center() : static_cast<const SphereCollider&>(c).center();
     m.offsetKnown = true;
     m.top = stamps.top;
     m.belowTop = stamps.belowTop;
@@ -413,16 +454,22 @@ void PhysicsSystem::UpdatePairs() {
 
 void PhysicsSystem::LookAgain() {
     for (Moving& m : moving_) {
-        if (!m.moved && (changedResting_.empty() || !NearChangedResting(m.box))) continue;
+        // A change near its fattened box may have put a new candidate there or altered one.
+        if (m.candidatesKnown && !changedResting_.empty() && NearChangedResting(m.fatLo, m.fatHi)) {
+            m.candidatesKnown = false;
+            m.moved = true;
+        }
+        if (!m.moved) continue;
         m.moved = false;
         FindRestingPairs(m);
     }
     changedResting_.clear();
 }
 
-bool PhysicsSystem::NearChangedResting(const Bounds& box) const {
+bool PhysicsSystem::NearChangedResting(Vector3 lo, Vector3 hi) const {
     for (const Bounds& changed : changedResting_) {
-        if (Near(box, changed)) return true;
+        const Vector3 a = changed.min(), b = changed.max();
+        if (a.x <= hi.x && lo.x <= b.x && a.y <= hi.y && lo.y <= b.y && a.z <= hi.z && lo.z <= b.z) return true;
     }
     return false;
 }
@@ -434,29 +481,44 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         pairsChanged_ = true;
     };
     found_.clear();
-    if (!m.finite) return take(found_);
-    // The resting colliders in its cells stay the same while it keeps within them and the grid
-    // does not change.
-    if (m.candidatesEpoch != gridEpoch_ || !restingGrid_.Within(m.box, m.range)) {
-        m.range = restingGrid_.RangeOf(m.box);
-        m.candidatesEpoch = gridEpoch_;
-        m.candidates.clear();
-        restingGrid_.ForEachNear(m.range, [&m](int r) { m.candidates.push_back(r); });
+    if (!m.finite) {
+        m.candidatesKnown = false;
+        return take(found_);
     }
-    // Bounds::Intersects, with each box's corners worked out once.
     const Vector3 lo = m.box.min(), hi = m.box.max();
-    for (const int r : m.candidates) {
-        const Resting& other = resting_[r];
+    if (!m.candidatesKnown || !(lo.x >= m.fatLo.x && lo.y >= m.fatLo.y && lo.z >= m.fatLo.z && hi.x <= m.fatHi.x &&
+                                hi.y <= m.fatHi.y && hi.z <= m.fatHi.z))
+        FindCandidates(m, lo, hi);
+    for (const Candidate& other : m.candidates) {
         if (!m.trigger && !other.trigger) continue;
+        // Bounds::Intersects, with each box's corners worked out once.
         if (!(lo.x < other.hi.x && other.lo.x < hi.x && lo.y < other.hi.y && other.lo.y < hi.y && lo.z < other.hi.z &&
               other.lo.z < hi.z))
             continue;
-        const uint64_t id = other.owner->instanceId();
-        if (m.bodyId == id || other.owner->IsDestroyed()) continue;  // a doomed one has left
-        if (!OverlapsWithinBounds(m.shape, other.shape)) continue;
-        found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *other.collider, id, id, other.owner));
+        const Resting& r = resting_[other.slot];
+        const uint64_t id = r.owner->instanceId();
+        if (m.bodyId == id || r.owner->IsDestroyed()) continue;  // a doomed one has left
+        if (!OverlapsWithinBounds(m.shape, r.shape)) continue;
+        found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *r.collider, id, id, r.owner));
     }
     take(found_);
+}
+
+// The resting colliders whose boxes overlap or touch the moving box grown by a margin: it can
+// move a little and turn before it needs to ask the grid again.
+void PhysicsSystem::FindCandidates(Moving& m, Vector3 lo, Vector3 hi) {
+    constexpr float kMargin = 0.5f;
+    const Vector3 margin{kMargin, kMargin, kMargin};
+    m.fatLo = lo - margin;
+    m.fatHi = hi + margin;
+    m.candidatesKnown = true;
+    m.candidates.clear();
+    restingGrid_.ForEachNear(restingGrid_.RangeOf(m.fatLo, m.fatHi), [&](int slot) {
+        const Resting& r = resting_[slot];
+        if (r.lo.x <= m.fatHi.x && m.fatLo.x <= r.hi.x && r.lo.y <= m.fatHi.y && m.fatLo.y <= r.hi.y &&
+            r.lo.z <= m.fatHi.z && m.fatLo.z <= r.hi.z)
+            m.candidates.push_back({r.lo, r.hi, slot, r.trigger});
+    });
 }
 
 PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,

@@ -22,13 +22,13 @@
 // Its data: the colliders enabled on active objects, and, from the last step, the overlapping
 // shape pairs and the object pairs in contact. Colliders without a body rest: their world shapes
 // are kept in a grid and computed again only when told of a change (their transform or a parent's
-// is set or re-parented, a Rigidbody above them comes, goes or is switched) or when their shape
-// values or trigger flag differ, which is checked each step. Colliders with a body keep their
-// world shape while their transform and shape values stay the same, and keep the pairs they
-// found with resting colliders until they move or a resting collider near them changes. Colliders
-// with a body meet each other through a hashed uniform grid, rebuilt every step in which one of
-// them is a trigger. A step in which no pair changed tells nothing and leaves the contacts as
-// they are.
+// is set or re-parented, a Rigidbody above them comes, goes or is switched, their shape values or
+// trigger flag are set to new ones): a step is not spent on them otherwise. Colliders with a body
+// keep their world shape while their transform and shape values stay the same, and keep the pairs
+// they found with resting colliders until they move or a resting collider near them changes.
+// Colliders with a body meet each other through a hashed uniform grid, rebuilt every step in which
+// one of them is a trigger. A step in which no pair changed tells nothing and leaves the contacts
+// as they are.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +63,8 @@ public:
     // True when the last step found the two objects in contact.
     bool InContact(const GameObject& a, const GameObject& b) const;
     size_t contactCount() const { return contacts_.size(); }
+    // Colliders told of a change since the last step, to be sorted again at the next one.
+    size_t pendingCount() const { return pending_.size(); }
 
     // The nearest Rigidbody on the object or its parents, when it is enabled; null otherwise.
     Rigidbody* BodyOf(const GameObject& object) const;
@@ -72,6 +74,8 @@ public:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void ForgetCollider(Collider& collider);
+    // Called by Collider as its trigger flag or shape values change.
+    void ShapeChanged(Collider& collider) { MarkPending(collider); }
     // Called by Rigidbody as it is created and destroyed.
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -111,40 +115,52 @@ private:
     struct Resting {
         Collider* collider = nullptr;  // null: a free entry
         GameObject* owner = nullptr;
-        std::array<float, 6> values{};
         bool trigger = false;
         bool inGrid = false;  // its shape is finite
         Shape shape;
         Bounds box;
         Vector3 lo, hi;  // box.min() and box.max()
     };
+    // A resting collider near a moving one, as it was when found: any change to it is noted in
+    // changedResting_, which sends the moving colliders near it to find their candidates again.
+    struct Candidate {
+        Vector3 lo, hi;  // its box
+        int slot;        // in resting_
+        bool trigger;
+    };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
-    // with resting colliders.
-    struct Moving {
+    // with resting colliders. What each step reads of every one comes first.
+    struct alignas(64) Moving {
         Collider* collider = nullptr;
         GameObject* owner = nullptr;
-        Rigidbody* rigidbody = nullptr;
-        GameObject* body = nullptr;
-        uint64_t bodyId = 0, ownerId = 0;
-        uint64_t pose = 0;  // 0: its shape is still to be computed
+        const Transform* transform = nullptr;  // the collider's own
+        uint64_t pose = 0;                     // 0: its shape is still to be computed
         std::array<float, 6> values{};
         bool trigger = false;
         bool finite = false;
         bool moved = true;  // its shape, trigger flag or body changed since its pairs were found
-        Shape shape;
-        Bounds box;
-        StaticGrid::Range range{};
         // What moves its shape by the top transform's position alone: while the top, the stamps
         // below it, the top's rotation and scale and the shape values stay, the shape's centre is
         // `offset` plus the top's position and nothing else about it changes.
         bool offsetKnown = false;
+        // Its own transform was the top when its shape was computed: `pose` is that transform's
+        // own stamp, and while the stamp stays, it is still the top (re-parenting stamps it).
+        bool atTop = false;
+        bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         const Transform* top = nullptr;
         uint64_t belowTop = 0;
         Quaternion topRotation;
         Vector3 topScale;
         Vector3 offset;
-        uint64_t candidatesEpoch = 0;  // the grid epoch `candidates` were found in; 0: none
-        std::vector<int> candidates;   // resting entries in its cells
+        Shape shape;
+        Bounds box;
+        Rigidbody* rigidbody = nullptr;
+        GameObject* body = nullptr;
+        uint64_t bodyId = 0, ownerId = 0;
+        // Its box grown by a margin when its candidates were found: while the box stays inside,
+        // the resting colliders it can meet are among them.
+        Vector3 fatLo, fatHi;
+        std::vector<Candidate> candidates;
         std::vector<ShapePair> pairs;  // with resting colliders
     };
 
@@ -159,12 +175,17 @@ private:
     void SetBody(Moving& moving, Rigidbody& body);
     static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
     static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
-    void CheckResting();
     void CheckMoving();
+    static bool SameChain(const Moving& moving, const Transform::TopStamps& stamps);
     static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
     static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
+    bool Reshape(Moving& moving, bool sameValues);
+    static void ReshapeAtTop(Moving& moving, bool sameValues);
+    static void ShiftTo(Moving& moving, Vector3 center);
+    static void Take(Moving& moving, const Shape& shape);
     void FindRestingPairs(Moving& moving);
-    bool NearChangedResting(const Bounds& box) const;
+    void FindCandidates(Moving& moving, Vector3 lo, Vector3 hi);
+    bool NearChangedResting(Vector3 lo, Vector3 hi) const;
     void UpdatePairs();
     void LookAgain();
     bool ContactsSettled() const;
@@ -194,7 +215,6 @@ private:
     std::vector<Resting> resting_;
     std::vector<int> freeResting_;
     StaticGrid restingGrid_;
-    uint64_t gridEpoch_ = 1;  // grows whenever a box enters or leaves restingGrid_
     // The boxes of resting colliders that changed (as they were and as they are) since the pairs
     // were last brought up to date: only moving colliders near them look again.
     std::vector<Bounds> changedResting_;

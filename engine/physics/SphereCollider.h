@@ -8,21 +8,27 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() : Collider(Kind::Sphere) {}
 
-    Vector3 center = Vector3::zero;
-    float radius = 0.5f;
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 center) { Change(center_, center); }
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { Change(radius_, radius); }
 
     template <class V>
     void Fields(V& v) {
-        v("isTrigger", isTrigger);
-        v("center", center);
-        v("radius", radius);
+        TriggerField(v);
+        FieldThrough(v, "center", center_, &SphereCollider::SetCenter);
+        FieldThrough(v, "radius", radius_, &SphereCollider::SetRadius);
     }
 
     // Stays a sphere under any scale: the radius grows with the largest scale component.
     Shape WorldShape() const override;
     // The same shape with its centre already carried to world space.
     Shape WorldShapeAt(Vector3 worldCenter) const;
-    std::array<float, 6> LocalShapeValues() const override { return {center.x, center.y, center.z, radius, 0, 0}; }
+    std::array<float, 6> LocalShapeValues() const override { return {center_.x, center_.y, center_.z, radius_, 0, 0}; }
+
+private:
+    Vector3 center_ = Vector3::zero;
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

@@ -9,8 +9,7 @@ using grid_cells::CellOf;
 
 uint64_t StaticGrid::KeyOf(int32_t x, int32_t z) { return grid_cells::KeyOf(x, z); }
 
-StaticGrid::Range StaticGrid::RangeOf(const Bounds& box) const {
-    const Vector3 lo = box.min(), hi = box.max();
+StaticGrid::Range StaticGrid::RangeOf(Vector3 lo, Vector3 hi) const {
     return {CellOf(lo.x, cellsPerUnit_), CellOf(lo.z, cellsPerUnit_), CellOf(hi.x, cellsPerUnit_),
             CellOf(hi.z, cellsPerUnit_)};
 }

@@ -23,7 +23,8 @@ public:
     // Empties the grid.
     void Reset(float cellSize);
     float cellSize() const { return cellSize_; }
-    Range RangeOf(const Bounds& box) const;
+    Range RangeOf(const Bounds& box) const { return RangeOf(box.min(), box.max()); }
+    Range RangeOf(Vector3 lo, Vector3 hi) const;
     // True when RangeOf(box) lies within `range`; cheaper than working it out.
     bool Within(const Bounds& box, const Range& range) const;
 

@@ -337,7 +337,7 @@ engine::Vector3 Npc_Employee::StepAwayPoint() {
     const engine::Vector3 feet = transform().position();
     engine::Bounds body{feet, {}};
     for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>())
-        if (!collider->isTrigger) body = collider->bounds();
+        if (!collider->isTrigger()) body = collider->bounds();
     stepAwayPoint_ = KeepOrFindStepAwayPoint(world, stepAwayPoint_, kDefaultStepAwayPoint, body, feet);
     if (stepAwayPoint_) return *stepAwayPoint_;
     engine::Log::Warn("Worker", gameObject().name() + ": no clear ground near the step-away point");

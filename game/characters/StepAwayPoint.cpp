@@ -28,7 +28,7 @@ public:
 
     bool AnyIntersects(const engine::Bounds& box) {
         for (size_t i = 0; i < colliders_.size(); ++i) {
-            if (!colliders_[i]->isTrigger) continue;
+            if (!colliders_[i]->isTrigger()) continue;
             if (!bounds_[i]) bounds_[i] = colliders_[i]->bounds();
             if (bounds_[i]->Intersects(box)) return true;
         }

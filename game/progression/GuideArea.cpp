@@ -12,7 +12,7 @@ constexpr int32_t kGuideCoins = 100;
 
 void SetTriggers(engine::GameObject& object, bool enabled) {
     for (engine::Collider* collider : object.GetComponents<engine::Collider>())
-        if (collider->isTrigger) collider->SetEnabled(enabled);
+        if (collider->isTrigger()) collider->SetEnabled(enabled);
 }
 }  // namespace
 

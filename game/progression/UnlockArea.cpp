@@ -69,7 +69,7 @@ void UnlockArea::RefreshText() {
 
 void UnlockArea::SetTrigger(bool enabled) {
     for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>())
-        if (collider->isTrigger) collider->SetEnabled(enabled);
+        if (collider->isTrigger()) collider->SetEnabled(enabled);
 }
 
 void UnlockArea::Lock() {

@@ -226,9 +226,9 @@ protected:
         machine.look = {"box", "#9aa5b1", {2, 1.6f, 1.8f}, "Mill"};
         machine.transform().SetPosition({10, 0, 0});
         auto& trigger = machine.AddComponent<engine::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.center = {2, 1, 0};
-        trigger.size = {1.8f, 2, 2.6f};
+        trigger.SetTrigger(true);
+        trigger.SetCenter({2, 1, 0});
+        trigger.SetSize({1.8f, 2, 2.6f});
         mill.ProductionItemID = 1;
         mill.bIsUnlock = true;
     }
@@ -326,8 +326,8 @@ TEST_F(RefusalTest, AShelfRefusesAStackWithoutItsProductOnTop) {
     shelfObject.look = {"box", "#b07a47", {2, 1, 1}, "Bread"};
     shelfObject.transform().SetPosition({0, 0, 10});
     auto& trigger = shelfObject.AddComponent<engine::BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = {2, 2, 2};
+    trigger.SetTrigger(true);
+    trigger.SetSize({2, 2, 2});
     ShelvesItem& shelf = shelfObject.AddComponent<ShelvesItem>();
     shelf.ProductID = 1;
     shelf.bIsUnlock = true;

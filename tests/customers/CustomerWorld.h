@@ -88,8 +88,8 @@ protected:
     CashDeskItem& Desk(Vector3 at, int line) {
         GameObject& o = Node("Desk", at);
         auto& box = o.AddComponent<engine::BoxCollider>();
-        box.isTrigger = true;
-        box.size = {3, 2, 3};
+        box.SetTrigger(true);
+        box.SetSize({3, 2, 3});
         auto& d = o.AddComponent<CashDeskItem>();
         for (int i = 0; i < line; ++i)
             d.LineupPos.emplace_back(
@@ -104,8 +104,8 @@ protected:
         GameObject& o = Node("Door", kDoorAt);
         o.SetTag("Door");
         auto& box = o.AddComponent<engine::BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
+        box.SetTrigger(true);
+        box.SetSize(size);
         o.AddComponent<DoorItem>().RoomId = roomId;
         return o;
     }

@@ -198,6 +198,48 @@ TEST(NavMeshAgentTest, StoppingIsStoppedAndTurning) {
     EXPECT_TRUE(agent.hasPath()) << "it stops short but keeps the path";
 }
 
+// Degrees between the way the object faces and the way it walks, seen from above.
+double FacingError(const NavMeshAgent& agent) {
+    const Vector3 f = agent.transform().forward(), v = agent.velocity();
+    const double cross = static_cast<double>(f.x) * v.z - static_cast<double>(f.z) * v.x;
+    const double dot = static_cast<double>(f.x) * v.x + static_cast<double>(f.z) * v.z;
+    return std::atan2(std::fabs(cross), dot) * 180.0 / 3.14159265358979;
+}
+
+TEST(NavMeshAgentTest, FacesEveryLegItWalksAndTurnsBackWhenCodeTurnsIt) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    w.Obstacle({0, 1, -2}, {1, 2, 16});
+    NavMeshAgent& agent = w.Agent({-5, 0, 0});
+    agent.angularSpeed = 360.0f;
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    // A full turn takes half a second: from then on along a leg the facing is the leg's.
+    int framesOnLeg = 0, checked = 0;
+    Vector3 leg = Vector3::zero;
+    for (int i = 0; i < 600 && agent.hasPath(); ++i) {
+        w.world.Step(1.0f / 60);
+        const Vector3 v = agent.velocity().normalized();
+        framesOnLeg = Vector3::Distance(v, leg) < 1e-4f ? framesOnLeg + 1 : 0;
+        leg = v;
+        if (framesOnLeg >= 32 && agent.hasPath()) {
+            ASSERT_LT(FacingError(agent), 0.01) << "frame " << i;
+            ++checked;
+        }
+    }
+    ASSERT_FALSE(agent.hasPath());
+    EXPECT_GT(checked, 60);
+
+    // Straight down -z, then code turns the object to face +x: it turns back at its own pace.
+    ASSERT_TRUE(agent.SetDestination({5, 0, -8}));
+    w.Steps(40);
+    ASSERT_LT(FacingError(agent), 0.01);
+    agent.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    w.Steps(1);
+    EXPECT_NEAR(agent.transform().eulerAngles().y, 96.0f, 1e-3f);
+    w.Steps(20);
+    EXPECT_LT(FacingError(agent), 0.01);
+}
+
 TEST(NavMeshAgentTest, ObjectsRemovedMidWalkAreSafe) {
     NavTestWorld w;
     GameObject& floor = w.Ground({}, kFloorSize);

@@ -36,7 +36,7 @@ protected:
 TEST_F(CameraTest, TheScreenCentreRayRunsAlongTheViewAndHitsWhatTheCameraLooksAt) {
     Camera& cam = MakeCamera("Cam", {0, 10, -10}, {0, 0, 0});
     GameObject& plot = world.CreateObject("Plot");
-    plot.AddComponent<BoxCollider>().size = {2, 0.2f, 2};
+    plot.AddComponent<BoxCollider>().SetSize({2, 0.2f, 2});
 
     const Ray ray = cam.ScreenPointToRay({640, 360, 0});
     ExpectNear(ray.direction, cam.transform().forward());

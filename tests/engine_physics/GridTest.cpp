@@ -98,8 +98,9 @@ TEST(StaticGridTest, OffersWhatIsInAfterBoxesComeGoAndMove) {
                 EXPECT_EQ(times, 1) << "box " << i;
             }
             for (int i = 0; i < 300; ++i) {
-                if (in[i] && CellsTouch(query, boxes[i]))
+                if (in[i] && CellsTouch(query, boxes[i])) {
                     EXPECT_TRUE(offered.count(i)) << "box " << i << " cell " << cell;
+                }
             }
             // Within says a box keeps to a range only when its own range lies inside it.
             const StaticGrid::Range range = grid.RangeOf(query);

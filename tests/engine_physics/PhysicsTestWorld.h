@@ -41,8 +41,8 @@ protected:
         GameObject& o = world.CreateObject(name);
         o.transform().SetPosition(position);
         auto& box = o.AddComponent<BoxCollider>();
-        box.size = size;
-        box.isTrigger = true;
+        box.SetSize(size);
+        box.SetTrigger(true);
         Watch(o);
         return o;
     }
@@ -51,7 +51,7 @@ protected:
         GameObject& o = world.CreateObject(name);
         o.transform().SetPosition(position);
         o.AddComponent<Rigidbody>().isKinematic = true;
-        o.AddComponent<BoxCollider>().size = size;
+        o.AddComponent<BoxCollider>().SetSize(size);
         Watch(o);
         return o;
     }

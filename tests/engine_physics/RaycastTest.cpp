@@ -20,7 +20,7 @@ protected:
         GameObject& o = world.CreateObject(name);
         o.transform().SetPosition(position);
         o.SetLayer(layer);
-        o.AddComponent<BoxCollider>().size = size;
+        o.AddComponent<BoxCollider>().SetSize(size);
         return o;
     }
 };
@@ -53,8 +53,8 @@ TEST_F(RaycastTest, HitsTheNearestColliderOnTheMaskedLayers) {
     GameObject& plot = world.CreateObject("Plot");
     plot.transform().SetPosition({0, 0, 4});
     auto& ball = plot.AddComponent<SphereCollider>();
-    ball.radius = 0.25f;
-    ball.isTrigger = true;
+    ball.SetRadius(0.25f);
+    ball.SetTrigger(true);
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 2}, hit));
@@ -105,7 +105,7 @@ TEST_F(RaycastTest, TwoDimensionalRaysSeeTheFootprintOnTheChosenLayer) {
     ball.SetTag("WorldBall");
     ball.SetLayer(LayerMask::NameToLayer("Scent"));
     ball.transform().SetPosition({4, 1, 50});  // z does not matter
-    ball.AddComponent<SphereCollider>().radius = 1;
+    ball.AddComponent<SphereCollider>().SetRadius(1);
     Box("Crate", {2, 1, 0}, {1, 1, 1});  // nearer, but on the default layer
     GameObject& diamond = Box("Diamond", {0, 6, 0}, {2, 2, 2}, kScentLayer);
     diamond.transform().SetEulerAngles({0, 0, 45});  // a diamond seen along z

@@ -38,7 +38,7 @@ TEST_F(TriggerTest, ShapesAreCountedPerObjectPairSoEachOverlapReportsOnce) {
     GameObject& pad = Volume("Pad", {0, 0, 0}, {2, 2, 2});
     GameObject& player = Body("Player", {10, 0, 0});
     // A second shape on the body itself and a third on a child: all one body.
-    player.AddComponent<SphereCollider>().radius = 0.5f;
+    player.AddComponent<SphereCollider>().SetRadius(0.5f);
     GameObject& hand = world.CreateObject("Hand", &player);
     hand.transform().SetLocalPosition({1.5f, 0, 0});
     hand.AddComponent<BoxCollider>();
@@ -81,7 +81,7 @@ TEST_F(TriggerTest, ContactNeedsATriggerAndABody) {
         auto make = [&](const char* name, bool trigger, bool body) -> GameObject& {
             GameObject& o = w.CreateObject(name);
             if (body) o.AddComponent<Rigidbody>();
-            o.AddComponent<BoxCollider>().isTrigger = trigger;
+            o.AddComponent<BoxCollider>().SetTrigger(trigger);
             return o;
         };
         GameObject& a = make("A", c.aTrigger, c.aBody);
@@ -101,8 +101,8 @@ TEST_F(TriggerTest, EventsComeInInstanceIdOrderExitsFirstTheSameOnEveryRun) {
             GameObject& v = w.CreateObject("V" + std::to_string(i));
             v.transform().SetPosition({i * 10.0f, 0, 0});
             auto& box = v.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {4, 4, 4};
+            box.SetTrigger(true);
+            box.SetSize({4, 4, 4});
             watch(v);
             volumes.push_back(&v);
         }
@@ -179,7 +179,7 @@ TEST_F(TriggerTest, LeavingByDisableDeactivateOrDestroyTellsTheOneThatStays) {
             auto make = [&](const char* name, bool body) -> GameObject& {
                 GameObject& o = w.CreateObject(name);
                 if (body) o.AddComponent<Rigidbody>();
-                o.AddComponent<BoxCollider>().isTrigger = !body;
+                o.AddComponent<BoxCollider>().SetTrigger(!body);
                 o.AddComponent<Probe>().journal = &lines;
                 return o;
             };
@@ -318,7 +318,7 @@ TEST_F(TriggerTest, RotationAndScaleShapeTheVolume) {
     GameObject& bubble = world.CreateObject("Bubble");
     bubble.transform().SetPosition({20, 0, 0});
     bubble.transform().SetLocalScale({4, 1, 1});
-    bubble.AddComponent<SphereCollider>().isTrigger = true;
+    bubble.AddComponent<SphereCollider>().SetTrigger(true);
     GameObject& nearBubble = Body("Near", {21.6f, 1.2f, 0}, {0.2f, 0.2f, 0.2f});
     GameObject& farBubble = Body("Far", {22.3f, 0, 0}, {0.2f, 0.2f, 0.2f});
     world.Step(kStep);
@@ -384,7 +384,7 @@ TEST_F(TriggerTest, DestroyingOnlyAColliderEndsItsContactsAtTheNextStep) {
     GameObject& pad = Volume("Pad", {0, 0, 0}, {4, 2, 4});
     GameObject& cart = Body("Cart", {0, 0, 0});
     auto& spare = cart.AddComponent<SphereCollider>();
-    spare.center = {10, 0, 0};  // far from the pad: only the box overlaps
+    spare.SetCenter({10, 0, 0});  // far from the pad: only the box overlaps
     GameObject& lone = Body("Lone", {0.5f, 0, 0});
     world.Step(kStep);
     Take();
@@ -480,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, RestingVolumeTest,
                                                          [](GameObject&, GameObject& pad, GameObject&) {
                                                              GameObject& coin = pad.world().CreateObject("Coin");
                                                              coin.transform().SetPosition({5, 0, 0});
-                                                             coin.AddComponent<SphereCollider>().isTrigger = true;
+                                                             coin.AddComponent<SphereCollider>().SetTrigger(true);
                                                          },
                                                          Lines{"Walker+Coin"}},
                                            RestingChange{"ASolidNeighbourGetsABody",
@@ -505,13 +505,13 @@ INSTANTIATE_TEST_SUITE_P(Changes, RestingVolumeTest,
                                            RestingChange{"Resized",
                                                          {5, 0, 0},
                                                          [](GameObject&, GameObject& pad, GameObject&) {
-                                                             pad.GetComponent<BoxCollider>()->size = {12, 2, 12};
+                                                             pad.GetComponent<BoxCollider>()->SetSize({12, 2, 12});
                                                          },
                                                          kEnter},
                                            RestingChange{"NoLongerATrigger",
                                                          {0, 0, 0},
                                                          [](GameObject&, GameObject& pad, GameObject&) {
-                                                             pad.GetComponent<BoxCollider>()->isTrigger = false;
+                                                             pad.GetComponent<BoxCollider>()->SetTrigger(false);
                                                          },
                                                          kExit},
                                            RestingChange{"TheBodyIsDisabled",
@@ -588,9 +588,11 @@ TEST_P(StillBodyTest, ItsContactsFollowAtTheNextStep) {
 
 std::vector<StillBodyChange> StillBodyChanges() {
     const auto moveCarrier = [](GameObject& carrier, GameObject&) { carrier.transform().SetPosition({0, 0, 0}); };
-    const auto resize = [](GameObject&, GameObject& walker) { walker.GetComponent<BoxCollider>()->size = {12, 1, 12}; };
+    const auto resize = [](GameObject&, GameObject& walker) {
+        walker.GetComponent<BoxCollider>()->SetSize({12, 1, 12});
+    };
     const auto recentre = [](GameObject&, GameObject& walker) {
-        walker.GetComponent<BoxCollider>()->center = {-5, 0, 0};
+        walker.GetComponent<BoxCollider>()->SetCenter({-5, 0, 0});
     };
     const auto scaleCarrier = [](GameObject& carrier, GameObject&) { carrier.transform().SetLocalScale({12, 1, 12}); };
     std::vector<StillBodyChange> changes;
@@ -670,7 +672,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     }},
                       CarriedChange{"RecentredUnderItsParent",
                                     [](World&, GameObject&, GameObject& walker) {
-                                        walker.GetComponent<BoxCollider>()->center = {-10, 0, 0};
+                                        walker.GetComponent<BoxCollider>()->SetCenter({-10, 0, 0});
                                     }},
                       CarriedChange{"HandedToAnotherCarrier",
                                     [](World& world, GameObject&, GameObject& walker) {

@@ -122,7 +122,7 @@ TEST_F(GameScene, TheWorkersStepAwayPointIsClearGroundOnceTheFarmIsOpen) {
     EXPECT_LT(engine::Vector3::Distance(*away, kDefaultStepAwayPoint), 5.0f);
     const engine::Bounds standing{*away + (body.center - PlayerPosition()), body.extents};
     for (engine::Collider* collider : world.FindObjectsOfType<engine::Collider>(true)) {
-        if (!collider->isTrigger) continue;
+        if (!collider->isTrigger()) continue;
         EXPECT_FALSE(collider->bounds().Intersects(standing)) << collider->gameObject().name() << " reaches it";
     }
     const auto path = engine::NavMeshSystem::Of(world).CalculatePath(PlayerPosition(), *away);

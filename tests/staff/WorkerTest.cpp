@@ -108,9 +108,9 @@ TEST_F(WorkerTest, AStepAwayPointInsideAMachinesVolumeMovesToClearGround) {
     LoadFarm();
     ProductionItem& popper = Machine(true, kDefaultStepAwayPoint + Vector3(-0.8f, 0, 0.8f));
     auto& volume = popper.gameObject().AddComponent<engine::BoxCollider>();
-    volume.isTrigger = true;
-    volume.center = {0, 1, 0};
-    volume.size = {2, 2, 2};
+    volume.SetTrigger(true);
+    volume.SetCenter({0, 1, 0});
+    volume.SetSize({2, 2, 2});
     Frames(1);
     ShelvesItem& shelf = Shelf();
     for (size_t i = 0; i < shelf.List_PosUsed.size(); ++i) shelf.List_PosUsed[i] = true;

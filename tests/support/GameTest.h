@@ -98,8 +98,8 @@ protected:
     engine::GameObject& Volume(const std::string& name, engine::Vector3 position, engine::Vector3 size = {2, 2, 2}) {
         engine::GameObject& o = Node(name, position);
         auto& box = o.AddComponent<engine::BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
+        box.SetTrigger(true);
+        box.SetSize(size);
         return o;
     }
     // Sound sources for the named effects, under the sound manager.

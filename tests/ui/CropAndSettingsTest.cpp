@@ -73,8 +73,8 @@ TEST_F(CropPanelTest, TheControlBesidePlotsOpensThePanelForItsPlotWhileThePlayer
     engine::GameObject& pad = world.CreateObject("CropSelectPad");
     pad.transform().SetPosition({40, 0, 40});
     auto& trigger = pad.AddComponent<engine::BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = {2, 1, 2};
+    trigger.SetTrigger(true);
+    trigger.SetSize({2, 1, 2});
     pad.AddComponent<CropSelectPad>().crop = plot;
     engine::GameObject* player = world.Find("Player");
     ASSERT_NE(player, nullptr);

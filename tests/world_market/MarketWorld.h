@@ -54,7 +54,7 @@ protected:
         GameObject& o = Node(name, at);
         o.SetTag("Player");
         o.AddComponent<engine::Rigidbody>().isKinematic = true;
-        o.AddComponent<engine::BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+        o.AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
         auto& pc = o.AddComponent<PlayerController>();
         pc.isPlayer = isPlayer;
         pc.Int_MaxFruit = slots;

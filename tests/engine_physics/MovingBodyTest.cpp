@@ -1,0 +1,129 @@
+// Bodies keep what they know between steps (their world shape, the resting volumes near them);
+// every way their pose or their neighbourhood changes must still show at the next step.
+#include <functional>
+#include <ostream>
+
+#include "PhysicsTestWorld.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+const Lines kEnter{"Pad+Walker", "Walker+Pad"};
+const Lines kExit{"Pad-Walker", "Walker-Pad"};
+constexpr float kStep = 1.0f / 60;
+
+// A body at the root, with its own Rigidbody, beside or inside a pad at the origin; it has walked
+// and turned a little for a few steps when it changes in one more way.
+struct RootChange {
+    const char* name;
+    Vector3 walkerAt;
+    Vector3 walkerSize;
+    std::function<void(World& world, GameObject& walker)> change;
+    Lines heard;
+};
+
+std::ostream& operator<<(std::ostream& out, const RootChange& c) { return out << c.name; }
+
+class RootBodyTest : public PhysicsWorldTest, public ::testing::WithParamInterface<RootChange> {};
+
+TEST_P(RootBodyTest, ItsShapeFollowsAtTheNextStep) {
+    Volume("Pad", {0, 0, 0});
+    GameObject& walker = Body("Walker", GetParam().walkerAt, GetParam().walkerSize);
+    for (int i = 1; i <= 3; ++i) {
+        walker.transform().SetPosition(GetParam().walkerAt + Vector3{0, 0, 0.01f * i});
+        walker.transform().SetRotation(Quaternion::Euler({0, 0.5f * i, 0}));
+        world.Step(kStep);
+    }
+    Take();
+    GetParam().change(world, walker);
+    EXPECT_EQ(StepAndTake(), GetParam().heard);
+    EXPECT_EQ(StepAndTake(), Lines{}) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RootBodyTest,
+    ::testing::Values(RootChange{"TurnedIntoThePad",
+                                 {3, 0, 0},
+                                 {1, 1, 5},
+                                 [](World&, GameObject& walker) {
+                                     walker.transform().SetRotation(Quaternion::Euler({0, 90, 0}));
+                                 },
+                                 kEnter},
+                      RootChange{"TurnedOutOfThePad",
+                                 {0, 0, 3},
+                                 {1, 1, 5},
+                                 [](World&, GameObject& walker) {
+                                     walker.transform().SetRotation(Quaternion::Euler({0, 90, 0}));
+                                 },
+                                 kExit},
+                      RootChange{"RecentredTurnedAndWalkedBackIn",
+                                 {0, 0, 0},
+                                 {1, 1, 1},
+                                 [](World& world, GameObject& walker) {
+                                     walker.GetComponent<BoxCollider>()->SetCenter({2, 0, 0});
+                                     world.Step(kStep);
+                                     walker.transform().SetRotation(Quaternion::Euler({0, 180, 0}));
+                                     world.Step(kStep);
+                                     // Only its position changes now: the shape shifts by what the turn made of
+                                     // its centre.
+                                     walker.transform().SetPosition({2, 0, 0});
+                                 },
+                                 Lines{"Pad-Walker", "Walker-Pad", "Pad+Walker", "Walker+Pad"}},
+                      RootChange{"GrownIntoThePad",
+                                 {3, 0, 0},
+                                 {1, 1, 1},
+                                 [](World&, GameObject& walker) {
+                                     walker.transform().SetLocalScale({5, 1, 1});
+                                 },
+                                 kEnter},
+                      RootChange{"PutUnderAParentFarAway",
+                                 {0, 0, 0},
+                                 {1, 1, 1},
+                                 [](World& world, GameObject& walker) {
+                                     GameObject& holder = world.CreateObject("Holder");
+                                     holder.transform().SetPosition({20, 0, 0});
+                                     walker.transform().SetParent(&holder.transform(), false);
+                                 },
+                                 kExit},
+                      RootChange{"PutUnderATurnedParent",
+                                 {0, 0, 3},
+                                 {1, 1, 1},
+                                 [](World& world, GameObject& walker) {
+                                     GameObject& holder = world.CreateObject("Holder");
+                                     holder.transform().SetRotation(Quaternion::Euler({0, 180, 0}));
+                                     holder.transform().SetPosition({0, 0, 3});
+                                     walker.transform().SetParent(&holder.transform(), false);
+                                     walker.transform().SetLocalPosition({0, 0, 3});
+                                 },
+                                 kEnter}),
+    [](const ::testing::TestParamInfo<RootChange>& info) { return std::string(info.param.name); });
+
+class MovingBodyTest : public PhysicsWorldTest {};
+
+TEST_F(MovingBodyTest, AVolumeThatAppearsJustBesideAStillBodyIsMetWhenTheBodyStepsIn) {
+    GameObject& walker = Body("Walker", {0, 0, 0});
+    world.Step(kStep);
+    GameObject& pad = Volume("Pad", {1.01f, 0, 0}, {1, 1, 1});  // 0.01 beyond the body's side
+    EXPECT_EQ(StepAndTake(), Lines{});
+    walker.transform().SetPosition({0.02f, 0, 0});
+    EXPECT_EQ(StepAndTake(), (Lines{"Walker+Pad", "Pad+Walker"}));
+    pad.transform().SetPosition({1.03f, 0, 0});  // and back out, by as little
+    EXPECT_EQ(StepAndTake(), (Lines{"Walker-Pad", "Pad-Walker"}));
+}
+
+TEST_F(MovingBodyTest, AnItemDroppedByItsCarrierRestsAndLeavesTheCarriersContacts) {
+    Volume("Pad", {0, 0, 0});
+    GameObject& carrier = Body("Carrier", {3, 0, 0});
+    GameObject& crate = world.CreateObject("Crate");
+    crate.transform().SetParent(&carrier.transform(), false);
+    crate.transform().SetLocalPosition({-3, 0, 0});  // in the pad, carried
+    crate.AddComponent<BoxCollider>();
+    EXPECT_EQ(StepAndTake(), (Lines{"Pad+Crate", "Carrier+Pad"}));
+    crate.transform().SetParent(nullptr);  // stays where it is, in the pad, without a body
+    EXPECT_EQ(StepAndTake(), (Lines{"Pad-Crate", "Carrier-Pad"}));
+    EXPECT_EQ(StepAndTake(), Lines{});
+}
+
+}  // namespace
