@@ -466,7 +466,10 @@ void CharacterMovement::DealNpcCashLeave() {
 // ---- faces and wait bar ---------------------------------------------------------------------
 
 void CharacterMovement::ShowWaitBar() {
-    if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
+    if (!waitBarShown_) {
+        if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
+        waitBarShown_ = true;
+    }
     const bool atShelf = static_cast<bool>(targetPosData.ShelvesItem);
     const float waited = atShelf ? float_currWaitTime : float_currCashWaitTime;
     const float patience = atShelf ? float_maxWaitTime : float_maxCashWaitTime;
@@ -476,6 +479,7 @@ void CharacterMovement::ShowWaitBar() {
 
 void CharacterMovement::ShowFace(const std::vector<std::string>& sprites) {
     if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(false);
+    waitBarShown_ = false;
     engine::Image* face = Sp_Expression.get();
     if (!face) return;
     if (!sprites.empty())

@@ -136,4 +136,6 @@ private:
     // Waiting at the shelf, the customer found it empty and no product has landed on it since;
     // it looks again only when told (ShelfStocked), not every frame.
     bool shelfFoundEmpty_ = false;
+    // The wait bar was switched on and nothing has hidden it since.
+    bool waitBarShown_ = false;
 };
