@@ -239,6 +239,10 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
     SetBody(m, body);
     m.pose = 0;  // its shape is computed again
     m.offsetKnown = false;
+    if (m.trigger != collider.isTrigger()) {
+        m.trigger = collider.isTrigger();
+        m.moved = true;
+    }
 }
 
 void PhysicsSystem::SetBody(Moving& m, Rigidbody& body) {
@@ -261,32 +265,9 @@ void PhysicsSystem::DropMoving(Collider& collider) {
     pairsChanged_ = true;
 }
 
-// Whether the collider's shape values are still `values`, bit for bit: the shapes it knows are
-// read without a virtual call.
-inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float, 6>& values) {
-    static_assert(sizeof(Vector3) == 3 * sizeof(float));
-    const float* v = values.data();
-    if (c.kind_ == Collider::Kind::Box) {
-        const auto& box = static_cast<const BoxCollider&>(c);
-        const Vector3 center = box.center(), size = box.size();
-        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&size, v + 3, sizeof(Vector3)) == 0;
-    }
-    if (c.kind_ == Collider::Kind::Sphere) {
-        const auto& sphere = static_cast<const SphereCollider&>(c);
-        const Vector3 center = sphere.center();
-        const float radius = sphere.radius();
-        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&radius, v + 3, sizeof(float)) == 0;
-    }
-    return SameOtherValues(c, values);
-}
-
-bool PhysicsSystem::SameOtherValues(const Collider& c, const std::array<float, 6>& values) {
-    const std::array<float, 6> now = c.LocalShapeValues();
-    return std::memcmp(now.data(), values.data(), sizeof now) == 0;
-}
-
-// A moving collider whose transform's pose or shape values changed gets its world shape again;
-// a re-parenting may have given it another body, or none (it rests now).
+// A moving collider whose transform's pose changed gets its world shape again; a re-parenting
+// may have given it another body, or none (it rests now). Changes to its shape values or trigger
+// flag are told, and sort it again (see MakeMoving).
 void PhysicsSystem::CheckMoving() {
     for (size_t i = 0; i < moving_.size();) {
         Moving& m = moving_[i];
@@ -297,11 +278,10 @@ void PhysicsSystem::CheckMoving() {
         }
         const Transform::TopStamps stamps = m.transform->topStamps();
         const uint64_t pose = stamps.pose;
-        const bool sameValues = SameValues(c, m.values);
         // A top transform that stays one keeps its body: a body that comes, goes or is switched
         // sorts the collider again.
         const bool stillTop = m.offsetKnown && m.top == m.transform && stamps.top == m.transform;
-        if (pose != m.pose && sameValues && MovedWithTop(m, stamps)) {
+        if (pose != m.pose && MovedWithTop(m, stamps)) {
             // Only the top's position moved: the body stays, and the shape shifts with it.
             m.pose = pose;
             const Vector3 center = m.offset + m.top->localPosition();
@@ -320,10 +300,9 @@ void PhysicsSystem::CheckMoving() {
             }
             SetBody(m, *body);
         }
-        if (pose != m.pose || !sameValues) {
+        if (pose != m.pose) {
             const bool first = m.pose == 0;
             m.pose = pose;
-            m.values = c.LocalShapeValues();
             const Shape shape = stillTop ? TopShapeKeepingOffset(m) : WorldShapeKeepingOffset(m, stamps);
             if (first || !SameShape(shape, m.shape)) {
                 m.shape = shape;
@@ -332,10 +311,6 @@ void PhysicsSystem::CheckMoving() {
                 m.finite = FiniteBox(m.box) || shape.IsFinite();
                 m.moved = true;
             }
-        }
-        if (c.isTrigger() != m.trigger) {
-            m.trigger = c.isTrigger();
-            m.moved = true;
         }
         ++i;
     }
