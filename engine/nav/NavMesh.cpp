@@ -347,8 +347,19 @@ NavMeshPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
     return path;
 }
 
-NavPoint NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const {
-    const auto start = Nearest(from, NearExtents());
+std::optional<NavPoint> NavMesh::OverPolygon(std::uint32_t polygon, Vector3 p) const {
+    if (polygon == 0 || !query_->isValidPolyRef(polygon, filter_.get())) return std::nullopt;
+    float point[3], closest[3];
+    Store(point, p);
+    bool over = false;
+    if (dtStatusFailed(query_->closestPointOnPoly(polygon, point, closest, &over)) || !over) return std::nullopt;
+    if (!(std::fabs(point[1] - closest[1]) <= settings_.agentMaxClimb)) return std::nullopt;
+    return NavPoint{polygon, Load(closest)};
+}
+
+NavPoint NavMesh::MoveAlongSurface(Vector3 from, Vector3 to, std::uint32_t lastPolygon) const {
+    auto start = OverPolygon(lastPolygon, from);
+    if (!start) start = Nearest(from, NearExtents());
     if (!start) return {0, from};
     float startPos[3], endPos[3], result[3];
     Store(startPos, start->position);

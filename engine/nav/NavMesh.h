@@ -91,8 +91,9 @@ public:
     // Path queries answered so far (for measuring how often agents re-plan).
     uint64_t pathQueries() const { return pathQueries_; }
     // Slides from `from` towards `to` along the mesh, stopping at its boundary: where it ends and
-    // the polygon it ends on; `from` itself (polygon 0) when there is no mesh under it.
-    NavPoint MoveAlongSurface(Vector3 from, Vector3 to) const;
+    // the polygon it ends on; `from` itself (polygon 0) when there is no mesh under it. A polygon
+    // `from` was last seen on, when `from` still lies over it, spares the search for it.
+    NavPoint MoveAlongSurface(Vector3 from, Vector3 to, std::uint32_t lastPolygon = 0) const;
     // Whether the straight line from `from` to `to` stays on the mesh.
     bool LineIsClear(Vector3 from, Vector3 to) const;
     // The same from a point already known to lie on the given polygon (no search for it).
@@ -112,6 +113,9 @@ private:
 
     NavMesh() = default;
     Vector3 NearExtents() const { return {1.0f, settings_.agentHeight, 1.0f}; }
+    // What Nearest(p, NearExtents()) finds when p lies over the given polygon within climbing
+    // height of it (no polygon can be nearer); nothing when it does not.
+    std::optional<NavPoint> OverPolygon(std::uint32_t polygon, Vector3 p) const;
     void AddTile(NavMeshChange::TileJob& job);
     void RemoveTile(TileKey key);
     NavMeshPath FindPath(Vector3 from, Vector3 to) const;

@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-// A position further than this (squared) from where the agent left it was moved by code.
-constexpr float kMovedByCode = 1e-8f;
 // Steps shorter than this are not taken: they only come from rounding near a stop.
 constexpr float kMinStep = 1e-6f;
 // A heading within this angle (its sine, squared; about 0.006 degrees) of the facing needs no turn.
@@ -22,16 +20,6 @@ constexpr float kFacingSlack = 1e-8f;
 float Length(Vector3 v) { return std::sqrt(v.sqrMagnitude()); }
 
 }  // namespace
-
-inline bool NavMeshAgent::Root() const { return gameObject().parent() == nullptr; }
-
-inline Vector3 NavMeshAgent::Here() const {
-    const Transform& t = gameObject().transform();
-    if (Root()) return t.localPosition();
-    // Under a parent the world position costs a walk up the chain; unchanged since the agent last
-    // put it there, it is the one the agent remembers.
-    return t.poseVersion() == placedPose_ ? lastPosition_ : t.position();
-}
 
 NavMeshSystem& NavMeshAgent::System() const { return NavMeshSystem::Of(gameObject().world()); }
 
@@ -130,13 +118,9 @@ bool NavMeshAgent::Settle(NavMesh& mesh) {
     return true;
 }
 
-bool NavMeshAgent::Prepare(NavMesh& mesh) {
-    // Settle, with its common case (left where it was put) worked out here.
-    if (needsPlacement_ || (Here() - lastPosition_).sqrMagnitude() > kMovedByCode) {
-        Place(mesh);
-        if (placed_ && hasRequest_ && !arrived_) Plan(mesh);
-    }
-    return obstacleAvoidanceType != ObstacleAvoidanceType::None && Walking();
+void NavMeshAgent::Resettle(NavMesh& mesh) {
+    Place(mesh);
+    if (placed_ && hasRequest_ && !arrived_) Plan(mesh);
 }
 
 void NavMeshAgent::Place(NavMesh& mesh) {
@@ -164,6 +148,7 @@ bool NavMeshAgent::Plan(NavMesh& mesh) {
 }
 
 void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
+    polygon_ = 0;  // polygons of the old mesh say nothing about the new one
     if (!mesh) {
         placed_ = false;
         needsPlacement_ = true;
@@ -193,13 +178,24 @@ Vector3 NavMeshAgent::Heading() const {
 }
 
 void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
-    const Vector3 here = transform().position();
-    const NavPoint moved = mesh.MoveAlongSurface(here, here + push);
+    const Vector3 here = Here();
+    const NavPoint moved = mesh.MoveAlongSurface(here, here + push, polygon_);
+    polygon_ = moved.polygon;
     if ((moved.position - here).IsZero()) return;
     SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
     if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front())) return;
     Plan(mesh);
+}
+
+inline bool NavMeshAgent::FacesAlong(Vector3 direction) const {
+    if (!turned_ || !Root()) return false;
+    const Quaternion q = gameObject().transform().localRotation();
+    if (!(q.x == turnedTo_.x && q.y == turnedTo_.y && q.z == turnedTo_.z && q.w == turnedTo_.w)) return false;
+    const float along = facingX_ * direction.x + facingZ_ * direction.z;
+    const float across = facingX_ * direction.z - facingZ_ * direction.x;
+    const float flatSquared = direction.x * direction.x + direction.z * direction.z;
+    return along > 0.0f && across * across <= kFacingSlack * flatSquared;
 }
 
 void NavMeshAgent::Advance(float dt) {
@@ -245,22 +241,13 @@ void NavMeshAgent::Advance(float dt) {
     SetPlacedPosition(position);
     // Along the leg walked last, at the pace walked (a corner inside the frame does not slow it).
     if (directionLength > 1e-5f) velocity_ = direction / directionLength * (std::min(budget, remaining) / dt);
-    Turn(direction, dt);
+    if (!FacesAlong(direction)) Turn(direction, dt);
 }
 
 void NavMeshAgent::Turn(Vector3 direction, float dt) {
     const float flatSquared = direction.x * direction.x + direction.z * direction.z;
     if (!(flatSquared >= 9.99999944e-11f) || !(angularSpeed > 0.0f)) return;
     const bool root = Root();
-    if (root && turned_) {
-        // Walking straight on: the facing already lies along the heading, unless code turned the object.
-        const Quaternion q = gameObject().transform().localRotation();
-        const float along = facingX_ * direction.x + facingZ_ * direction.z;
-        const float across = facingX_ * direction.z - facingZ_ * direction.x;
-        if (q.x == turnedTo_.x && q.y == turnedTo_.y && q.z == turnedTo_.z && q.w == turnedTo_.w && along > 0.0f &&
-            across * across <= kFacingSlack * flatSquared)
-            return;
-    }
     // Agents only turn about the vertical axis. The facing is the object's forward seen from
     // above; it swings towards the goal by at most the frame's angle, with plain vector sums.
     const float toGoal = 1.0f / std::sqrt(flatSquared);

@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -65,13 +66,24 @@ private:
     NavMeshSystem& System() const;
     // Agents are mostly root objects, whose world pose is their local one: the walk reads and
     // writes it directly instead of through the parent chain.
-    bool Root() const;
-    Vector3 Here() const;
+    bool Root() const { return gameObject().parent() == nullptr; }
+    Vector3 Here() const {
+        const Transform& t = gameObject().transform();
+        if (Root()) return t.localPosition();
+        // Under a parent the world position costs a walk up the chain; unchanged since the agent
+        // last put it there, it is the one the agent remembers.
+        return t.poseVersion() == placedPose_ ? lastPosition_ : t.position();
+    }
     // Puts the agent onto the mesh after it was enabled or moved by code; true when it did.
     bool Settle(NavMesh& mesh);
     // The first half of a step: settles the agent (planning again from where it was put) and
     // says whether it may yield to others this frame (avoidance on and walking).
-    bool Prepare(NavMesh& mesh);
+    bool Prepare(NavMesh& mesh) {
+        if (needsPlacement_ || (Here() - lastPosition_).sqrMagnitude() > kMovedByCode) Resettle(mesh);
+        return obstacleAvoidanceType != ObstacleAvoidanceType::None && Walking();
+    }
+    // Puts the agent back onto the mesh and plans again from there.
+    void Resettle(NavMesh& mesh);
     void Place(NavMesh& mesh);
     bool Plan(NavMesh& mesh);
     void OnMeshChanged(NavMesh* mesh);
@@ -80,6 +92,9 @@ private:
     Vector3 Heading() const;
     void Nudge(NavMesh& mesh, Vector3 push);
     void Advance(float dt);
+    // Whether the object still faces along direction as the agent last turned it (a root agent
+    // walking straight on): then there is nothing to turn.
+    bool FacesAlong(Vector3 direction) const;
     void Turn(Vector3 direction, float dt);
     void SetPlacedPosition(Vector3 p);
     // The path left when the first corner is toFirstCorner away.
@@ -87,6 +102,9 @@ private:
     void SetCorners(const Vector3* first, const Vector3* last);
     void ClearCorners();
     void DropFirstCorner();
+
+    // A position further than this (squared) from where the agent left it was moved by code.
+    static constexpr float kMovedByCode = 1e-8f;
 
     bool registered_ = false;
     bool placed_ = false;
@@ -100,6 +118,7 @@ private:
     Vector3 lastPosition_;          // where the agent put the object; anything else is a move by code
     uint64_t placedPose_ = 0;       // the object's pose version when it stood at lastPosition_ (under a parent)
     Vector3 velocity_;
+    std::uint32_t polygon_ = 0;  // the mesh polygon the agent was last pushed onto (0: none known)
     // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
     float turnStep_ = -1.0f;
     float turnCos_ = 1.0f;

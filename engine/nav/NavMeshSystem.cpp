@@ -215,7 +215,7 @@ void NavMeshSystem::Separate(NavMesh& nav, float dt) {
         const NavMeshAgent* agent = agents_[i];
         SeparationAgent s;
         s.priority = priorities_[i];
-        s.position = agent->transform().position();
+        s.position = agent->Here();
         s.yields = yielding_[i] != 0;
         if (s.yields) s.heading = agent->Heading();
         s.maxPush = agent->speed * dt;

@@ -161,8 +161,9 @@ bool SameBox(const Bounds& a, const Bounds& b) {
 }
 
 bool FiniteBox(const Bounds& b) {
-    return std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.center.z) &&
-           std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
+    // x - x is 0 for every finite x and not a number for the others, and so is any sum with one.
+    const Vector3 c = b.center - b.center, e = b.extents - b.extents;
+    return c.x + c.y + c.z + e.x + e.y + e.z == 0;
 }
 
 }  // namespace
@@ -239,6 +240,7 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
     SetBody(m, body);
     m.pose = 0;  // its shape is computed again
     m.offsetKnown = false;
+    m.atTop = false;
     if (m.trigger != collider.isTrigger()) {
         m.trigger = collider.isTrigger();
         m.moved = true;
@@ -276,44 +278,96 @@ void PhysicsSystem::CheckMoving() {
             DropMoving(c);  // doomed objects have left already; the last entry takes its place
             continue;
         }
-        const Transform::TopStamps stamps = m.transform->topStamps();
-        const uint64_t pose = stamps.pose;
-        // A top transform that stays one keeps its body: a body that comes, goes or is switched
-        // sorts the collider again.
-        const bool stillTop = m.offsetKnown && m.top == m.transform && stamps.top == m.transform;
-        if (pose != m.pose && MovedWithTop(m, stamps)) {
-            // Only the top's position moved: the body stays, and the shape shifts with it.
-            m.pose = pose;
-            const Vector3 center = m.offset + m.top->localPosition();
-            if (!SameVector(center, m.shape.center)) {
-                m.shape.center = center;
-                m.box.center = center;
-                m.finite = FiniteBox(m.box) || m.shape.IsFinite();
-                m.moved = true;
+        if (m.atTop) {
+            // Most stand still at the top: their own stamp says so.
+            if (m.transform->ownChangeStamp() != m.pose) {
+                if (!m.owner->parent()) {
+                    ReshapeAtTop(m);
+                } else if (!Reshape(m)) {
+                    continue;  // it rests now; the last entry took its place
+                }
             }
-        } else if (pose != m.pose && !SameChain(m, stamps)) {
-            Rigidbody* body = BodyOf(*m.owner);
-            if (!body) {
-                DropMoving(c);
-                MakeResting(c);
-                continue;
-            }
-            SetBody(m, *body);
-        }
-        if (pose != m.pose) {
-            const bool first = m.pose == 0;
-            m.pose = pose;
-            const Shape shape = stillTop ? TopShapeKeepingOffset(m) : WorldShapeKeepingOffset(m, stamps);
-            if (first || !SameShape(shape, m.shape)) {
-                m.shape = shape;
-                m.box = shape.bounds();
-                // A shape that is not finite has bounds that are not: finite bounds say enough.
-                m.finite = FiniteBox(m.box) || shape.IsFinite();
-                m.moved = true;
-            }
+        } else if (!Reshape(m)) {
+            continue;
         }
         ++i;
     }
+}
+
+// Brings the shape up to date with the transform's pose. False when the collider has no body any
+// more: it rests now and has left moving_.
+bool PhysicsSystem::Reshape(Moving& m) {
+    Collider& c = *m.collider;
+    const Transform::TopStamps stamps = m.transform->topStamps();
+    const uint64_t pose = stamps.pose;
+    if (pose != m.pose && MovedWithTop(m, stamps)) {
+        // Only the top's position moved: the body stays, and the shape shifts with it.
+        m.pose = pose;
+        ShiftTo(m, m.offset + m.top->localPosition());
+        return true;
+    }
+    if (pose != m.pose && !SameChain(m, stamps)) {
+        Rigidbody* body = BodyOf(*m.owner);
+        if (!body) {
+            DropMoving(c);
+            MakeResting(c);
+            return false;
+        }
+        SetBody(m, *body);
+    }
+    if (pose == m.pose) return true;
+    const bool first = m.pose == 0;
+    m.pose = pose;
+    const Shape shape = WorldShapeKeepingOffset(m, stamps);
+    m.atTop = m.offsetKnown && m.top == m.transform;
+    if (first || !SameShape(shape, m.shape)) Take(m, shape);
+    return true;
+}
+
+// The same for a collider whose own transform was and still is the top: it keeps its body (a body
+// that comes, goes or is switched sorts the collider again), and its shape comes straight from
+// the transform's values, in the steps its world rotation, scale and points would take.
+void PhysicsSystem::ReshapeAtTop(Moving& m) {
+    const Collider& c = *m.collider;
+    const Transform& t = *m.transform;
+    m.pose = t.ownChangeStamp();
+    const Quaternion rotation = t.localRotation();
+    const Vector3 scale = t.localScale();
+    const Vector3 position = t.localPosition();
+    if (std::memcmp(&rotation, &m.topRotation, sizeof rotation) == 0 &&
+        std::memcmp(&scale, &m.topScale, sizeof scale) == 0)
+        return ShiftTo(m, m.offset + position);
+    m.topRotation = rotation;
+    m.topScale = scale;
+    Shape shape;
+    if (c.kind_ == Collider::Kind::Box) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        m.offset = rotation * Vector3::Scale(scale, box.center());
+        shape = Shape::Box(m.offset + position, rotation, Vector3::Scale(box.size(), scale) * 0.5f);
+    } else {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        m.offset = rotation * Vector3::Scale(scale, sphere.center());
+        const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        shape = Shape::Sphere(m.offset + position, sphere.radius() * largest);
+    }
+    if (!SameShape(shape, m.shape)) Take(m, shape);
+}
+
+// The shape moved without turning or changing size.
+void PhysicsSystem::ShiftTo(Moving& m, Vector3 center) {
+    if (SameVector(center, m.shape.center)) return;
+    m.shape.center = center;
+    m.box.center = center;
+    m.finite = FiniteBox(m.box) || m.shape.IsFinite();
+    m.moved = true;
+}
+
+void PhysicsSystem::Take(Moving& m, const Shape& shape) {
+    m.shape = shape;
+    m.box = shape.bounds();
+    // A shape that is not finite has bounds that are not: finite bounds say enough.
+    m.finite = FiniteBox(m.box) || shape.IsFinite();
+    m.moved = true;
 }
 
 // Nothing at or above the collider was re-parented since its shape was last computed: the top is
@@ -351,26 +405,6 @@ Shape PhysicsSystem::WorldShapeKeepingOffset(Moving& m, const Transform::TopStam
     const Vector3 worldCenter = m.offset + stamps.top->localPosition();
     return box ? static_cast<const BoxCollider&>(c).WorldShapeAt(worldCenter)
                : static_cast<const SphereCollider&>(c).WorldShapeAt(worldCenter);
-}
-
-// The same for a collider on a top transform, read straight from it: what the transform's world
-// rotation, scale and points come to at the top, in the same steps.
-Shape PhysicsSystem::TopShapeKeepingOffset(Moving& m) {
-    const Collider& c = *m.collider;
-    const Transform& t = *m.transform;
-    const Quaternion rotation = t.localRotation();
-    const Vector3 scale = t.localScale();
-    m.topRotation = rotation;
-    m.topScale = scale;
-    if (c.kind_ == Collider::Kind::Box) {
-        const auto& box = static_cast<const BoxCollider&>(c);
-        m.offset = rotation * Vector3::Scale(scale, box.center());
-        return Shape::Box(m.offset + t.localPosition(), rotation, Vector3::Scale(box.size(), scale) * 0.5f);
-    }
-    const auto& sphere = static_cast<const SphereCollider&>(c);
-    m.offset = rotation * Vector3::Scale(scale, sphere.center());
-    const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    return Shape::Sphere(m.offset + t.localPosition(), sphere.radius() * largest);
 }
 
 // A moving collider looks for resting partners again when it moved or a resting collider near

@@ -130,7 +130,7 @@ private:
     };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
     // with resting colliders. What each step reads of every one comes first.
-    struct Moving {
+    struct alignas(64) Moving {
         Collider* collider = nullptr;
         GameObject* owner = nullptr;
         const Transform* transform = nullptr;  // the collider's own
@@ -142,6 +142,9 @@ private:
         // below it, the top's rotation and scale and the shape values stay, the shape's centre is
         // `offset` plus the top's position and nothing else about it changes.
         bool offsetKnown = false;
+        // Its own transform was the top when its shape was computed: `pose` is that transform's
+        // own stamp, and while the stamp stays, it is still the top (re-parenting stamps it).
+        bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         const Transform* top = nullptr;
         uint64_t belowTop = 0;
@@ -173,7 +176,10 @@ private:
     static bool SameChain(const Moving& moving, const Transform::TopStamps& stamps);
     static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
     static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
-    static Shape TopShapeKeepingOffset(Moving& moving);
+    bool Reshape(Moving& moving);
+    static void ReshapeAtTop(Moving& moving);
+    static void ShiftTo(Moving& moving, Vector3 center);
+    static void Take(Moving& moving, const Shape& shape);
     void FindRestingPairs(Moving& moving);
     void FindCandidates(Moving& moving, Vector3 lo, Vector3 hi);
     bool NearChangedResting(Vector3 lo, Vector3 hi) const;

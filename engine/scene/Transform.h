@@ -72,6 +72,8 @@ public:
     // Changes whenever this transform or one of its parents is set or re-parented: equal values
     // mean the world pose is unchanged, so caches of world shapes can be kept.
     uint64_t poseVersion() const;
+    // The stamp of this transform's own last change (set or re-parented), without its parents'.
+    uint64_t ownChangeStamp() const { return changed_; }
 
     // The pose as seen from the topmost transform above this one (this one at the root): the
     // newest change stamp below the top (0 when this is the top) and the whole pose version.

@@ -125,6 +125,8 @@ private:
     void DealNpcNoEnterLeave();
     void DealNpcLeave();
     void DealNpcCashLeave();
+    // The wait is over: next is the state to go on in, with the per-frame logic back.
+    void WaitOver(NpcStatus next);
     void ShowWaitBar();
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();

@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/app/Log.h"
 #include "engine/content/InstantiateComponent.h"
@@ -22,7 +23,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/time/Time.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/RoleManager.h"
 #include "game/data/UserDataManager.h"
@@ -33,22 +33,20 @@ namespace {
 constexpr float kArrowDelay = 5.0f;
 constexpr int32_t kShortcutCoins = 30;
 
-// The shortcut key is read once a frame for all the piles: the first pile to update asks, the
-// others take its answer. The answer counts only in the asking pile's world (while that pile
-// lives) and in the frame it was read.
-struct ShortcutAnswer {
-    engine::Ref<GoldSpawner> askedBy;
-    int64_t frame = -1;
-    bool pressed = false;
-};
+// The shortcut key is watched by one pile a world, for all the piles: the first to update while
+// none watches. The others leave the update pass, where they have nothing else to do; when the
+// watcher goes, they come back and choose the next one.
+std::vector<engine::Ref<GoldSpawner>>& Watchers() {
+    static std::vector<engine::Ref<GoldSpawner>> watchers;
+    return watchers;
+}
 
-bool ShortcutPressed(GoldSpawner& pile) {
-    static ShortcutAnswer answer;
-    const GoldSpawner* asker = answer.askedBy.get();
-    const int64_t frame = engine::Time::frameCount();
-    if (!asker || answer.frame != frame || &asker->gameObject().world() != &pile.gameObject().world())
-        answer = {&pile, frame, engine::Input::GetKeyDown(engine::KeyCode::Space)};
-    return answer.pressed;
+GoldSpawner* WatcherOf(const engine::World& world) {
+    auto& watchers = Watchers();
+    std::erase_if(watchers, [](const engine::Ref<GoldSpawner>& w) { return !w; });
+    for (const auto& w : watchers)
+        if (&w->gameObject().world() == &world) return w.get();
+    return nullptr;
 }
 }  // namespace
 
@@ -61,8 +59,27 @@ void GoldSpawner::ComputeOffsets() {
 void GoldSpawner::OnStart() { ComputeOffsets(); }
 
 void GoldSpawner::OnUpdate() {
-    // Developer shortcut: a handful of coins on every pile.
-    if (ShortcutPressed(*this)) SpawnGold(kShortcutCoins);
+    engine::World& world = gameObject().world();
+    GoldSpawner* watcher = WatcherOf(world);
+    if (!watcher) {
+        Watchers().emplace_back(this);
+        watcher = this;
+    }
+    if (watcher != this) {
+        SetUpdating(false);
+        return;
+    }
+    // Developer shortcut: a handful of coins on every pile that is out in the world.
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Space)) return;
+    for (GoldSpawner* pile : world.FindObjectsOfType<GoldSpawner>())
+        if (pile->isActiveAndEnabled()) pile->SpawnGold(kShortcutCoins);
+}
+
+void GoldSpawner::OnDisable() {
+    if (WatcherOf(gameObject().world()) != this) return;
+    std::erase_if(Watchers(), [this](const engine::Ref<GoldSpawner>& w) { return w.get() == this; });
+    for (GoldSpawner* pile : gameObject().world().FindObjectsOfType<GoldSpawner>(true))
+        if (pile != this) pile->SetUpdating(true);
 }
 
 void GoldSpawner::SpawnGold(int32_t numberOfGold) {

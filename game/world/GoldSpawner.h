@@ -56,6 +56,7 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    void OnDisable() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
     // Places numberOfGold coins (10 coins of balance each) on free spots, lowest first, in

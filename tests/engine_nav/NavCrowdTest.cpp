@@ -124,6 +124,37 @@ TEST(NavCrowdTest, ScenesDeclareNavComponentsByName) {
     EXPECT_NE(dump.dump().find("\"avoidancePriority\":99"), std::string::npos) << dump.dump();
 }
 
+TEST(NavCrowdTest, AnAgentPushedOnOneSideOfAWallAndThenOnTheOtherIsPushedFromWhereItStands) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    w.Obstacle({0, 1, -2}, {1, 2, 16});  // a wall with a way round at its +z end
+    // One standing on the walker's way before the wall and one after it.
+    const Vector3 firstSpot{-3.7f, 0, 2.1f}, secondSpot{3.7f, 0, 2.1f};
+    NavMeshAgent& first = w.Agent(firstSpot, 2.0f);
+    NavMeshAgent& second = w.Agent(secondSpot, 2.0f);
+    NavMeshAgent& walker = w.Agent({-5, 0, 0}, 2.0f);
+    const Vector3 goal{5, 0, 0};
+    ASSERT_TRUE(walker.SetDestination(goal));
+
+    Vector3 last = walker.transform().position();
+    float nearFirst = 1e9f, nearSecond = 1e9f;
+    for (int i = 0; i < 600 && walker.hasPath(); ++i) {
+        w.Steps(1);
+        const Vector3 p = walker.transform().position();
+        // A frame's walk and a push, each at most the agent's step.
+        ASSERT_LE(Vector3::Distance(p, last), 2.0f * walker.speed / 60.0f + 1e-4f) << "frame " << i;
+        last = p;
+        nearFirst = std::min(nearFirst, Vector3::Distance(p, firstSpot));
+        nearSecond = std::min(nearSecond, Vector3::Distance(p, secondSpot));
+    }
+    EXPECT_FALSE(walker.hasPath());
+    ExpectSamePoint(walker.transform().position(), goal);
+    EXPECT_GT(nearFirst, 0.4f) << "stepped aside at the first";
+    EXPECT_GT(nearSecond, 0.4f) << "stepped aside at the second";
+    ExpectSamePoint(first.transform().position(), firstSpot);
+    ExpectSamePoint(second.transform().position(), secondSpot);
+}
+
 TEST(NavCrowdTest, AnAgentStandingOnItsSpotIsNeverPushedByOnesWalkingPastOrArrivingBesideIt) {
     struct Case {
         const char* what;

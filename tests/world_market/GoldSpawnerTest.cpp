@@ -147,6 +147,32 @@ TEST_F(PileTest, SpaceKeyAddsThirtyCoinsToEveryPile) {
     EXPECT_EQ(Resting(b), 30u);
 }
 
+TEST_F(PileTest, SpaceKeyStillReachesThePilesLeftWhenTheFirstPileIsGoneOrSwitchedOff) {
+    struct Case {
+        const char* name;
+        void (*remove)(engine::World&, GameObject&);
+    };
+    for (const Case& test : {Case{"destroyed", [](engine::World&w, GameObject&o) { w.Destroy(o); }},
+                             Case{"switched off", [](engine::World&, GameObject&o) { o.SetActive(false); }}}) {
+        engine::Ref<GoldSpawner> first(&Pile(kPileAt, "First"));  // the first to update watches the key
+        GoldSpawner& second = Pile(kPileAt + Vector3{0, 0, 20}, "Second");
+        StepFor(1.0f);
+        test.remove(world, first->gameObject());
+        Step();
+        engine::InputSystem::Of(world).PressKey(engine::KeyCode::Space);
+        Step();
+        engine::InputSystem::Of(world).ReleaseKey(engine::KeyCode::Space);
+        StepFor(1.0f);
+        EXPECT_EQ(Resting(second), 30u) << test.name;
+        if (GoldSpawner* off = first.get()) {
+            EXPECT_EQ(Resting(*off), 0u) << test.name;
+            world.Destroy(off->gameObject());
+        }
+        world.Destroy(second.gameObject());
+        Step();
+    }
+}
+
 // The key is read once a frame for all piles; what one world read must not count in another
 // world that reaches the same frame number.
 TEST_F(PileTest, SpaceKeyInOneWorldPlacesNothingInTheNext) {
