@@ -269,7 +269,7 @@ void PhysicsSystem::DropMoving(Collider& collider) {
 
 // A moving collider whose transform's pose changed gets its world shape again; a re-parenting
 // may have given it another body, or none (it rests now). Changes to its shape values or trigger
-// flag are told, and sort it again.
+// flag are told, and sort it again (see MakeMoving).
 void PhysicsSystem::CheckMoving() {
     for (size_t i = 0; i < moving_.size();) {
         Moving& m = moving_[i];

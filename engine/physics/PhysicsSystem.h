@@ -53,6 +53,7 @@ public:
     static PhysicsSystem& Of(World& world);
 
     void Step(Phase phase) override;
+    bool StepsIn(Phase phase) const override { return phase == Phase::Triggers; }
     void OnObjectRemoved(GameObject& object) override;
 
     // Broadphase cell edge in world units (default 4): about the size of a typical volume.

@@ -136,11 +136,20 @@ void CharacterMovement::OnUpdate() {
             npcStatus = NpcStatus::Cashing;
             StartRoutine(Cashing());
             break;
-        case NpcStatus::None:
         case NpcStatus::GetProduct:
         case NpcStatus::Cashing:
+            // Waits for the product to land (and the meal to end) or for the payment: what ends
+            // the wait brings the customer back (WaitOver).
+            SetUpdating(false);
+            break;
+        case NpcStatus::None:
             break;
     }
+}
+
+void CharacterMovement::WaitOver(NpcStatus next) {
+    npcStatus = next;
+    SetUpdating(true);
 }
 
 void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
@@ -271,7 +280,7 @@ void CharacterMovement::GetProductFinish(const engine::Ref<ProductItem>& product
         return;
     }
     SetAnim("Carry", true);
-    npcStatus = NpcStatus::MoveToCashDesk;
+    WaitOver(NpcStatus::MoveToCashDesk);
 }
 
 engine::Routine CharacterMovement::EatFood() {
@@ -280,7 +289,7 @@ engine::Routine CharacterMovement::EatFood() {
     SetAnim("Sit", false);
     SetAnim("SitEat", false);
     SetAnim("Carry", true);
-    npcStatus = NpcStatus::MoveToCashDesk;
+    WaitOver(NpcStatus::MoveToCashDesk);
 }
 
 // ---- desk -----------------------------------------------------------------------------------
@@ -328,7 +337,7 @@ engine::Routine CharacterMovement::Cashing() {
     ::CashDeskItem* desk = targetPosData.CashDeskItem.get();
     ::Cashier* cashier = desk ? desk->Cashier.get() : nullptr;
     if (!cashier) {
-        npcStatus = NpcStatus::ArrivedCashDesk;
+        WaitOver(NpcStatus::ArrivedCashDesk);
         co_return;
     }
     const float serving = cashier->waitTime;
@@ -403,7 +412,7 @@ void CharacterMovement::TakeMovedUpPos(engine::Ref<Line> PosData::*which, Line& 
     targetPosData.PosIndex = posIndex;
     line.SetPosChara(posIndex, this);
     if (engine::Transform* node = line.GetLinePosTrans(posIndex)) WalkTo(node->position());
-    npcStatus = movedUp;
+    WaitOver(movedUp);  // a customer moved up while it waits for its product walks at once
 }
 
 void CharacterMovement::MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) {
@@ -447,7 +456,7 @@ void CharacterMovement::DealNpcLeave() {
 }
 
 void CharacterMovement::DealNpcCashLeave() {
-    npcStatus = NpcStatus::LeaveStore;
+    WaitOver(NpcStatus::LeaveStore);
     SetAnim("Move", true);
     ReleaseHeldPosition();
     targetPosData = {};
@@ -457,7 +466,10 @@ void CharacterMovement::DealNpcCashLeave() {
 // ---- faces and wait bar ---------------------------------------------------------------------
 
 void CharacterMovement::ShowWaitBar() {
-    if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
+    if (!waitBarShown_) {
+        if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
+        waitBarShown_ = true;
+    }
     const bool atShelf = static_cast<bool>(targetPosData.ShelvesItem);
     const float waited = atShelf ? float_currWaitTime : float_currCashWaitTime;
     const float patience = atShelf ? float_maxWaitTime : float_maxCashWaitTime;
@@ -467,6 +479,7 @@ void CharacterMovement::ShowWaitBar() {
 
 void CharacterMovement::ShowFace(const std::vector<std::string>& sprites) {
     if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(false);
+    waitBarShown_ = false;
     engine::Image* face = Sp_Expression.get();
     if (!face) return;
     if (!sprites.empty())

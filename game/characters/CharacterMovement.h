@@ -125,6 +125,8 @@ private:
     void DealNpcNoEnterLeave();
     void DealNpcLeave();
     void DealNpcCashLeave();
+    // The wait is over: next is the state to go on in, with the per-frame logic back.
+    void WaitOver(NpcStatus next);
     void ShowWaitBar();
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();
@@ -134,4 +136,6 @@ private:
     // Waiting at the shelf, the customer found it empty and no product has landed on it since;
     // it looks again only when told (ShelfStocked), not every frame.
     bool shelfFoundEmpty_ = false;
+    // The wait bar was switched on and nothing has hidden it since.
+    bool waitBarShown_ = false;
 };

@@ -107,6 +107,22 @@ TEST_F(CustomerLifeTest, EmptyShelfMakesTheCustomerAngryAfterTwentySecondsAndItW
     EXPECT_EQ(CoinsOnPile(*desk), 0);
 }
 
+TEST_F(CustomerLifeTest, WaitBarHiddenByTheHappyFaceShowsAgainForTheWaitAtADeskWithoutCashier) {
+    CharacterMovement& c = Spawn();
+    Enter(c, 1);
+    ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
+    StepFor(2);
+    ASSERT_TRUE(c.Transf_Slider->gameObject().activeSelf()) << "waiting at the empty shelf";
+    Stock(*shelf, 0);
+    ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::MoveToCashDesk; }), 0);
+    EXPECT_FALSE(c.Transf_Slider->gameObject().activeSelf()) << "the happy face replaced it";
+
+    ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedCashDesk; }), 0);
+    StepFor(5);
+    EXPECT_TRUE(c.Transf_Slider->gameObject().activeSelf()) << "no cashier: the bar shows the wait";
+    EXPECT_NEAR(c.Transf_SliderMask->localScale().y, 0.25f, 0.01f);
+}
+
 TEST_F(CustomerLifeTest, RouteSetAsAFieldIsWalkedToItsEnd) {
     GameObject& o = engine::Instantiate(world, engine::Prefab{"Customer"}, nullptr, kRouteStart);
     o.GetComponent<CharacterMovement>()->waypoints = route;
