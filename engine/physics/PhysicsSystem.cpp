@@ -434,9 +434,18 @@ void PhysicsSystem::LookAgain() {
         }
         if (!m.moved) continue;
         m.moved = false;
+        // Nothing rests near its fattened box, and it stays inside: it still meets nothing (its
+        // pairs were found among the candidates).
+        if (m.candidatesKnown && m.candidates.empty() && InsideFat(m)) continue;
         FindRestingPairs(m);
     }
     changedResting_.clear();
+}
+
+bool PhysicsSystem::InsideFat(const Moving& m) {
+    const Vector3 lo = m.box.min(), hi = m.box.max();
+    return lo.x >= m.fatLo.x && lo.y >= m.fatLo.y && lo.z >= m.fatLo.z && hi.x <= m.fatHi.x && hi.y <= m.fatHi.y &&
+           hi.z <= m.fatHi.z;
 }
 
 bool PhysicsSystem::NearChangedResting(Vector3 lo, Vector3 hi) const {
@@ -459,9 +468,7 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         return take(found_);
     }
     const Vector3 lo = m.box.min(), hi = m.box.max();
-    if (!m.candidatesKnown || !(lo.x >= m.fatLo.x && lo.y >= m.fatLo.y && lo.z >= m.fatLo.z && hi.x <= m.fatHi.x &&
-                                hi.y <= m.fatHi.y && hi.z <= m.fatHi.z))
-        FindCandidates(m, lo, hi);
+    if (!m.candidatesKnown || !InsideFat(m)) FindCandidates(m, lo, hi);
     for (const Candidate& other : m.candidates) {
         if (!m.trigger && !other.trigger) continue;
         // Bounds::Intersects, with each box's corners worked out once.

@@ -183,6 +183,7 @@ private:
     static void Take(Moving& moving, const Shape& shape);
     void FindRestingPairs(Moving& moving);
     void FindCandidates(Moving& moving, Vector3 lo, Vector3 hi);
+    static bool InsideFat(const Moving& moving);
     bool NearChangedResting(Vector3 lo, Vector3 hi) const;
     void UpdatePairs();
     void LookAgain();
