@@ -269,13 +269,12 @@ void PhysicsSystem::DropMoving(Collider& collider) {
 
 // A moving collider whose transform's pose changed gets its world shape again; a re-parenting
 // may have given it another body, or none (it rests now). Changes to its shape values or trigger
-// flag are told, and sort it again (see MakeMoving).
+// flag are told, and sort it again.
 void PhysicsSystem::CheckMoving() {
     for (size_t i = 0; i < moving_.size();) {
         Moving& m = moving_[i];
-        Collider& c = *m.collider;
         if (m.owner->IsDestroyed()) {
-            DropMoving(c);  // doomed objects have left already; the last entry takes its place
+            DropMoving(*m.collider);  // doomed objects have left already; the last entry takes its place
             continue;
         }
         if (m.atTop) {
@@ -300,13 +299,14 @@ bool PhysicsSystem::Reshape(Moving& m) {
     Collider& c = *m.collider;
     const Transform::TopStamps stamps = m.transform->topStamps();
     const uint64_t pose = stamps.pose;
-    if (pose != m.pose && MovedWithTop(m, stamps)) {
+    if (pose == m.pose) return true;
+    if (MovedWithTop(m, stamps)) {
         // Only the top's position moved: the body stays, and the shape shifts with it.
         m.pose = pose;
         ShiftTo(m, m.offset + m.top->localPosition());
         return true;
     }
-    if (pose != m.pose && !SameChain(m, stamps)) {
+    if (!SameChain(m, stamps)) {
         Rigidbody* body = BodyOf(*m.owner);
         if (!body) {
             DropMoving(c);
@@ -315,7 +315,6 @@ bool PhysicsSystem::Reshape(Moving& m) {
         }
         SetBody(m, *body);
     }
-    if (pose == m.pose) return true;
     const bool first = m.pose == 0;
     m.pose = pose;
     const Shape shape = WorldShapeKeepingOffset(m, stamps);
