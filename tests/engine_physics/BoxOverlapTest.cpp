@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](std::mt19937& rng) {
                        const Vector3 c{Uniform(rng, -3, 3), 0.9f, Uniform(rng, -3, 3)};
                        return std::pair{Shape::Box(c, Upright(rng), {0.3f, 0.9f, 0.3f}),
-                                        Shape::Box({0, 0.5f, 0}, Upright(rng), {Uniform(rng, 0.5f, 3), 0.5f,
-                                                                                  Uniform(rng, 0.5f, 3)})};
+                                        Shape::Box({0, 0.5f, 0}, Upright(rng),
+                                                   {Uniform(rng, 0.5f, 3), 0.5f, Uniform(rng, 0.5f, 3)})};
                    }},
         PairFamily{"FacesAboutToTouch",
                    [](std::mt19937& rng) {
