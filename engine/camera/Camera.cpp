@@ -20,6 +20,7 @@ public:
         return world.AddSystem<CameraRegistry>();
     }
     void Step(Phase) override {}
+    bool StepsIn(Phase) const override { return false; }
     uint64_t NextOrder() { return ++lastOrder_; }
     void Add(Camera& camera) {
         if (std::find(enabled_.begin(), enabled_.end(), &camera) == enabled_.end()) enabled_.push_back(&camera);

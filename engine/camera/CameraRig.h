@@ -45,6 +45,7 @@ class VirtualCameraSet : public WorldSystem {
 public:
     static VirtualCameraSet& Of(World& world);
     void Step(Phase) override {}
+    bool StepsIn(Phase) const override { return false; }
     void Add(VirtualCamera& camera);
     void Remove(VirtualCamera& camera);
     const std::vector<VirtualCamera*>& cameras() const { return cameras_; }

@@ -25,6 +25,7 @@ public:
         loads_.push_back(Load{std::move(operation), std::move(name), Stage::Read, nullptr, Json()});
     }
 
+    bool StepsIn(Phase phase) const override { return phase == Phase::Input; }
     void Step(Phase phase) override {
         if (phase != Phase::Input || loads_.empty()) return;
         // One stage per frame for the oldest load; the others wait their turn.

@@ -24,6 +24,7 @@ public:
     static InputSystem& Of(World& world);
 
     void Step(Phase phase) override;
+    bool StepsIn(Phase phase) const override { return phase == Phase::Input; }
     // Makes this frame's state from the queued events, once per frame whoever asks first.
     void EnsureAdvanced();
 

@@ -84,31 +84,36 @@ Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : trans
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    return RemainingFrom(Length(corners_.front() - Here()));
+    return RemainingFrom(Length(next_ - Here()));
+}
+
+bool NavMeshAgent::RemainsMoreThan(float distance) const {
+    // Legs are never negative, so the first alone being longer settles it without the sum.
+    const float toFirst = Length(next_ - Here());
+    return toFirst > distance || RemainingFrom(toFirst) > distance;
 }
 
 float NavMeshAgent::RemainingFrom(float toFirstCorner) const {
     float distance = toFirstCorner;
-    for (std::size_t i = 1; i < legs_.size(); ++i) distance += legs_[i];
+    for (std::size_t i = 1; i < corners_.size(); ++i) distance += corners_[i].leg;
     return distance;
 }
 
 void NavMeshAgent::SetCorners(const Vector3* first, const Vector3* last) {
-    corners_.assign(first, last);
-    legs_.resize(corners_.size());
-    if (!legs_.empty()) legs_[0] = 0.0f;
-    for (std::size_t i = 1; i < corners_.size(); ++i) legs_[i] = Length(corners_[i] - corners_[i - 1]);
+    corners_.clear();
+    for (const Vector3* p = first; p != last; ++p) {
+        corners_.push_back({*p, p == first ? 0.0f : Length(*p - *(p - 1))});
+    }
+    if (!corners_.empty()) next_ = corners_.front().point;
 }
 
-void NavMeshAgent::ClearCorners() {
-    corners_.clear();
-    legs_.clear();
-}
+void NavMeshAgent::ClearCorners() { corners_.clear(); }
 
 void NavMeshAgent::DropFirstCorner() {
     corners_.erase(corners_.begin());
-    legs_.erase(legs_.begin());
-    if (!legs_.empty()) legs_[0] = 0.0f;
+    if (corners_.empty()) return;
+    corners_.front().leg = 0.0f;
+    next_ = corners_.front().point;
 }
 
 bool NavMeshAgent::Settle(NavMesh& mesh) {
@@ -173,7 +178,7 @@ void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
 
 Vector3 NavMeshAgent::Heading() const {
     if (corners_.empty()) return Vector3::zero;
-    const Vector3 d = corners_.front() - Here();
+    const Vector3 d = next_ - Here();
     return Vector3{d.x, 0.0f, d.z}.normalized();
 }
 
@@ -184,14 +189,16 @@ void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
     if ((moved.position - here).IsZero()) return;
     SetPlacedPosition(moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
-    if (!corners_.empty() && mesh.LineIsClear(moved, corners_.front())) return;
+    if (!corners_.empty() && mesh.LineIsClear(moved, next_)) return;
     Plan(mesh);
 }
 
 inline bool NavMeshAgent::FacesAlong(Vector3 direction) const {
-    if (!turned_ || !Root()) return false;
+    if (!turned_) return false;
     const Quaternion q = gameObject().transform().localRotation();
     if (!(q.x == turnedTo_.x && q.y == turnedTo_.y && q.z == turnedTo_.z && q.w == turnedTo_.w)) return false;
+    const GameObject* parent = gameObject().parent();
+    if (parent && parent->transform().poseVersion() != turnedUnder_) return false;
     const float along = facingX_ * direction.x + facingZ_ * direction.z;
     const float across = facingX_ * direction.z - facingZ_ * direction.x;
     const float flatSquared = direction.x * direction.x + direction.z * direction.z;
@@ -203,26 +210,30 @@ void NavMeshAgent::Advance(float dt) {
     if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
     const Vector3 start = Here();
     // The legs after the first are measured once, when the path is planned.
-    Vector3 direction = corners_.front() - start;
+    Vector3 direction = next_ - start;
     float directionLength = Length(direction);
-    const float remaining = RemainingFrom(directionLength);
-    const float budget = std::min(speed * dt, remaining - std::max(0.0f, stoppingDistance));
+    const float step = speed * dt;
+    const float stop = std::max(0.0f, stoppingDistance);
+    // When the first leg alone outlasts the step, it stands in for the whole path left: the
+    // budget is the step either way and the step ends short of the first corner.
+    const float remaining = directionLength - stop > step ? directionLength : RemainingFrom(directionLength);
+    const float budget = std::min(step, remaining - stop);
     if (!(budget > kMinStep)) return;
 
     Vector3 position = start;
     if (budget >= remaining) {
         // The last step lands on the destination itself, not on a sum of rounded legs.
         if (corners_.size() > 1) {
-            direction = corners_.back() - corners_[corners_.size() - 2];
-            directionLength = legs_.back();
+            direction = corners_.back().point - corners_[corners_.size() - 2].point;
+            directionLength = corners_.back().leg;
         }
-        position = corners_.back();
+        position = corners_.back().point;
         ClearCorners();
     } else {
         float left = budget;
         float length = directionLength;
         while (left > 0.0f && !corners_.empty()) {
-            const Vector3 leg = corners_.front() - position;
+            const Vector3 leg = next_ - position;
             if (length > 0.0f) {
                 direction = leg;
                 directionLength = length;
@@ -231,10 +242,10 @@ void NavMeshAgent::Advance(float dt) {
                 position += leg * (left / length);
                 break;
             }
-            position = corners_.front();
+            position = next_;
             left -= length;
             DropFirstCorner();
-            if (!legs_.empty()) length = Length(corners_.front() - position);
+            if (!corners_.empty()) length = Length(next_ - position);
         }
     }
     if (corners_.empty()) arrived_ = true;
@@ -302,6 +313,11 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
     const bool wasPlaced = t.poseVersion() == placedPose_;
     t.SetRotation(yaw);
     if (wasPlaced) placedPose_ = t.poseVersion();
+    turned_ = true;
+    turnedTo_ = t.localRotation();
+    turnedUnder_ = gameObject().parent()->transform().poseVersion();
+    facingX_ = faceX;
+    facingZ_ = faceZ;
 }
 
 void NavMeshAgent::SetPlacedPosition(Vector3 p) {

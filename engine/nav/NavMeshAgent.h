@@ -92,13 +92,15 @@ private:
     Vector3 Heading() const;
     void Nudge(NavMesh& mesh, Vector3 push);
     void Advance(float dt);
-    // Whether the object still faces along direction as the agent last turned it (a root agent
-    // walking straight on): then there is nothing to turn.
+    // Whether the object still faces along direction as the agent last turned it (walking
+    // straight on): then there is nothing to turn.
     bool FacesAlong(Vector3 direction) const;
     void Turn(Vector3 direction, float dt);
     void SetPlacedPosition(Vector3 p);
     // The path left when the first corner is toFirstCorner away.
     float RemainingFrom(float toFirstCorner) const;
+    // Whether the path left is longer than distance (there is a path).
+    bool RemainsMoreThan(float distance) const;
     void SetCorners(const Vector3* first, const Vector3* last);
     void ClearCorners();
     void DropFirstCorner();
@@ -106,29 +108,36 @@ private:
     // A position further than this (squared) from where the agent left it was moved by code.
     static constexpr float kMovedByCode = 1e-8f;
 
+    // What every step reads comes first, so that it shares as few cache lines as it can.
     bool registered_ = false;
     bool placed_ = false;
     bool needsPlacement_ = true;
     bool hasRequest_ = false;
     bool arrived_ = false;
-    Vector3 request_;
-    Vector3 target_;
-    std::vector<Vector3> corners_;  // still to walk through; the last is target_
-    std::vector<float> legs_;       // legs_[i]: from corner i - 1 to corner i (legs_[0] unused)
-    Vector3 lastPosition_;          // where the agent put the object; anything else is a move by code
-    uint64_t placedPose_ = 0;       // the object's pose version when it stood at lastPosition_ (under a parent)
-    Vector3 velocity_;
+    // The local rotation the agent last gave its object, the facing it stands for and the pose
+    // of the parent then: while all hold and the heading lies along the facing, there is
+    // nothing to turn.
+    bool turned_ = false;
+    Vector3 lastPosition_;       // where the agent put the object; anything else is a move by code
     std::uint32_t polygon_ = 0;  // the mesh polygon the agent was last pushed onto (0: none known)
+    struct Corner {
+        Vector3 point;
+        float leg = 0.0f;  // from the corner before (unused for the first)
+    };
+    std::vector<Corner> corners_;  // still to walk through; the last is target_
+    Vector3 next_;                 // the first corner's point, kept here for the step (with a path)
+    Vector3 velocity_;
+    float facingX_ = 0.0f;
+    float facingZ_ = 1.0f;
+    Quaternion turnedTo_;
+    uint64_t placedPose_ = 0;   // the object's pose version when it stood at lastPosition_ (under a parent)
+    uint64_t turnedUnder_ = 0;  // the parent's pose version when the agent turned (under a parent)
     // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
     float turnStep_ = -1.0f;
     float turnCos_ = 1.0f;
     float turnSin_ = 0.0f;
-    // The yaw a root agent was last given and the facing it stands for: while the object still
-    // has that rotation and the heading lies along the facing, there is nothing to turn.
-    bool turned_ = false;
-    Quaternion turnedTo_;
-    float facingX_ = 0.0f;
-    float facingZ_ = 1.0f;
+    Vector3 request_;
+    Vector3 target_;
 };
 
 }  // namespace engine

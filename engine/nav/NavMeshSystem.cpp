@@ -203,7 +203,7 @@ void NavMeshSystem::Separate(NavMesh& nav, float dt) {
     yielding_.assign(agents_.size(), 0);
     for (const std::size_t i : mayYield_) {
         const NavMeshAgent* agent = agents_[i];
-        if (!(agent->remainingDistance() > std::max(finalApproach, agent->stoppingDistance))) continue;
+        if (!agent->RemainsMoreThan(std::max(finalApproach, agent->stoppingDistance))) continue;
         yielding_[i] = 1;
         leastImportantYielding = std::max(leastImportantYielding, static_cast<int>(priorities_[i]));
     }

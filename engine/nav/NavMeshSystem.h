@@ -75,6 +75,7 @@ public:
     NavMeshPath CalculatePath(Vector3 from, Vector3 to);
 
     void Step(Phase phase) override;
+    bool StepsIn(Phase phase) const override { return phase == Phase::Navigation; }
     void OnObjectRemoved(GameObject& object) override;
     // The ground of the scene that left must not answer for the next one: the next use brings
     // the mesh up to date at once, deferred mode or not (a pending update is dropped).

@@ -24,9 +24,6 @@ public:
     Shape WorldShape() const override;
     // The same shape with its centre already carried to world space.
     Shape WorldShapeAt(Vector3 worldCenter) const;
-    std::array<float, 6> LocalShapeValues() const override {
-        return {center_.x, center_.y, center_.z, size_.x, size_.y, size_.z};
-    }
 
 private:
     Vector3 center_ = Vector3::zero;

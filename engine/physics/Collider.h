@@ -3,7 +3,6 @@
 // ray casts while it is enabled on an active object. Its shape follows the object's transform:
 // position, rotation and scale (a parent's non-uniform scale under rotation is taken as a scale
 // along the collider's own axes).
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -27,9 +26,6 @@ public:
     Bounds bounds() const { return WorldShape().bounds(); }
     // The shape in world space, as of the object's current transform.
     virtual Shape WorldShape() const = 0;
-    // The shape's own values (centre, size or radius): a resting collider's cached world shape
-    // is kept while these and its transform stay the same.
-    virtual std::array<float, 6> LocalShapeValues() const = 0;
 
     // Registration order: a stable tie-break between colliders.
     uint64_t sequence() const { return sequence_; }
@@ -44,8 +40,8 @@ protected:
     Collider() = default;
     explicit Collider(Kind kind) : kind_(kind) {}
 
-    // To be called whenever the trigger flag or a shape value really changes: a resting collider
-    // is not looked at again until it is told so, and is then sorted again at the next step.
+    // To be called whenever the trigger flag or a shape value really changes: the physics system
+    // reads them only when told so, and sorts the collider again at the next step.
     void ShapeChanged();
     // Sets a shape value and tells of it when its bits differ.
     template <class T>

@@ -241,6 +241,10 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
     m.pose = 0;  // its shape is computed again
     m.offsetKnown = false;
     m.atTop = false;
+    if (m.trigger != collider.isTrigger()) {
+        m.trigger = collider.isTrigger();
+        m.moved = true;
+    }
 }
 
 void PhysicsSystem::SetBody(Moving& m, Rigidbody& body) {
@@ -263,74 +267,46 @@ void PhysicsSystem::DropMoving(Collider& collider) {
     pairsChanged_ = true;
 }
 
-// Whether the collider's shape values are still `values`, bit for bit: the shapes it knows are
-// read without a virtual call.
-inline bool PhysicsSystem::SameValues(const Collider& c, const std::array<float, 6>& values) {
-    static_assert(sizeof(Vector3) == 3 * sizeof(float));
-    const float* v = values.data();
-    if (c.kind_ == Collider::Kind::Box) {
-        const auto& box = static_cast<const BoxCollider&>(c);
-        const Vector3 center = box.center(), size = box.size();
-        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&size, v + 3, sizeof(Vector3)) == 0;
-    }
-    if (c.kind_ == Collider::Kind::Sphere) {
-        const auto& sphere = static_cast<const SphereCollider&>(c);
-        const Vector3 center = sphere.center();
-        const float radius = sphere.radius();
-        return std::memcmp(&center, v, sizeof(Vector3)) == 0 && std::memcmp(&radius, v + 3, sizeof(float)) == 0;
-    }
-    return SameOtherValues(c, values);
-}
-
-bool PhysicsSystem::SameOtherValues(const Collider& c, const std::array<float, 6>& values) {
-    const std::array<float, 6> now = c.LocalShapeValues();
-    return std::memcmp(now.data(), values.data(), sizeof now) == 0;
-}
-
-// A moving collider whose transform's pose or shape values changed gets its world shape again;
-// a re-parenting may have given it another body, or none (it rests now).
+// A moving collider whose transform's pose changed gets its world shape again; a re-parenting
+// may have given it another body, or none (it rests now). Changes to its shape values or trigger
+// flag are told, and sort it again.
 void PhysicsSystem::CheckMoving() {
     for (size_t i = 0; i < moving_.size();) {
         Moving& m = moving_[i];
-        Collider& c = *m.collider;
         if (m.owner->IsDestroyed()) {
-            DropMoving(c);  // doomed objects have left already; the last entry takes its place
+            DropMoving(*m.collider);  // doomed objects have left already; the last entry takes its place
             continue;
         }
-        const bool sameValues = SameValues(c, m.values);
         if (m.atTop) {
             // Most stand still at the top: their own stamp says so.
-            if (m.transform->ownChangeStamp() != m.pose || !sameValues) {
+            if (m.transform->ownChangeStamp() != m.pose) {
                 if (!m.owner->parent()) {
-                    ReshapeAtTop(m, sameValues);
-                } else if (!Reshape(m, sameValues)) {
+                    ReshapeAtTop(m);
+                } else if (!Reshape(m)) {
                     continue;  // it rests now; the last entry took its place
                 }
             }
-        } else if (!Reshape(m, sameValues)) {
+        } else if (!Reshape(m)) {
             continue;
-        }
-        if (c.isTrigger() != m.trigger) {
-            m.trigger = c.isTrigger();
-            m.moved = true;
         }
         ++i;
     }
 }
 
-// Brings the shape up to date with the transform's pose and the shape values. False when the
-// collider has no body any more: it rests now and has left moving_.
-bool PhysicsSystem::Reshape(Moving& m, bool sameValues) {
+// Brings the shape up to date with the transform's pose. False when the collider has no body any
+// more: it rests now and has left moving_.
+bool PhysicsSystem::Reshape(Moving& m) {
     Collider& c = *m.collider;
     const Transform::TopStamps stamps = m.transform->topStamps();
     const uint64_t pose = stamps.pose;
-    if (pose != m.pose && sameValues && MovedWithTop(m, stamps)) {
+    if (pose == m.pose) return true;
+    if (MovedWithTop(m, stamps)) {
         // Only the top's position moved: the body stays, and the shape shifts with it.
         m.pose = pose;
         ShiftTo(m, m.offset + m.top->localPosition());
         return true;
     }
-    if (pose != m.pose && !SameChain(m, stamps)) {
+    if (!SameChain(m, stamps)) {
         Rigidbody* body = BodyOf(*m.owner);
         if (!body) {
             DropMoving(c);
@@ -339,10 +315,8 @@ bool PhysicsSystem::Reshape(Moving& m, bool sameValues) {
         }
         SetBody(m, *body);
     }
-    if (pose == m.pose && sameValues) return true;
     const bool first = m.pose == 0;
     m.pose = pose;
-    m.values = c.LocalShapeValues();
     const Shape shape = WorldShapeKeepingOffset(m, stamps);
     m.atTop = m.offsetKnown && m.top == m.transform;
     if (first || !SameShape(shape, m.shape)) Take(m, shape);
@@ -352,17 +326,16 @@ bool PhysicsSystem::Reshape(Moving& m, bool sameValues) {
 // The same for a collider whose own transform was and still is the top: it keeps its body (a body
 // that comes, goes or is switched sorts the collider again), and its shape comes straight from
 // the transform's values, in the steps its world rotation, scale and points would take.
-void PhysicsSystem::ReshapeAtTop(Moving& m, bool sameValues) {
+void PhysicsSystem::ReshapeAtTop(Moving& m) {
     const Collider& c = *m.collider;
     const Transform& t = *m.transform;
     m.pose = t.ownChangeStamp();
     const Quaternion rotation = t.localRotation();
     const Vector3 scale = t.localScale();
     const Vector3 position = t.localPosition();
-    if (sameValues && std::memcmp(&rotation, &m.topRotation, sizeof rotation) == 0 &&
+    if (std::memcmp(&rotation, &m.topRotation, sizeof rotation) == 0 &&
         std::memcmp(&scale, &m.topScale, sizeof scale) == 0)
         return ShiftTo(m, m.offset + position);
-    if (!sameValues) m.values = c.LocalShapeValues();
     m.topRotation = rotation;
     m.topScale = scale;
     Shape shape;

@@ -53,6 +53,7 @@ public:
     static PhysicsSystem& Of(World& world);
 
     void Step(Phase phase) override;
+    bool StepsIn(Phase phase) const override { return phase == Phase::Triggers; }
     void OnObjectRemoved(GameObject& object) override;
 
     // Broadphase cell edge in world units (default 4): about the size of a typical volume.
@@ -135,7 +136,6 @@ private:
         GameObject* owner = nullptr;
         const Transform* transform = nullptr;  // the collider's own
         uint64_t pose = 0;                     // 0: its shape is still to be computed
-        std::array<float, 6> values{};
         bool trigger = false;
         bool finite = false;
         bool moved = true;  // its shape, trigger flag or body changed since its pairs were found
@@ -173,14 +173,12 @@ private:
     void MakeMoving(Collider& collider, Rigidbody& body);
     void DropMoving(Collider& collider);
     void SetBody(Moving& moving, Rigidbody& body);
-    static bool SameValues(const Collider& collider, const std::array<float, 6>& values);
-    static bool SameOtherValues(const Collider& collider, const std::array<float, 6>& values);
     void CheckMoving();
     static bool SameChain(const Moving& moving, const Transform::TopStamps& stamps);
     static bool MovedWithTop(const Moving& moving, const Transform::TopStamps& stamps);
     static Shape WorldShapeKeepingOffset(Moving& moving, const Transform::TopStamps& stamps);
-    bool Reshape(Moving& moving, bool sameValues);
-    static void ReshapeAtTop(Moving& moving, bool sameValues);
+    bool Reshape(Moving& moving);
+    static void ReshapeAtTop(Moving& moving);
     static void ShiftTo(Moving& moving, Vector3 center);
     static void Take(Moving& moving, const Shape& shape);
     void FindRestingPairs(Moving& moving);

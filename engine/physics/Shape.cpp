@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 
@@ -30,43 +32,70 @@ bool SphereBox(const Shape& sphere, const Shape& box) {
     return (sphere.center - closest).sqrMagnitude() < sphere.radius * sphere.radius;
 }
 
+// Four floats worked on at once; the three axes of a box fill the first three lanes. Each lane
+// takes the same steps, in the same order, as one number would.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+// Four floats from memory; the fourth may belong to whatever follows.
+Lanes Load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+Lanes Abs(Lanes v) { return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & 0x7fffffff); }
+// The lanes (1, 2, 0) and (2, 0, 1) of v: the next axis and the one after it.
+Lanes Next(Lanes v) { return __builtin_shufflevector(v, v, 1, 2, 0, 3); }
+Lanes AfterNext(Lanes v) { return __builtin_shufflevector(v, v, 2, 0, 1, 3); }
+// True when any of the first three lanes is set.
+bool AnyOfThree(LaneMask m) { return (m[0] | m[1] | m[2]) != 0; }
+
 // Separating-axis test of two oriented boxes: the three axes of each box and their nine cross
-// products. Touching counts as separated.
+// products. Touching counts as separated. R[i][j] is a's axis i on b's axis j; rows are kept by i
+// (lanes j) and columns by j (lanes i).
 bool BoxBox(const Shape& a, const Shape& b) {
-    float R[3][3], AbsR[3][3];
+    static_assert(offsetof(Shape, half) == offsetof(Shape, axis) + sizeof(Shape::axis));
+    // Each axis as lanes (x, y, z), and the three axes' x, y and z as lanes by axis.
+    const Lanes a0 = Load(&a.axis[0].x), a1 = Load(&a.axis[1].x), a2 = Load(&a.axis[2].x);
+    const Lanes b0 = Load(&b.axis[0].x), b1 = Load(&b.axis[1].x), b2 = Load(&b.axis[2].x);
+    const Lanes aXY = __builtin_shufflevector(a0, a1, 0, 4, 1, 5), aZ = __builtin_shufflevector(a0, a1, 2, 6, 2, 6);
+    const Lanes ax = __builtin_shufflevector(aXY, a2, 0, 1, 4, 4), ay = __builtin_shufflevector(aXY, a2, 2, 3, 5, 5),
+                az = __builtin_shufflevector(aZ, a2, 0, 1, 6, 6);
+    const Lanes bXY = __builtin_shufflevector(b0, b1, 0, 4, 1, 5), bZ = __builtin_shufflevector(b0, b1, 2, 6, 2, 6);
+    const Lanes bx = __builtin_shufflevector(bXY, b2, 0, 1, 4, 4), by = __builtin_shufflevector(bXY, b2, 2, 3, 5, 5),
+                bz = __builtin_shufflevector(bZ, b2, 0, 1, 6, 6);
+    const Lanes slack = Splat(kParallelSlack);
+    Lanes row[3], absRow[3], absColumn[3];
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
-#pragma GCC unroll 3
-        for (int j = 0; j < 3; ++j) {
-            R[i][j] = Vector3::Dot(a.axis[i], b.axis[j]);
-            AbsR[i][j] = std::fabs(R[i][j]) + kParallelSlack;
-        }
+        row[i] = Splat(a.axis[i].x) * bx + Splat(a.axis[i].y) * by + Splat(a.axis[i].z) * bz;
+        absRow[i] = Abs(row[i]) + slack;
+        const Lanes column = ax * Splat(b.axis[i].x) + ay * Splat(b.axis[i].y) + az * Splat(b.axis[i].z);
+        absColumn[i] = Abs(column) + slack;
     }
     const Vector3 d = b.center - a.center;
-    const float t[3] = {Vector3::Dot(d, a.axis[0]), Vector3::Dot(d, a.axis[1]), Vector3::Dot(d, a.axis[2])};
+    const Lanes t = Splat(d.x) * ax + Splat(d.y) * ay + Splat(d.z) * az;
     const float ah[3] = {a.half.x, a.half.y, a.half.z};
     const float bh[3] = {b.half.x, b.half.y, b.half.z};
+    const Lanes aHalf{ah[0], ah[1], ah[2], 0}, bHalf{bh[0], bh[1], bh[2], 0};
 
-#pragma GCC unroll 3
-    for (int i = 0; i < 3; ++i) {
-        const float rb = bh[0] * AbsR[i][0] + bh[1] * AbsR[i][1] + bh[2] * AbsR[i][2];
-        if (std::fabs(t[i]) >= ah[i] + rb) return false;
-    }
-#pragma GCC unroll 3
-    for (int j = 0; j < 3; ++j) {
-        const float ra = ah[0] * AbsR[0][j] + ah[1] * AbsR[1][j] + ah[2] * AbsR[2][j];
-        if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) >= ra + bh[j]) return false;
-    }
+    // a's axes.
+    const Lanes rb = Splat(bh[0]) * absColumn[0] + Splat(bh[1]) * absColumn[1] + Splat(bh[2]) * absColumn[2];
+    if (AnyOfThree(Abs(t) >= aHalf + rb)) return false;
+    // b's axes.
+    const Lanes ra = Splat(ah[0]) * absRow[0] + Splat(ah[1]) * absRow[1] + Splat(ah[2]) * absRow[2];
+    const Lanes onB = Splat(t[0]) * row[0] + Splat(t[1]) * row[1] + Splat(t[2]) * row[2];
+    if (AnyOfThree(Abs(onB) >= ra + bHalf)) return false;
+    // a's axis i crossed with each of b's axes.
+    const Lanes bNext = Next(bHalf), bAfterNext = AfterNext(bHalf);
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-#pragma GCC unroll 3
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const float ra = ah[i1] * AbsR[i2][j] + ah[i2] * AbsR[i1][j];
-            const float rb = bh[j1] * AbsR[i][j2] + bh[j2] * AbsR[i][j1];
-            if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) >= ra + rb) return false;
-        }
+        const Lanes edgeA = Splat(ah[i1]) * absRow[i2] + Splat(ah[i2]) * absRow[i1];
+        const Lanes edgeB = bNext * AfterNext(absRow[i]) + bAfterNext * Next(absRow[i]);
+        const Lanes across = Splat(t[i2]) * row[i1] - Splat(t[i1]) * row[i2];
+        if (AnyOfThree(Abs(across) >= edgeA + edgeB)) return false;
     }
     return true;
 }

@@ -68,8 +68,10 @@ private:
     friend class World;
     template <uint8_t>
     friend class HookList;
-    GameObject* owner_ = nullptr;
-    uint64_t sequence_ = 0;  // creation order in the world
+    // A frame's passes read the flags, the owner and the transform of every component they visit:
+    // they come first, on the cache line the call through the vtable reads anyway.
+    uint8_t due_ = 0;     // the hooks it is due for now, one bit each (World::Refresh)
+    uint8_t listed_ = 0;  // the world's hook lists holding it, the same bits
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -78,8 +80,9 @@ private:
     bool isTransform_ = false;
     bool updates_ = true;      // false while out of the update pass: no OnUpdate, or SetUpdating(false)
     bool lateUpdates_ = true;  // the same for OnLateUpdate
-    uint8_t due_ = 0;          // the hooks it is due for now, one bit each (World::Refresh)
-    uint8_t listed_ = 0;       // the world's hook lists holding it, the same bits
+    GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept here so that reaching it skips the owner
+    uint64_t sequence_ = 0;           // creation order in the world
 };
 
 }  // namespace engine
@@ -87,7 +90,7 @@ private:
 #include "engine/scene/GameObject.h"
 
 namespace engine {
-inline Transform& Component::transform() const { return owner_->transform(); }
+inline Transform& Component::transform() const { return *transform_; }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name, uint64_t instanceId)
-    : world_(&world), name_(std::move(name)), instanceId_(instanceId) {}
+    : world_(&world), instanceId_(instanceId), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -34,6 +34,7 @@ GameObject& GameObject::root() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.owner_ = this;
+    ref.transform_ = transform_;
     components_.push_back(std::move(component));
     world_->OnComponentAdded(ref);
 }

@@ -37,8 +37,6 @@ public:
     // Marked for removal at the end of the frame.
     bool IsDestroyed() const { return destroyed_; }
 
-    Look look;
-
     // Adds a component; on an active object its OnCreate and OnEnable run before this returns.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -88,21 +86,25 @@ private:
     // Works activeInHierarchy_ out again for this object and everything under it.
     void RefreshActiveInHierarchy();
 
+    // What every frame reads comes first, so it shares a cache line with the object's start.
     World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    Transform* transform_ = nullptr;
+    GameObject* parent_ = nullptr;
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;  // survives scene changes (only meaningful on root objects)
+    int layer_ = 0;
     int scene_ = 0;
     uint64_t instanceId_;
     size_t slot_ = 0;  // its place in the world's list of objects
-    Transform* transform_ = nullptr;
-    GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+
+public:
+    Look look;
 };
 
 template <class T>

@@ -42,6 +42,7 @@ public:
 
 private:
     static bool Due(const Component& component) { return (component.due_ & Bit) != 0; }
+    static constexpr size_t kAhead = 4;
 
     std::vector<Component*> entries_;
     // The entry each running pass visits, innermost last (a hook may run a nested frame).
@@ -75,7 +76,10 @@ void HookList<Bit>::Pass(Hook&& hook) {
     cursors_.push_back(&cursor);
     size_t skipped = 0;
     for (; cursor < static_cast<ptrdiff_t>(entries_.size()); ++cursor) {
-        Component& c = *entries_[static_cast<size_t>(cursor)];
+        const size_t at = static_cast<size_t>(cursor);
+        // The components lie scattered on the heap: ask for the next ones while this one runs.
+        if (at + kAhead < entries_.size()) __builtin_prefetch(entries_[at + kAhead]);
+        Component& c = *entries_[at];
         if (Due(c)) {
             hook(c);
         } else {

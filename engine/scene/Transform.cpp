@@ -1,7 +1,6 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -17,25 +16,18 @@ Vector3 Divide(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-uint64_t Transform::NextStamp() {
-    static std::atomic<uint64_t> counter{0};
-    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 uint64_t Transform::poseVersion() const {
     uint64_t newest = changed_;
-    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
-        newest = std::max(newest, o->transform().changed_);
-    }
+    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->changed_);
     return newest;
 }
 
 Transform::TopStamps Transform::topStamps() const {
     const Transform* top = this;
     uint64_t below = 0;
-    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
+    for (const Transform* t = parent_; t; t = t->parent_) {
         below = std::max(below, top->changed_);
-        top = &o->transform();
+        top = t;
     }
     return {top, below, std::max(below, top->changed_)};
 }
@@ -74,11 +66,6 @@ void Transform::MoveWatches(GameObject* from, GameObject* to) {
         o->transform().watches_ += watches_;
         o->transform().watcher_ = watcher_;
     }
-}
-
-Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent();
-    return p ? &p->transform() : nullptr;
 }
 
 Vector3 Transform::position() const {
@@ -141,6 +128,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (self.parent_) std::erase(self.parent_->children_, &self);
     MoveWatches(self.parent_, target);
     self.parent_ = target;
+    parent_ = newParent;
     if (target) target->children_.push_back(&self);
     self.RefreshActiveInHierarchy();
     Touch();

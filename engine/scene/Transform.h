@@ -59,7 +59,7 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     // Moves under a new parent (null: to the root); keeps the world pose unless told otherwise.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
@@ -101,16 +101,21 @@ private:
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
-    // The stamp of the last change, from one counter for all transforms: the largest stamp along
-    // the parent chain grows whenever any of them changes.
-    uint64_t changed_ = NextStamp();
+    friend class World;
+    // The parent's transform (the parent object's), kept here so that walking up the chain reads
+    // transforms only.
+    Transform* parent_ = nullptr;
+    // The stamp of the last change, from one counter per world (the world's transforms are only
+    // ever compared with each other): the largest stamp along the parent chain grows whenever any
+    // of them changes. Never 0.
+    uint64_t changed_ = 0;
+    uint64_t* stamps_ = nullptr;  // the world's counter
     // Watches at or under this transform, and who hears of their changes.
     uint32_t watches_ = 0;
     TransformWatcher* watcher_ = nullptr;
 
-    static uint64_t NextStamp();
     void Touch() {
-        changed_ = NextStamp();
+        changed_ = ++*stamps_;
         if (watches_ != 0) watcher_->OnTransformChanged(*this);
     }
     void MoveWatches(GameObject* from, GameObject* to);

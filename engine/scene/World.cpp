@@ -39,6 +39,7 @@ World::~World() {
     routines_.StopEverything();
     CompactComponents();
     systemLookups_.clear();
+    for (auto& stepping : steppingIn_) stepping.clear();
     systems_.clear();
     current_ = previous_;
 }
@@ -50,6 +51,9 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     ref.scene_ = currentScene_;
     auto transform = std::make_unique<Transform>();
     transform->owner_ = &ref;
+    transform->transform_ = transform.get();
+    transform->stamps_ = &transformStamps_;
+    transform->changed_ = ++transformStamps_;
     transform->isTransform_ = true;
     transform->created_ = transform->started_ = transform->enableSent_ = true;
     ref.transform_ = transform.get();
@@ -59,6 +63,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     byId_[id] = &ref;
     if (parent) {
         ref.parent_ = parent;
+        ref.transform_->parent_ = parent->transform_;
         parent->children_.push_back(&ref);
         ref.RefreshActiveInHierarchy();
     }
@@ -67,13 +72,14 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 
 void World::OnComponentAdded(Component& component) {
     component.sequence_ = nextSequence_++;
-    components_.push_back(&component);
+    const Listed listed{component.sequence_, &component};
+    components_.push_back(listed);
     auto [found, added] = entriesOfType_.try_emplace(std::type_index(typeid(component)));
     if (added) {
         for (size_t slot = 0; slot < typeIndex_.size(); ++slot)
             if (typeIndex_[slot].matches && typeIndex_[slot].matches(&component)) found->second.push_back(slot);
     }
-    for (size_t slot : found->second) typeIndex_[slot].members.push_back(&component);
+    for (size_t slot : found->second) typeIndex_[slot].members.push_back(listed);
     if (!component.owner_->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(&component);
@@ -127,6 +133,11 @@ size_t World::NextIndexSlot() {
 size_t World::NextSystemSlot() {
     static size_t next = 0;
     return next++;
+}
+
+void World::ListStepping(WorldSystem& system) {
+    for (size_t phase = 0; phase < kPhases; ++phase)
+        if (system.StepsIn(static_cast<Phase>(phase))) steppingIn_[phase].push_back(&system);
 }
 
 void World::ForgetSystemMisses() {
@@ -241,7 +252,7 @@ void World::Remove(GameObject& object) {
         routines_.StopAll(&c);
         if (c.created_) c.OnDestroy();
         routines_.StopAll(&c);  // OnDestroy may have started one
-        c.removed_ = true;
+        NoteComponentRemoved(c);
         Refresh(c);
         NoteRemoved(c);
         c.EndLife();
@@ -249,6 +260,7 @@ void World::Remove(GameObject& object) {
 
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transform_->parent_ = nullptr;
     object.RefreshActiveInHierarchy();
     byId_.erase(object.instanceId_);
     object.transform_->removed_ = true;
@@ -270,7 +282,7 @@ void World::FlushDestroyed() {
             if (c->enableSent_) Disable(*c);
             routines_.StopAll(c);
             if (c->created_) c->OnDestroy();
-            c->removed_ = true;
+            NoteComponentRemoved(*c);
             Refresh(*c);
             NoteRemoved(*c);
             c->EndLife();
@@ -285,15 +297,39 @@ void World::FlushDestroyed() {
 }
 
 void World::DropEmptySlots() {
-    std::erase(objects_, nullptr);
-    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    // Only the objects behind the first gap change places.
+    const auto first = std::find(objects_.begin(), objects_.end(), nullptr);
+    if (first == objects_.end()) return;
+    const size_t from = static_cast<size_t>(first - objects_.begin());
+    objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
+    for (size_t i = from; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+}
+
+void World::NoteComponentRemoved(Component& c) {
+    c.removed_ = true;
+    removedSequences_.push_back(c.sequence_);
+}
+
+void World::EraseRemoved(std::vector<Listed>& list) const {
+    if (removedSequences_.empty()) return;
+    const auto bySequence = [](const Listed& l, uint64_t s) { return l.sequence < s; };
+    auto out = std::lower_bound(list.begin(), list.end(), removedSequences_.front(), bySequence);
+    auto gone = removedSequences_.begin();
+    for (auto in = out; in != list.end(); ++in) {
+        while (gone != removedSequences_.end() && *gone < in->sequence) ++gone;
+        if (gone != removedSequences_.end() && *gone == in->sequence) continue;
+        *out++ = *in;
+    }
+    list.erase(out, list.end());
 }
 
 void World::CompactComponents() {
     componentsDirty_ = false;
-    std::erase_if(components_, [](Component* c) { return c->removed_; });
+    std::sort(removedSequences_.begin(), removedSequences_.end());
+    EraseRemoved(components_);
     CompactHookLists();
-    for (TypeIndexEntry& entry : typeIndex_) std::erase_if(entry.members, [](Component* c) { return c->removed_; });
+    for (TypeIndexEntry& entry : typeIndex_) EraseRemoved(entry.members);
+    removedSequences_.clear();
     std::erase_if(pendingCreate_, [](Component* c) { return c->removed_; });
     DropEmptySlots();
     // Objects removed whole take their components with them; only those that lost a component
@@ -370,13 +406,14 @@ void World::RunStarts() {
 
 void World::StepSystems(Phase phase) {
     // Indexes, not iterators: a module may create its system while another one steps.
+    const std::vector<WorldSystem*>& stepping = steppingIn_[static_cast<size_t>(phase)];
     if (!stageRecorder_) {
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Step(phase);
+        for (size_t i = 0; i < stepping.size(); ++i) stepping[i]->Step(phase);
         return;
     }
     static constexpr const char* kPhaseNames[] = {"input", "triggers", "navigation", "tweens"};
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        WorldSystem& system = *systems_[i];
+    for (size_t i = 0; i < stepping.size(); ++i) {
+        WorldSystem& system = *stepping[i];
         const auto start = std::chrono::steady_clock::now();
         system.Step(phase);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -441,14 +478,14 @@ void World::TimedStep(float /*dt*/) {
 
 void World::SendApplicationPause(bool paused) {
     for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+        Component* c = components_[i].component;
         if (!c->removed_ && c->created_) c->OnApplicationPause(paused);
     }
 }
 
 void World::SendApplicationQuit() {
     for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+        Component* c = components_[i].component;
         if (!c->removed_ && c->created_) c->OnApplicationQuit();
     }
 }

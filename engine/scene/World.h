@@ -36,6 +36,9 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void Step(Phase phase) = 0;
+    // The phases Step has work in; asked once, when the system is added. The frame calls Step
+    // only for these (by default every phase).
+    virtual bool StepsIn(Phase /*phase*/) const { return true; }
     // Told when an object is removed, before its components are torn down, so the system drops
     // what it keeps of it.
     virtual void OnObjectRemoved(GameObject& /*object*/) {}
@@ -102,6 +105,7 @@ public:
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
         systems_.push_back(std::move(system));
+        ListStepping(ref);
         ForgetSystemMisses();
         return ref;
     }
@@ -139,6 +143,7 @@ private:
     template <class T>
     T* LookUpSystem(size_t slot) const;
     void ForgetSystemMisses();
+    void ListStepping(WorldSystem& system);
 
     void Create(Component& component);
     void Enable(Component& component);
@@ -164,7 +169,18 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;
-    std::vector<Component*> components_;  // creation order; removed ones are null until compacted
+    // A component with its creation order, so that lists of them are trimmed without visiting
+    // the components (scattered on the heap) to ask whether they were removed.
+    struct Listed {
+        uint64_t sequence;
+        Component* component;
+    };
+    // Drops the entries removed since the last compaction (removedSequences_); the list is in
+    // creation order.
+    void EraseRemoved(std::vector<Listed>& list) const;
+    std::vector<Listed> components_;          // creation order; removed ones stay until compacted
+    std::vector<uint64_t> removedSequences_;  // of components removed since the last compaction
+    void NoteComponentRemoved(Component& component);
     // The same order, only those due (or lately due) for a hook; see HookList.
     static constexpr uint8_t kStarters = 1, kUpdaters = 2, kLateUpdaters = 4;
     HookList<kStarters> starters_;
@@ -176,7 +192,7 @@ private:
     // components come and go, so a lookup costs what it finds rather than a scan of the world.
     struct TypeIndexEntry {
         bool (*matches)(Component*) = nullptr;  // null: the type was never asked for
-        std::vector<Component*> members;
+        std::vector<Listed> members;
     };
     mutable std::vector<TypeIndexEntry> typeIndex_;  // by IndexSlot<T>()
     // Per component type added, the entries it belongs to; worked out once per type and again
@@ -189,12 +205,14 @@ private:
         return slot;
     }
     template <class T>
-    const std::vector<Component*>& Indexed() const;
+    const std::vector<Listed>& Indexed() const;
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentRemovals_;
     std::vector<GameObject*> objectsLosingComponents_;  // since the last compaction; may repeat
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    static constexpr size_t kPhases = 4;
+    std::vector<WorldSystem*> steppingIn_[kPhases];  // per phase, the systems with work in it, as added
     struct SystemLookup {
         void* found = nullptr;  // the T* asked for
         bool known = false;
@@ -203,20 +221,21 @@ private:
     StageRecorder* stageRecorder_ = nullptr;
     RoutineScheduler routines_;
     uint64_t nextInstanceId_ = 1;
+    uint64_t transformStamps_ = 0;  // the last change stamp handed to one of its transforms
     int batchDepth_ = 0;
     int currentScene_ = 1;
     bool componentsDirty_ = false;
 };
 
 template <class T>
-const std::vector<Component*>& World::Indexed() const {
+const std::vector<World::Listed>& World::Indexed() const {
     const size_t slot = IndexSlot<T>();
     if (slot >= typeIndex_.size()) typeIndex_.resize(slot + 1);
     TypeIndexEntry& entry = typeIndex_[slot];
     if (!entry.matches) {
         entry.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
-        for (Component* c : components_)
-            if (c && !c->removed_ && entry.matches(c)) entry.members.push_back(c);
+        for (const Listed& listed : components_)
+            if (!listed.component->removed_ && entry.matches(listed.component)) entry.members.push_back(listed);
         entriesOfType_.clear();
     }
     return entry.members;
@@ -234,7 +253,8 @@ T* World::LookUpSystem(size_t slot) const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : Indexed<T>()) {
+    for (const Listed& listed : Indexed<T>()) {
+        Component* c = listed.component;
         if (c->removed_) continue;
         if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
     }
@@ -244,7 +264,8 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> result;
-    for (Component* c : Indexed<T>()) {
+    for (const Listed& listed : Indexed<T>()) {
+        Component* c = listed.component;
         if (c->removed_) continue;
         if (includeInactive || c->gameObject().activeInHierarchy()) result.push_back(dynamic_cast<T*>(c));
     }

@@ -37,6 +37,7 @@ public:
     size_t activeCount() const;
 
     void Step(Phase phase) override;
+    bool StepsIn(Phase phase) const override { return phase == Phase::Tweens; }
     void OnObjectRemoved(GameObject& object) override;
 
 private:

@@ -41,6 +41,7 @@ public:
     float pixelDragThreshold = 10.0f;
 
     void Step(Phase phase) override;
+    bool StepsIn(Phase phase) const override { return phase == Phase::Input; }
     void OnObjectRemoved(GameObject& object) override;
 
     void AddCanvas(Canvas& canvas);

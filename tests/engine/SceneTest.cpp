@@ -34,6 +34,27 @@ public:
     }
 };
 
+// Steps only in one phase, and may add a system of the same kind while it steps.
+class OnePhaseProbe : public WorldSystem {
+public:
+    OnePhaseProbe(Phase phase, std::string name, bool addAnother = false)
+        : phase_(phase), name_(std::move(name)), addAnother_(addAnother) {}
+    bool StepsIn(Phase phase) const override { return phase == phase_; }
+    void Step(Phase phase) override {
+        if (phase != phase_) Note(name_ + " called out of its phase");
+        Note(name_);
+        if (addAnother_) {
+            addAnother_ = false;
+            World::Current()->AddSystem<OnePhaseProbe>(phase_, name_ + "+");
+        }
+    }
+
+private:
+    Phase phase_;
+    std::string name_;
+    bool addAnother_;
+};
+
 class Sequencer : public Component {
 public:
     RoutineHandle handle;
@@ -70,6 +91,19 @@ TEST_F(SceneTest, FrameRunsItsPhasesInTheDocumentedOrder) {
     world.Step(1.0f / 60);
     const std::vector<std::string> last = {"input", "triggers", "navigation", "tweens", "a.disable", "a.destroy"};
     EXPECT_EQ(log, last) << "a destroyed object gets no more updates and is removed at the end of the frame";
+}
+
+TEST_F(SceneTest, SystemsStepOnlyInThePhasesTheyHaveWorkInAndThoseAddedWhileSteppingJoinAtOnce) {
+    World world;
+    world.AddSystem<OnePhaseProbe>(Phase::Tweens, "tw");
+    world.AddSystem<PhaseProbe>();
+    world.AddSystem<OnePhaseProbe>(Phase::Triggers, "tr", true);
+    world.Step(1.0f / 60);
+    const std::vector<std::string> first = {"input", "triggers", "tr", "tr+", "navigation", "tw", "tweens"};
+    EXPECT_EQ(log, first) << "in each phase the systems step in the order they were added";
+    log.clear();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(log, first);
 }
 
 // Components whose type has no OnUpdate or OnLateUpdate stop being visited; the others keep
@@ -215,6 +249,42 @@ TEST_F(SceneTest, LookupsByTypeFindComponentsAddedBeforeAndAfterTheFirstLookup) 
     EXPECT_EQ(world.FindObjectsOfType<Special>(), (std::vector<Special*>{&late, &last}));
 }
 
+// Removals are taken out of the lists by type in one go at the end of the frame: whatever their
+// places, only the removed ones leave and the rest keep creation order, types asked for first
+// between a removal and the end of the frame included.
+TEST_F(SceneTest, LookupsByTypeLoseExactlyTheRemovedComponents) {
+    class Special : public Recorder {};
+    World world;
+    std::vector<Recorder*> plain;
+    std::vector<Special*> special;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = world.CreateObject("o" + std::to_string(i));
+        objects.push_back(&o);
+        plain.push_back(&o.AddComponent<Recorder>());
+        special.push_back(&o.AddComponent<Special>());
+    }
+    EXPECT_EQ(world.FindObjectsOfType<Special>().size(), 6u);
+    world.Destroy(*plain[0]);
+    world.Destroy(*special[2]);
+    world.Destroy(*objects[3]);
+    world.Destroy(*plain[5]);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.FindObjectsOfType<Special>(),
+              (std::vector<Special*>{special[0], special[1], special[4], special[5]}));
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(),
+              (std::vector<Recorder*>{special[0], plain[1], special[1], plain[2], plain[4], special[4], special[5]}));
+    world.Destroy(*objects[4]);
+    EXPECT_EQ(world.FindObjectsOfType<Special>().size(), 4u) << "a doomed object is still listed until the frame ends";
+    class Unasked : public Component {};
+    Unasked& later = objects[5]->AddComponent<Unasked>();
+    world.Destroy(*objects[0]);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.FindObjectsOfType<Special>(), (std::vector<Special*>{special[1], special[5]}));
+    EXPECT_EQ(world.FindObjectsOfType<Unasked>(), std::vector<Unasked*>{&later});
+    EXPECT_EQ(world.ObjectCount(), 3u);
+}
+
 TEST_F(SceneTest, UnloadingASceneKeepsOnlyWhatSurvives) {
     World world;
     GameObject& keep = world.CreateObject("keep");
@@ -248,6 +318,60 @@ TEST(TransformTest, WorldPoseFollowsTheParentChain) {
     child.transform().SetParent(&parent.transform(), false);  // local pose stays
     EXPECT_NEAR(child.transform().localPosition().x, 12, 1e-4);
     EXPECT_THROW(parent.transform().SetParent(&child.transform()), std::logic_error);
+}
+
+// Caches of world shapes keep what they built while these stamps stay: they must move whenever
+// this transform or one above it changes, and only then, through every change of parent.
+TEST(TransformTest, PoseStampsFollowTheParentChainThroughMoves) {
+    World world;
+    GameObject& a = world.CreateObject("a");
+    GameObject& b = world.CreateObject("b", &a);
+    GameObject& c = world.CreateObject("c", &b);
+    GameObject& d = world.CreateObject("d");
+    Transform& t = c.transform();
+    EXPECT_NE(t.poseVersion(), 0u);
+    EXPECT_EQ(t.topStamps().top, &a.transform());
+
+    uint64_t seen = t.poseVersion();
+    const auto moved = [&] {
+        const uint64_t now = t.poseVersion();
+        const bool changed = now != seen;
+        seen = now;
+        EXPECT_EQ(t.topStamps().pose, now);
+        return changed;
+    };
+    d.transform().SetPosition({1, 0, 0});
+    EXPECT_FALSE(moved()) << "another hierarchy moved";
+    a.transform().SetLocalRotation(Quaternion::Euler({0, 30, 0}));
+    EXPECT_TRUE(moved());
+    const uint64_t belowTop = t.topStamps().belowTop;
+    a.transform().SetPosition({0, 0, 5});
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(t.topStamps().belowTop, belowTop) << "only the top moved";
+    b.transform().SetParent(&d.transform());
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(t.topStamps().top, &d.transform());
+    EXPECT_EQ(t.parent()->parent(), &d.transform());
+    a.transform().SetPosition({0, 0, 9});
+    EXPECT_FALSE(moved()) << "the old parent no longer carries it";
+    d.transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(moved());
+    const Vector3 before = t.position();
+    d.transform().SetPosition({3, 0, 0});
+    EXPECT_NEAR(t.position().x - before.x, 2, 1e-5f) << "world positions read through the new parent";
+    b.transform().SetParent(nullptr);
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(t.topStamps().top, &b.transform());
+    EXPECT_EQ(b.transform().parent(), nullptr);
+
+    // A second world stamps its own transforms; neither disturbs the other's.
+    World other;
+    GameObject& e = other.CreateObject("e");
+    const uint64_t elsewhere = e.transform().poseVersion();
+    EXPECT_NE(elsewhere, 0u);
+    b.transform().SetPosition({4, 0, 0});
+    EXPECT_EQ(e.transform().poseVersion(), elsewhere);
+    EXPECT_TRUE(moved());
 }
 
 }  // namespace

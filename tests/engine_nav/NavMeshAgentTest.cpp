@@ -240,6 +240,30 @@ TEST(NavMeshAgentTest, FacesEveryLegItWalksAndTurnsBackWhenCodeTurnsIt) {
     EXPECT_LT(FacingError(agent), 0.01);
 }
 
+TEST(NavMeshAgentTest, AnAgentUnderAParentTurnsBackWhenTheParentTurnsItAway) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    GameObject& pen = w.world.CreateObject("pen");
+    pen.transform().SetPosition({-2, 0, 1});
+    NavMeshAgent& agent = w.Agent({-6, 0, 0}, 2.0f);
+    agent.angularSpeed = 360.0f;
+    agent.transform().SetParent(&pen.transform());
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    w.Steps(40);
+    ASSERT_LT(FacingError(agent), 0.01);
+
+    // The pen turns a quarter about the agent, which stays where it stands but faces away.
+    const Vector3 at = agent.transform().position();
+    pen.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    pen.transform().SetPosition(pen.transform().position() + (at - agent.transform().position()));
+    ASSERT_LT(Vector3::Distance(agent.transform().position(), at), 1e-5f);
+    ASSERT_NEAR(agent.transform().eulerAngles().y, 180.0f, 1e-3f);
+    w.Steps(1);
+    EXPECT_NEAR(agent.transform().eulerAngles().y, 174.0f, 1e-3f) << "turns back at its own pace";
+    w.Steps(20);
+    EXPECT_LT(FacingError(agent), 0.01);
+}
+
 TEST(NavMeshAgentTest, ObjectsRemovedMidWalkAreSafe) {
     NavTestWorld w;
     GameObject& floor = w.Ground({}, kFloorSize);

@@ -78,6 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
                                      walker.transform().SetLocalScale({5, 1, 1});
                                  },
                                  kEnter},
+                      RootChange{"ResizedIntoThePad",
+                                 {3, 0, 0},
+                                 {1, 1, 1},
+                                 [](World&, GameObject& walker) {
+                                     walker.GetComponent<BoxCollider>()->SetSize({5, 1, 1});
+                                 },
+                                 kEnter},
+                      RootChange{"RecentredOutOfThePad",
+                                 {0, 0, 0},
+                                 {1, 1, 1},
+                                 [](World&, GameObject& walker) {
+                                     walker.GetComponent<BoxCollider>()->SetCenter({0, 0, 3});
+                                 },
+                                 kExit},
                       RootChange{"PutUnderAParentFarAway",
                                  {0, 0, 0},
                                  {1, 1, 1},

@@ -24,16 +24,30 @@ void ReadFields(Component& component, const char* json) {
     ComponentRegistry::FindByType(typeid(component))->read(component, visitor);
 }
 
-// A resting pad beside a still body has one shape value or its trigger flag set anew, in code or
-// by content: their contact follows at the next step, although resting colliders are not read
-// again in a step unless they tell of a change.
+// Who stands where as the change comes: the pad is a box (2x2x2) or a sphere (radius 1) without a
+// body, the walker a body with a 1x1x1 box; the change is made to one of them.
+struct Setup {
+    bool sphere;
+    bool padIsTrigger;
+    bool walkerIsTrigger;
+    bool changeWalker;
+};
+constexpr Setup kTriggerBox{false, true, false, false};
+constexpr Setup kTriggerSphere{true, true, false, false};
+constexpr Setup kSolidSphere{true, false, false, false};
+constexpr Setup kWalkerByTriggerBox{false, true, false, true};
+constexpr Setup kWalkerBySolidBox{false, false, false, true};
+constexpr Setup kTriggerWalkerBySolidBox{false, false, true, true};
+
+// A resting pad beside a still body, or the body, has one shape value or its trigger flag set
+// anew, in code or by content: their contact follows at the next step, although colliders are not
+// read again in a step unless they tell of a change.
 struct ShapeSet {
     std::string name;
-    bool sphere;        // the pad: a sphere of radius 1, or a 2x2x2 box
-    bool padIsTrigger;  // the walker is solid: without a trigger pad they never meet
+    Setup setup;
     Vector3 walkerAt;
-    std::function<void(Collider& pad)> byCode;
-    const char* byContent;  // the same change as fields read from content
+    std::function<void(Collider& changed)> byCode;
+    const char* byContent;  // the same change as fields read from content; null: by code
     Lines heard;
 };
 
@@ -45,23 +59,26 @@ TEST_P(ShapeSetTest, IsSeenAtTheNextStep) {
     const ShapeSet& c = GetParam();
     GameObject& pad = world.CreateObject("Pad");
     Collider* collider = nullptr;
-    if (c.sphere) {
+    if (c.setup.sphere) {
         auto& sphere = pad.AddComponent<SphereCollider>();
         sphere.SetRadius(1);
         collider = &sphere;
     } else {
-        collider = &pad.AddComponent<BoxCollider>();
-        static_cast<BoxCollider*>(collider)->SetSize({2, 2, 2});
+        auto& box = pad.AddComponent<BoxCollider>();
+        box.SetSize({2, 2, 2});
+        collider = &box;
     }
-    collider->SetTrigger(c.padIsTrigger);
+    collider->SetTrigger(c.setup.padIsTrigger);
     Watch(pad);
-    Body("Walker", c.walkerAt);
+    auto& walker = *Body("Walker", c.walkerAt).GetComponent<BoxCollider>();
+    walker.SetTrigger(c.setup.walkerIsTrigger);
     for (int i = 0; i < 3; ++i) world.Step(kStep);
     Take();
+    Collider& changed = c.setup.changeWalker ? walker : *collider;
     if (c.byContent) {
-        ReadFields(*collider, c.byContent);
+        ReadFields(changed, c.byContent);
     } else {
-        c.byCode(*collider);
+        c.byCode(changed);
     }
     EXPECT_EQ(StepAndTake(), c.heard);
     EXPECT_EQ(StepAndTake(), Lines{}) << "said once";
@@ -70,65 +87,38 @@ TEST_P(ShapeSetTest, IsSeenAtTheNextStep) {
 const Lines kEnter{"Pad+Walker", "Walker+Pad"};
 const Lines kExit{"Pad-Walker", "Walker-Pad"};
 
+std::function<void(Collider&)> Size(Vector3 size) {
+    return [size](Collider& c) { static_cast<BoxCollider&>(c).SetSize(size); };
+}
+std::function<void(Collider&)> BoxCenter(Vector3 center) {
+    return [center](Collider& c) { static_cast<BoxCollider&>(c).SetCenter(center); };
+}
+std::function<void(Collider&)> Radius(float radius) {
+    return [radius](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(radius); };
+}
+std::function<void(Collider&)> SphereCenter(Vector3 center) {
+    return [center](Collider& c) { static_cast<SphereCollider&>(c).SetCenter(center); };
+}
+std::function<void(Collider&)> Trigger(bool on) {
+    return [on](Collider& c) { c.SetTrigger(on); };
+}
+
 std::vector<ShapeSet> ShapeSets() {
-    const auto box = [](Collider& c) -> BoxCollider& { return static_cast<BoxCollider&>(c); };
-    const auto sphere = [](Collider& c) -> SphereCollider& { return static_cast<SphereCollider&>(c); };
+    using V = Vector3;
     const std::vector<ShapeSet> changes{
-        {"BoxResized",
-         false,
-         true,
-         {5, 0, 0},
-         [=](Collider& c) {
-             box(c).SetSize({12, 2, 12});
-         },
-         R"({"size": [12, 2, 12]})",
+        {"BoxResized", kTriggerBox, V{5, 0, 0}, Size({12, 2, 12}), R"({"size": [12, 2, 12]})", kEnter},
+        {"BoxRecentred", kTriggerBox, V{5, 0, 0}, BoxCenter({5, 0, 0}), R"({"center": [5, 0, 0]})", kEnter},
+        {"SphereGrown", kTriggerSphere, V{5, 0, 0}, Radius(6), R"({"radius": 6})", kEnter},
+        {"SphereRecentred", kTriggerSphere, V{5, 0, 0}, SphereCenter({5, 0, 0}), R"({"center": [5, 0, 0]})", kEnter},
+        {"SphereShrunkAway", kTriggerSphere, V{1.2f, 0, 0}, Radius(0.5f), R"({"radius": 0.5})", kExit},
+        {"NoLongerATrigger", kTriggerBox, V{0, 0, 0}, Trigger(false), R"({"isTrigger": false})", kExit},
+        {"BecameATrigger", kSolidSphere, V{0, 0, 0}, Trigger(true), R"({"isTrigger": true})", kEnter},
+        {"WalkerResized", kWalkerByTriggerBox, V{5, 0, 0}, Size({12, 1, 12}), R"({"size": [12, 1, 12]})", kEnter},
+        {"WalkerRecentred", kWalkerByTriggerBox, V{5, 0, 0}, BoxCenter({-5, 0, 0}), R"({"center": [-5, 0, 0]})",
          kEnter},
-        {"BoxRecentred",
-         false,
-         true,
-         {5, 0, 0},
-         [=](Collider& c) {
-             box(c).SetCenter({5, 0, 0});
-         },
-         R"({"center": [5, 0, 0]})",
-         kEnter},
-        {"SphereGrown",
-         true,
-         true,
-         {5, 0, 0},
-         [=](Collider& c) { sphere(c).SetRadius(6); },
-         R"({"radius": 6})",
-         kEnter},
-        {"SphereRecentred",
-         true,
-         true,
-         {5, 0, 0},
-         [=](Collider& c) {
-             sphere(c).SetCenter({5, 0, 0});
-         },
-         R"({"center": [5, 0, 0]})",
-         kEnter},
-        {"SphereShrunkAway",
-         true,
-         true,
-         {1.2f, 0, 0},
-         [=](Collider& c) { sphere(c).SetRadius(0.5f); },
-         R"({"radius": 0.5})",
+        {"WalkerNoLongerATrigger", kTriggerWalkerBySolidBox, V{0, 0, 0}, Trigger(false), R"({"isTrigger": false})",
          kExit},
-        {"NoLongerATrigger",
-         false,
-         true,
-         {0, 0, 0},
-         [](Collider& c) { c.SetTrigger(false); },
-         R"({"isTrigger": false})",
-         kExit},
-        {"BecameATrigger",
-         true,
-         false,
-         {0, 0, 0},
-         [](Collider& c) { c.SetTrigger(true); },
-         R"({"isTrigger": true})",
-         kEnter},
+        {"WalkerBecameATrigger", kWalkerBySolidBox, V{0, 0, 0}, Trigger(true), R"({"isTrigger": true})", kEnter},
     };
     std::vector<ShapeSet> cases;
     for (const ShapeSet& change : changes) {
