@@ -130,7 +130,9 @@ private:
         bool trigger;
     };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
-    // with resting colliders. What each step reads of every one comes first.
+    // with resting colliders.
+    // What a step reads of every one comes first, what it reads of one that moved next (in
+    // about three cache lines), the rest after.
     struct alignas(64) Moving {
         Collider* collider = nullptr;
         GameObject* owner = nullptr;
@@ -147,21 +149,21 @@ private:
         // own stamp, and while the stamp stays, it is still the top (re-parenting stamps it).
         bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
-        const Transform* top = nullptr;
-        uint64_t belowTop = 0;
-        Quaternion topRotation;
-        Vector3 topScale;
         Vector3 offset;
-        Shape shape;
-        Bounds box;
-        Rigidbody* rigidbody = nullptr;
-        GameObject* body = nullptr;
-        uint64_t bodyId = 0, ownerId = 0;
         // Its box grown by a margin when its candidates were found: while the box stays inside,
         // the resting colliders it can meet are among them.
         Vector3 fatLo, fatHi;
+        Quaternion topRotation;
+        Vector3 topScale;
+        Bounds box;
+        Shape shape;
         std::vector<Candidate> candidates;
         std::vector<ShapePair> pairs;  // with resting colliders
+        const Transform* top = nullptr;
+        uint64_t belowTop = 0;
+        Rigidbody* rigidbody = nullptr;
+        GameObject* body = nullptr;
+        uint64_t bodyId = 0, ownerId = 0;
     };
 
     void OnTransformChanged(Transform& changed) override;
