@@ -149,6 +149,7 @@ private:
         // own stamp, and while the stamp stays, it is still the top (re-parenting stamps it).
         bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
+        bool noCandidates = false;     // and there are none
         Vector3 offset;
         // Its box grown by a margin when its candidates were found: while the box stays inside,
         // the resting colliders it can meet are among them.

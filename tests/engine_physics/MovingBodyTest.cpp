@@ -116,6 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MovingBodyTest : public PhysicsWorldTest {};
 
+// Destroys its target as it starts (before the frame's trigger step) and notes each update after.
+class StartDoom : public Component {
+public:
+    GameObject* target = nullptr;
+    std::vector<std::string>* journal = nullptr;
+    void OnStart() override { gameObject().world().Destroy(*target); }
+    void OnUpdate() override { journal->push_back("update"); }
+};
+
+TEST_F(MovingBodyTest, AStillBodyHearsAtTheStepThatTheVolumeAroundItWasDoomed) {
+    GameObject& pad = Volume("Pad", {0, 0, 0});
+    Body("Walker", {0, 0, 0});
+    world.Step(kStep);
+    Take();
+    StartDoom& doom = world.CreateObject("Doom").AddComponent<StartDoom>();
+    doom.target = &pad;
+    doom.journal = &journal;
+    // Told by the trigger step, before the frame's updates; the doomed pad hears nothing.
+    EXPECT_EQ(StepAndTake(), (Lines{"Walker-Pad", "update"}));
+    EXPECT_EQ(PhysicsSystem::Of(world).contactCount(), 0u);
+}
+
 TEST_F(MovingBodyTest, AVolumeThatAppearsJustBesideAStillBodyIsMetWhenTheBodyStepsIn) {
     GameObject& walker = Body("Walker", {0, 0, 0});
     world.Step(kStep);
