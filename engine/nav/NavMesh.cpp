@@ -315,10 +315,17 @@ NavMeshPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
     return path;
 }
 
+std::optional<NavPoint> NavMesh::SnapEnd(Vector3 p) const {
+    if (const std::optional<NavPoint>* known = paths_.FindSnap(p)) return *known;
+    const std::optional<NavPoint> snapped = Snap(p);
+    paths_.StoreSnap(p, snapped);
+    return snapped;
+}
+
 NavMeshPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
     NavMeshPath path;
-    const auto start = Snap(from);
-    const auto end = Snap(to);
+    const auto start = SnapEnd(from);
+    const auto end = SnapEnd(to);
     if (!start || !end) return path;
     float startPos[3], endPos[3];
     Store(startPos, start->position);

@@ -15,18 +15,13 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavPathCache.h"
+#include "engine/nav/NavPoint.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
 namespace engine {
-
-// A point on the mesh and the polygon it lies on.
-struct NavPoint {
-    std::uint32_t polygon = 0;
-    Vector3 position;
-};
 
 // Tiles to drop and tiles to build, worked out by NavMesh::Prepare against the mesh as it was.
 class NavMeshChange {
@@ -119,6 +114,8 @@ private:
     void AddTile(NavMeshChange::TileJob& job);
     void RemoveTile(TileKey key);
     NavMeshPath FindPath(Vector3 from, Vector3 to) const;
+    // Snap for a path's end, remembered on this mesh.
+    std::optional<NavPoint> SnapEnd(Vector3 p) const;
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;

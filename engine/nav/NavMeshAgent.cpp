@@ -328,7 +328,7 @@ void NavMeshAgent::SetPlacedPosition(Vector3 p) {
         return;
     }
     t.SetPosition(p);
-    lastPosition_ = t.position();
+    lastPosition_ = p;
     placedPose_ = t.poseVersion();
 }
 

@@ -26,8 +26,28 @@ class CashDeskItem;
 
 class CharacterMovement : public engine::Component, public ShelfLineMember {
 public:
+    // What the frame's logic reads, first and together: a frame touches few cache lines of the
+    // customer.
+    NpcStatus npcStatus = NpcStatus::None;
+    float arriveDistance = 0.05f;
+    engine::Vector3 targetPos;
+    PosData targetPosData;
+    float float_maxWaitTime = 20;
+    float float_currWaitTime = 0;  // never reset: a second room starts with the time spent
+    float float_maxCashWaitTime = 20;
+    float float_currCashWaitTime = 0;
+    engine::Vector3 maskScale = engine::Vector3::one;
+    engine::Ref<engine::Transform> Transf_SliderMask;  // the wait bar's fill; vertical scale = share waited
+
+private:
+    // Waiting at the shelf, the customer found it empty and no product has landed on it since;
+    // it looks again only when told (ShelfStocked), not every frame.
+    bool shelfFoundEmpty_ = false;
+    // The wait bar was switched on and nothing has hidden it since.
+    bool waitBarShown_ = false;
+
+public:
     engine::Ref<engine::Transform> Transf_Slider;      // wait bar, shown while waiting
-    engine::Ref<engine::Transform> Transf_SliderMask;  // its fill; vertical scale = share waited
     engine::Ref<engine::Transform> Transf_ProductPos;  // where the taken product is held
     engine::Ref<engine::Image> Sp_Expression;          // face icon
     std::vector<std::string> List_ExpressionAngrySp;
@@ -37,18 +57,9 @@ public:
     std::vector<engine::Ref<engine::Transform>> waypoints;
     engine::Ref<engine::Animator> animator;
     int32_t currentWaypoint = 0;
-    float arriveDistance = 0.05f;
     float rotationSpeed = 90;  // degrees per second
-    NpcStatus npcStatus = NpcStatus::None;
-    engine::Vector3 targetPos;
     engine::Vector3 lookAtPos;
-    PosData targetPosData;
-    float float_maxWaitTime = 20;
-    float float_currWaitTime = 0;  // never reset: a second room starts with the time spent
-    float float_maxCashWaitTime = 20;
-    float float_currCashWaitTime = 0;
     engine::Ref<ProductItem> currProduct;
-    engine::Vector3 maskScale = engine::Vector3::one;
     int32_t RoomID = 0;
 
     template <class V>
@@ -132,10 +143,4 @@ private:
     void HideFace();
     void SetAnim(const char* name, bool value);
     void Log(const std::string& text) const;
-
-    // Waiting at the shelf, the customer found it empty and no product has landed on it since;
-    // it looks again only when told (ShelfStocked), not every frame.
-    bool shelfFoundEmpty_ = false;
-    // The wait bar was switched on and nothing has hidden it since.
-    bool waitBarShown_ = false;
 };
