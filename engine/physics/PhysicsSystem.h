@@ -57,6 +57,7 @@ public:
     void Step(Phase phase) override;
     bool StepsIn(Phase phase) const override { return phase == Phase::Triggers; }
     void OnObjectRemoved(GameObject& object) override;
+    void OnObjectDoomed(GameObject& object) override;
 
     // Broadphase cell edge in world units (default 4): about the size of a typical volume.
     void SetCellSize(float size);
@@ -152,6 +153,7 @@ private:
         bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         bool noCandidates = false;     // and there are none
+        bool doomed = false;           // its object is marked destroyed: it leaves at the next step
         Vector3 offset;
         // Its box grown by a margin when its candidates were found: while the box stays inside,
         // the resting colliders it can meet are among them.
