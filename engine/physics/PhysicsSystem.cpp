@@ -235,6 +235,7 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
         m.owner = &collider.gameObject();
         m.transform = &collider.transform();
         m.ownerId = m.owner->instanceId();
+        m.doomed = m.owner->IsDestroyed();
     }
     Moving& m = moving_[collider.movingSlot_];
     SetBody(m, body);
@@ -273,7 +274,7 @@ void PhysicsSystem::DropMoving(Collider& collider) {
 void PhysicsSystem::CheckMoving() {
     for (size_t i = 0; i < moving_.size();) {
         Moving& m = moving_[i];
-        if (m.owner->IsDestroyed()) {
+        if (m.doomed) {
             DropMoving(*m.collider);  // doomed objects have left already; the last entry takes its place
             continue;
         }
@@ -415,8 +416,11 @@ void PhysicsSystem::UpdatePairs() {
     bool doomed = false;
     for (const Moving& m : moving_) {
         for (const ShapePair& pair : m.pairs) {
-            Collider& other = pair.loCollider == m.collider ? *pair.hiCollider : *pair.loCollider;
-            if (other.restingSlot_ >= 0 && other.gameObject().IsDestroyed()) {
+            // The resting side's body is its own object.
+            const bool mineLow = pair.loCollider == m.collider;
+            if (!(mineLow ? pair.hiBody : pair.loBody)->IsDestroyed()) continue;
+            Collider& other = mineLow ? *pair.hiCollider : *pair.loCollider;
+            if (other.restingSlot_ >= 0) {
                 DropResting(other);
                 doomed = true;
             }
@@ -436,7 +440,7 @@ void PhysicsSystem::LookAgain() {
         m.moved = false;
         // Nothing rests near its fattened box, and it stays inside: it still meets nothing (its
         // pairs were found among the candidates).
-        if (m.candidatesKnown && m.candidates.empty() && InsideFat(m)) continue;
+        if (m.candidatesKnown && m.noCandidates && InsideFat(m)) continue;
         FindRestingPairs(m);
     }
     changedResting_.clear();
@@ -487,7 +491,7 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
 // The resting colliders whose boxes overlap or touch the moving box grown by a margin: it can
 // move a little and turn before it needs to ask the grid again.
 void PhysicsSystem::FindCandidates(Moving& m, Vector3 lo, Vector3 hi) {
-    constexpr float kMargin = 0.5f;
+    constexpr float kMargin = 1.0f;
     const Vector3 margin{kMargin, kMargin, kMargin};
     m.fatLo = lo - margin;
     m.fatHi = hi + margin;
@@ -499,6 +503,7 @@ void PhysicsSystem::FindCandidates(Moving& m, Vector3 lo, Vector3 hi) {
             r.lo.z <= m.fatHi.z && m.fatLo.z <= r.hi.z)
             m.candidates.push_back({r.lo, r.hi, slot, r.trigger});
     });
+    m.noCandidates = m.candidates.empty();
 }
 
 PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,
@@ -751,6 +756,14 @@ void PhysicsSystem::DropShapes(Pred dropped) {
         fresh.heardLo = c->heardLo;
         fresh.heardHi = c->heardHi;
         *c = std::move(fresh);
+    }
+}
+
+// A doomed object's moving colliders leave at the next step; marking them here spares that step
+// a look at every mover's object.
+void PhysicsSystem::OnObjectDoomed(GameObject& object) {
+    for (const Collider* collider : object.GetComponents<Collider>()) {
+        if (collider->movingSlot_ >= 0) moving_[collider->movingSlot_].doomed = true;
     }
 }
 

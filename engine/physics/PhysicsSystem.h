@@ -25,7 +25,9 @@
 // is set or re-parented, a Rigidbody above them comes, goes or is switched, their shape values or
 // trigger flag are set to new ones): a step is not spent on them otherwise. Colliders with a body
 // keep their world shape while their transform and shape values stay the same, and keep the pairs
-// they found with resting colliders until they move or a resting collider near them changes.
+// they found with resting colliders until they move or a resting collider near them changes; the
+// resting colliders near their box grown by a margin are kept too, and the grid is asked again
+// only when the box leaves the grown one or a resting collider near it changes.
 // Colliders with a body meet each other through a hashed uniform grid, rebuilt every step in which
 // one of them is a trigger. A step in which no pair changed tells nothing and leaves the contacts
 // as they are.
@@ -55,6 +57,7 @@ public:
     void Step(Phase phase) override;
     bool StepsIn(Phase phase) const override { return phase == Phase::Triggers; }
     void OnObjectRemoved(GameObject& object) override;
+    void OnObjectDoomed(GameObject& object) override;
 
     // Broadphase cell edge in world units (default 4): about the size of a typical volume.
     void SetCellSize(float size);
@@ -130,7 +133,9 @@ private:
         bool trigger;
     };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
-    // with resting colliders. What each step reads of every one comes first.
+    // with resting colliders.
+    // What a step reads of every one comes first, what it reads of one that moved next (in
+    // about three cache lines), the rest after.
     struct alignas(64) Moving {
         Collider* collider = nullptr;
         GameObject* owner = nullptr;
@@ -147,21 +152,23 @@ private:
         // own stamp, and while the stamp stays, it is still the top (re-parenting stamps it).
         bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
-        const Transform* top = nullptr;
-        uint64_t belowTop = 0;
-        Quaternion topRotation;
-        Vector3 topScale;
+        bool noCandidates = false;     // and there are none
+        bool doomed = false;           // its object is marked destroyed: it leaves at the next step
         Vector3 offset;
-        Shape shape;
-        Bounds box;
-        Rigidbody* rigidbody = nullptr;
-        GameObject* body = nullptr;
-        uint64_t bodyId = 0, ownerId = 0;
         // Its box grown by a margin when its candidates were found: while the box stays inside,
         // the resting colliders it can meet are among them.
         Vector3 fatLo, fatHi;
+        Quaternion topRotation;
+        Vector3 topScale;
+        Bounds box;
+        Shape shape;
         std::vector<Candidate> candidates;
         std::vector<ShapePair> pairs;  // with resting colliders
+        const Transform* top = nullptr;
+        uint64_t belowTop = 0;
+        Rigidbody* rigidbody = nullptr;
+        GameObject* body = nullptr;
+        uint64_t bodyId = 0, ownerId = 0;
     };
 
     void OnTransformChanged(Transform& changed) override;

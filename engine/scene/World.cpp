@@ -34,7 +34,7 @@ World::~World() {
     // Tear down like an unload of everything: hooks run, references expire.
     for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
         for (GameObject* root : Roots()) Remove(*root);
-        DropEmptySlots();
+        DropEmptySlots(true);
     }
     routines_.StopEverything();
     CompactComponents();
@@ -214,6 +214,7 @@ void World::MarkDestroyed(GameObject& object) {
     RefreshComponents(object);
     // A doomed object does nothing more this frame: no updates, no routine steps.
     for (auto& c : object.components_) routines_.StopAll(c.get());
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDoomed(object);
     for (GameObject* child : object.children_) MarkDestroyed(*child);
 }
 
@@ -270,6 +271,7 @@ void World::Remove(GameObject& object) {
     // Kept in memory until the lists that may still point at it are compacted.
     assert(objects_[object.slot_].get() == &object);
     graveyard_.push_back(std::move(objects_[object.slot_]));
+    ++emptySlots_;
 }
 
 void World::FlushDestroyed() {
@@ -296,7 +298,9 @@ void World::FlushDestroyed() {
     if (componentsDirty_) CompactComponents();
 }
 
-void World::DropEmptySlots() {
+void World::DropEmptySlots(bool now) {
+    if (emptySlots_ == 0 || (!now && emptySlots_ * 4 < objects_.size())) return;
+    emptySlots_ = 0;
     // Only the objects behind the first gap change places.
     const auto first = std::find(objects_.begin(), objects_.end(), nullptr);
     if (first == objects_.end()) return;

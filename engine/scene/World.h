@@ -42,6 +42,9 @@ public:
     // Told when an object is removed, before its components are torn down, so the system drops
     // what it keeps of it.
     virtual void OnObjectRemoved(GameObject& /*object*/) {}
+    // Told when an object is marked destroyed (each of its children is told too); it stays whole
+    // until the end of the frame. Lets a system stop looking at it without asking every step.
+    virtual void OnObjectDoomed(GameObject& /*object*/) {}
     // Told once a scene was unloaded: its objects are gone, those marked to survive remain.
     virtual void OnSceneUnloaded() {}
 };
@@ -76,7 +79,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // Root objects in creation order.
     std::vector<GameObject*> Roots() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - emptySlots_; }
 
     // Runs one frame of dt seconds of game time (scaled by Time::timeScale).
     void Step(float dt);
@@ -159,13 +162,16 @@ private:
     void UpdateAll();
     void LateUpdateAll();
     void CompactComponents();
-    void DropEmptySlots();  // of objects_, after removals
+    // Closes the gaps removals left in objects_. That renumbers every object behind the first
+    // gap, so unless asked to close them now it waits until gaps are a quarter of the list.
+    void DropEmptySlots(bool now = false);
     void CompactHookLists();
 
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; removed ones leave a gap
+    size_t emptySlots_ = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::unordered_map<uint64_t, GameObject*> byId_;

@@ -28,6 +28,8 @@ class CharacterMovement : public engine::Component, public ShelfLineMember {
 public:
     // What the frame's logic reads, first and together: a frame touches few cache lines of the
     // customer.
+    // Changed by the customer's own logic. While it waits for its product or its payment it is out
+    // of the update pass, so a state written from outside then takes effect only after that wait.
     NpcStatus npcStatus = NpcStatus::None;
     float arriveDistance = 0.05f;
     engine::Vector3 targetPos;

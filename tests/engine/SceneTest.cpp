@@ -274,6 +274,8 @@ TEST_F(SceneTest, LookupsByTypeLoseExactlyTheRemovedComponents) {
               (std::vector<Special*>{special[0], special[1], special[4], special[5]}));
     EXPECT_EQ(world.FindObjectsOfType<Recorder>(),
               (std::vector<Recorder*>{special[0], plain[1], special[1], plain[2], plain[4], special[4], special[5]}));
+    EXPECT_EQ(world.ObjectCount(), 5u);
+    EXPECT_EQ(world.Find("o5"), objects[5]);
     world.Destroy(*objects[4]);
     EXPECT_EQ(world.FindObjectsOfType<Special>().size(), 4u) << "a doomed object is still listed until the frame ends";
     class Unasked : public Component {};
@@ -283,6 +285,10 @@ TEST_F(SceneTest, LookupsByTypeLoseExactlyTheRemovedComponents) {
     EXPECT_EQ(world.FindObjectsOfType<Special>(), (std::vector<Special*>{special[1], special[5]}));
     EXPECT_EQ(world.FindObjectsOfType<Unasked>(), std::vector<Unasked*>{&later});
     EXPECT_EQ(world.ObjectCount(), 3u);
+    world.DestroyImmediate(*objects[5]);
+    EXPECT_EQ(world.Find("o5"), nullptr);
+    EXPECT_EQ(world.Find("o1"), objects[1]);
+    EXPECT_EQ(world.ObjectCount(), 2u);
 }
 
 TEST_F(SceneTest, UnloadingASceneKeepsOnlyWhatSurvives) {

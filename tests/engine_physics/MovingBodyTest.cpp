@@ -116,6 +116,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MovingBodyTest : public PhysicsWorldTest {};
 
+// Destroys its target as it starts (before the frame's trigger step) and notes each update after.
+class StartDoom : public Component {
+public:
+    GameObject* target = nullptr;
+    std::vector<std::string>* journal = nullptr;
+    void OnStart() override { gameObject().world().Destroy(*target); }
+    void OnUpdate() override { journal->push_back("update"); }
+};
+
+TEST_F(MovingBodyTest, AStillBodyHearsAtTheStepThatTheVolumeAroundItWasDoomed) {
+    GameObject& pad = Volume("Pad", {0, 0, 0});
+    Body("Walker", {0, 0, 0});
+    world.Step(kStep);
+    Take();
+    StartDoom& doom = world.CreateObject("Doom").AddComponent<StartDoom>();
+    doom.target = &pad;
+    doom.journal = &journal;
+    // Told by the trigger step, before the frame's updates; the doomed pad hears nothing.
+    EXPECT_EQ(StepAndTake(), (Lines{"Walker-Pad", "update"}));
+    EXPECT_EQ(PhysicsSystem::Of(world).contactCount(), 0u);
+}
+
+// The same for a body standing in a volume: doomed itself, or through the object carrying it.
+TEST_F(MovingBodyTest, AVolumeHearsAtTheStepThatTheBodyInItWasDoomed) {
+    for (const bool throughItsCarrier : {false, true}) {
+        SCOPED_TRACE(throughItsCarrier ? "its carrier doomed" : "the body doomed");
+        GameObject& pad = Volume("Pad", {0, 0, 0});
+        GameObject& carrier = world.CreateObject("Carrier");
+        GameObject& walker = Body("Walker", {0, 0, 0});
+        walker.transform().SetParent(&carrier.transform(), false);
+        world.Step(kStep);
+        Take();
+        StartDoom& doom = world.CreateObject("Doom").AddComponent<StartDoom>();
+        doom.target = throughItsCarrier ? &carrier : &walker;
+        doom.journal = &journal;
+        EXPECT_EQ(StepAndTake(), (Lines{"Pad-Walker", "update"}));
+        EXPECT_EQ(PhysicsSystem::Of(world).contactCount(), 0u);
+        world.Destroy(pad);
+        world.Destroy(doom.gameObject());
+        world.Step(kStep);
+        Take();
+    }
+}
+
 TEST_F(MovingBodyTest, AVolumeThatAppearsJustBesideAStillBodyIsMetWhenTheBodyStepsIn) {
     GameObject& walker = Body("Walker", {0, 0, 0});
     world.Step(kStep);
