@@ -9,10 +9,12 @@ namespace engine {
 GameObject* RefResolver::Resolve(const Json& value, const FieldPath& where) const {
     if (value.is_null()) return nullptr;
     if (value.is_string()) {
-        auto it = byLocalId.find(value.get<std::string>());
-        if (it == byLocalId.end())
-            throw ContentError(where.str() + ": no object with id \"" + value.get<std::string>() + "\"");
-        return it->second;
+        const auto& id = value.get_ref<const std::string&>();
+        if (auto it = byLocalId.find(id); it != byLocalId.end()) return it->second;
+        if (made && madeIds)
+            for (size_t i = 0; i < madeIds->size() && i < made->size(); ++i)
+                if ((*madeIds)[i] && *(*madeIds)[i] == id) return (*made)[i];
+        throw ContentError(where.str() + ": no object with id \"" + id + "\"");
     }
     if (value.is_number_unsigned() || value.is_number_integer()) {
         const auto id = value.get<uint64_t>();

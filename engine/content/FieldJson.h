@@ -53,9 +53,11 @@ struct RefResolver {
     World* world = nullptr;
     std::unordered_map<std::string, GameObject*> byLocalId;
     std::unordered_map<uint64_t, GameObject*> remap;
-    // The objects of a copy made from a template's plan, in the plan's order; references inside
-    // the copy are kept as places in it, so later copies find their own objects without a lookup.
+    // The objects of a copy made from a template's plan, in the plan's order, and their ids (null
+    // for none; no two alike), which stand in for byLocalId there. References inside the copy are
+    // kept as places in it, so later copies find their own objects without a lookup.
     const std::vector<GameObject*>* made = nullptr;
+    const std::vector<const std::string*>* madeIds = nullptr;
 
     GameObject* Resolve(const Json& value, const FieldPath& where) const;
 };

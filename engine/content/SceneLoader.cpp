@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/EngineComponents.h"
@@ -89,7 +91,8 @@ struct ObjectPlan {
 };
 
 struct TemplatePlan {
-    std::vector<ObjectPlan> objects;  // in creation order: each object before its children
+    std::vector<ObjectPlan> objects;      // in creation order: each object before its children
+    std::vector<const std::string*> ids;  // each object's id, null for none
 };
 
 // A template's parsed text and what copying it needs, worked out once: templates are copied many
@@ -220,6 +223,16 @@ bool AddToPlan(const Json& json, int parent, const std::string& source, Template
     return true;
 }
 
+// Lists the plan's ids, for references to find the copy's objects by; false where two are alike.
+bool FindIds(TemplatePlan& plan) {
+    std::unordered_set<std::string_view> seen;
+    for (const ObjectPlan& o : plan.objects) {
+        plan.ids.push_back(o.id ? &*o.id : nullptr);
+        if (o.id && !seen.insert(*o.id).second) return false;
+    }
+    return true;
+}
+
 // The plan of a template that was copied once, made on first use after that; null where there
 // is none.
 const TemplatePlan* PlanOf(ParsedTemplate& parsed, const std::string& source) {
@@ -230,7 +243,7 @@ const TemplatePlan* PlanOf(ParsedTemplate& parsed, const std::string& source) {
     parsed.plan.reset();
     auto plan = std::make_unique<TemplatePlan>();
     try {
-        if (AddToPlan(parsed.document, -1, source, *plan)) parsed.plan = std::move(plan);
+        if (AddToPlan(parsed.document, -1, source, *plan) && FindIds(*plan)) parsed.plan = std::move(plan);
     } catch (const std::exception&) {
         // Left to the full build, which reports it.
     }
@@ -341,8 +354,6 @@ public:
             object.SetTag(o.tag);
             if (o.layer) object.SetLayer(*o.layer);
             if (o.active) object.SetActive(*o.active);
-            if (o.id && !refs_.byLocalId.emplace(*o.id, &object).second)
-                throw ContentError(o.where + ": id \"" + *o.id + "\" is used twice");
             if (o.instanceId) refs_.remap[*o.instanceId] = &object;
             Transform& t = object.transform();
             if (o.position) t.SetLocalPosition(*o.position);
@@ -353,6 +364,7 @@ public:
             made.push_back(&object);
         }
         refs_.made = &made;
+        refs_.madeIds = &plan.ids;
         std::vector<std::pair<Component*, const ComponentPlan*>> added;
         for (size_t i = 0; i < plan.objects.size(); ++i)
             for (const ComponentPlan& c : plan.objects[i].components)
@@ -369,6 +381,7 @@ public:
                 Log::Warn("Content", c->where + " has no field \"" + key + "\"; ignored");
         }
         refs_.made = nullptr;
+        refs_.madeIds = nullptr;
         return *made.front();
     }
 
