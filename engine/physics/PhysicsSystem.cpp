@@ -235,6 +235,7 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
         m.owner = &collider.gameObject();
         m.transform = &collider.transform();
         m.ownerId = m.owner->instanceId();
+        m.doomed = m.owner->IsDestroyed();
     }
     Moving& m = moving_[collider.movingSlot_];
     SetBody(m, body);
@@ -273,7 +274,7 @@ void PhysicsSystem::DropMoving(Collider& collider) {
 void PhysicsSystem::CheckMoving() {
     for (size_t i = 0; i < moving_.size();) {
         Moving& m = moving_[i];
-        if (m.owner->IsDestroyed()) {
+        if (m.doomed) {
             DropMoving(*m.collider);  // doomed objects have left already; the last entry takes its place
             continue;
         }
@@ -755,6 +756,14 @@ void PhysicsSystem::DropShapes(Pred dropped) {
         fresh.heardLo = c->heardLo;
         fresh.heardHi = c->heardHi;
         *c = std::move(fresh);
+    }
+}
+
+// A doomed object's moving colliders leave at the next step; marking them here spares that step
+// a look at every mover's object.
+void PhysicsSystem::OnObjectDoomed(GameObject& object) {
+    for (const Collider* collider : object.GetComponents<Collider>()) {
+        if (collider->movingSlot_ >= 0) moving_[collider->movingSlot_].doomed = true;
     }
 }
 

@@ -25,7 +25,9 @@
 // is set or re-parented, a Rigidbody above them comes, goes or is switched, their shape values or
 // trigger flag are set to new ones): a step is not spent on them otherwise. Colliders with a body
 // keep their world shape while their transform and shape values stay the same, and keep the pairs
-// they found with resting colliders until they move or a resting collider near them changes.
+// they found with resting colliders until they move or a resting collider near them changes; the
+// resting colliders near their box grown by a margin are kept too, and the grid is asked again
+// only when the box leaves the grown one or a resting collider near it changes.
 // Colliders with a body meet each other through a hashed uniform grid, rebuilt every step in which
 // one of them is a trigger. A step in which no pair changed tells nothing and leaves the contacts
 // as they are.
@@ -55,6 +57,7 @@ public:
     void Step(Phase phase) override;
     bool StepsIn(Phase phase) const override { return phase == Phase::Triggers; }
     void OnObjectRemoved(GameObject& object) override;
+    void OnObjectDoomed(GameObject& object) override;
 
     // Broadphase cell edge in world units (default 4): about the size of a typical volume.
     void SetCellSize(float size);
@@ -150,6 +153,7 @@ private:
         bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         bool noCandidates = false;     // and there are none
+        bool doomed = false;           // its object is marked destroyed: it leaves at the next step
         Vector3 offset;
         // Its box grown by a margin when its candidates were found: while the box stays inside,
         // the resting colliders it can meet are among them.

@@ -214,6 +214,7 @@ void World::MarkDestroyed(GameObject& object) {
     RefreshComponents(object);
     // A doomed object does nothing more this frame: no updates, no routine steps.
     for (auto& c : object.components_) routines_.StopAll(c.get());
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDoomed(object);
     for (GameObject* child : object.children_) MarkDestroyed(*child);
 }
 

@@ -42,6 +42,9 @@ public:
     // Told when an object is removed, before its components are torn down, so the system drops
     // what it keeps of it.
     virtual void OnObjectRemoved(GameObject& /*object*/) {}
+    // Told when an object is marked destroyed (each of its children is told too); it stays whole
+    // until the end of the frame. Lets a system stop looking at it without asking every step.
+    virtual void OnObjectDoomed(GameObject& /*object*/) {}
     // Told once a scene was unloaded: its objects are gone, those marked to survive remain.
     virtual void OnSceneUnloaded() {}
 };

@@ -138,6 +138,28 @@ TEST_F(MovingBodyTest, AStillBodyHearsAtTheStepThatTheVolumeAroundItWasDoomed) {
     EXPECT_EQ(PhysicsSystem::Of(world).contactCount(), 0u);
 }
 
+// The same for a body standing in a volume: doomed itself, or through the object carrying it.
+TEST_F(MovingBodyTest, AVolumeHearsAtTheStepThatTheBodyInItWasDoomed) {
+    for (const bool throughItsCarrier : {false, true}) {
+        SCOPED_TRACE(throughItsCarrier ? "its carrier doomed" : "the body doomed");
+        GameObject& pad = Volume("Pad", {0, 0, 0});
+        GameObject& carrier = world.CreateObject("Carrier");
+        GameObject& walker = Body("Walker", {0, 0, 0});
+        walker.transform().SetParent(&carrier.transform(), false);
+        world.Step(kStep);
+        Take();
+        StartDoom& doom = world.CreateObject("Doom").AddComponent<StartDoom>();
+        doom.target = throughItsCarrier ? &carrier : &walker;
+        doom.journal = &journal;
+        EXPECT_EQ(StepAndTake(), (Lines{"Pad-Walker", "update"}));
+        EXPECT_EQ(PhysicsSystem::Of(world).contactCount(), 0u);
+        world.Destroy(pad);
+        world.Destroy(doom.gameObject());
+        world.Step(kStep);
+        Take();
+    }
+}
+
 TEST_F(MovingBodyTest, AVolumeThatAppearsJustBesideAStillBodyIsMetWhenTheBodyStepsIn) {
     GameObject& walker = Body("Walker", {0, 0, 0});
     world.Step(kStep);
