@@ -56,7 +56,7 @@ const Json* JsonReadVisitor::Next(const char* name) {
     const auto it = in_.find(name);
     const Json* member = it == in_.end() ? nullptr : &*it;
     if (member) found_.push_back(member);
-    if (recording_) order_->steps.push_back({name, member});
+    if (recording_) order_->steps.push_back({name, member, nullptr, nullptr, nullptr});
     return member;
 }
 

@@ -4,11 +4,14 @@
 // Quaternion (Euler degrees), Color ("#rrggbb", "#rrggbbaa" or [r, g, b, a]), Prefab (template
 // name), Ref<T> to an object or a component, and std::vector of any of these. Extra visitor
 // arguments (such as a field comment) are accepted and ignored.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +53,9 @@ struct RefResolver {
     World* world = nullptr;
     std::unordered_map<std::string, GameObject*> byLocalId;
     std::unordered_map<uint64_t, GameObject*> remap;
+    // The objects of a copy made from a template's plan, in the plan's order; references inside
+    // the copy are kept as places in it, so later copies find their own objects without a lookup.
+    const std::vector<GameObject*>* made = nullptr;
 
     GameObject* Resolve(const Json& value, const FieldPath& where) const;
 };
@@ -184,12 +190,113 @@ struct FieldOrder {
     struct Step {
         const char* name;
         const Json* member;  // null when the entry has none of that name
+        // What the first copy read into the field, for later copies to take without reading the
+        // text again: a value, or references as places in the copy. Null where the field depends
+        // on more than the copy (a reference to an object outside it); then it is read each time.
+        std::shared_ptr<const void> kept;
+        const std::type_info* type = nullptr;  // the field's type
+        bool (*take)(const void* kept, void* field, const RefResolver& refs) = nullptr;
     };
     enum class State { Empty, Ready, Unreliable };
     std::vector<Step> steps;
     std::vector<std::string> unused;
     State state = State::Empty;
 };
+
+// A reference inside a copy, as a place in it: the object's index among the copy's objects (-1
+// for none) and, for a component, its index among the object's components and its type.
+struct KeptRef {
+    int object = -1;
+    int component = -1;
+    const std::type_info* type = nullptr;
+};
+
+template <class T>
+bool KeepRef(const Ref<T>& ref, const Json& value, const RefResolver& refs, KeptRef& kept) {
+    if (value.is_null()) return true;
+    T* target = ref.get();
+    if (!target || !refs.made) return false;
+    const GameObject* object = nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        object = target;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        object = &target->gameObject();
+        const auto& list = object->components();
+        for (size_t k = 0; k < list.size() && kept.component < 0; ++k)
+            if (list[k].get() == static_cast<const Component*>(target)) kept.component = static_cast<int>(k);
+        if (kept.component < 0) return false;
+        kept.type = &typeid(*list[static_cast<size_t>(kept.component)]);
+    } else {
+        return false;
+    }
+    const auto at = std::find(refs.made->begin(), refs.made->end(), object);
+    if (at == refs.made->end()) return false;
+    kept.object = static_cast<int>(at - refs.made->begin());
+    return true;
+}
+
+template <class T>
+bool TakeRef(const KeptRef& kept, Ref<T>& field, const RefResolver& refs) {
+    if (kept.object < 0) {
+        field = nullptr;
+        return true;
+    }
+    if (!refs.made || static_cast<size_t>(kept.object) >= refs.made->size()) return false;
+    GameObject* object = (*refs.made)[static_cast<size_t>(kept.object)];
+    if constexpr (std::is_same_v<T, GameObject>) {
+        field = object;
+    } else {
+        const auto& list = object->components();
+        if (static_cast<size_t>(kept.component) >= list.size()) return false;
+        Component* component = list[static_cast<size_t>(kept.component)].get();
+        if (typeid(*component) != *kept.type) return false;
+        field = static_cast<T*>(component);
+    }
+    return true;
+}
+
+template <class T>
+struct HoldsRef : IsRef<T> {};
+template <class T, class A>
+struct HoldsRef<std::vector<T, A>> : HoldsRef<T> {};
+
+// Keeps what a field was read as in the step that recorded it; leaves the step without where
+// the field cannot be taken over by a later copy.
+template <class T>
+void KeepField(const T& field, const Json& value, const RefResolver& refs, FieldOrder::Step& step) {
+    if constexpr (!HoldsRef<T>::value) {
+        step.kept = std::make_shared<const T>(field);
+        step.take = [](const void* k, void* f, const RefResolver&) {
+            *static_cast<T*>(f) = *static_cast<const T*>(k);
+            return true;
+        };
+    } else if constexpr (IsRef<T>::value) {
+        KeptRef kept;
+        if (!KeepRef(field, value, refs, kept)) return;
+        step.kept = std::make_shared<const KeptRef>(kept);
+        step.take = [](const void* k, void* f, const RefResolver& r) {
+            return TakeRef(*static_cast<const KeptRef*>(k), *static_cast<T*>(f), r);
+        };
+    } else if constexpr (IsRef<typename T::value_type>::value) {
+        std::vector<KeptRef> kept(field.size());
+        for (size_t i = 0; i < field.size(); ++i)
+            if (!KeepRef(field[i], value[i], refs, kept[i])) return;
+        step.kept = std::make_shared<const std::vector<KeptRef>>(std::move(kept));
+        step.take = [](const void* k, void* f, const RefResolver& r) {
+            auto& list = *static_cast<T*>(f);
+            list.clear();
+            for (const KeptRef& each : *static_cast<const std::vector<KeptRef>*>(k)) {
+                typename T::value_type item;
+                if (!TakeRef(each, item, r)) return false;
+                list.push_back(std::move(item));
+            }
+            return true;
+        };
+    } else {
+        return;  // lists of lists of references are read each time
+    }
+    step.type = &typeid(T);
+}
 
 // Visits fields and fills those present in a JSON object; remembers which members it used.
 class JsonReadVisitor {
@@ -201,8 +308,13 @@ public:
     void operator()(const char* name, T& field, Extra&&...) {
         const Json* member = Next(name);
         if (!member) return;
+        if (replaying_) {
+            const FieldOrder::Step& step = order_->steps[next_ - 1];
+            if (step.type == &typeid(T) && step.take(step.kept.get(), &field, refs_)) return;
+        }
         const FieldPath where(where_);
         FieldFromJson(*member, field, refs_, FieldPath(where, name));
+        if (recording_) KeepField(field, *member, refs_, order_->steps.back());
     }
     // The members of the object that no visited field names, besides "type", in the object's
     // order; called once the fields were visited.

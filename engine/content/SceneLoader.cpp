@@ -56,10 +56,11 @@ Json WriteLook(const Look& look) {
 
 // What copying a template does with each of its objects, read out of its text once: the name,
 // tag, pose and look to give the object and the component types to add. Copies made from a plan
-// are the same as copies built from the text (the fields are still read from the text, since
-// references name the copy's own objects). Only a text that was copied once without a content
-// error gets a plan, so a plan meets no content mistake but those that depend on where the copy
-// goes (how deep it nests, what an outside reference finds).
+// are the same as copies built from the text: the first reads the fields from the text and keeps
+// what it read (references inside the copy as places in it), later ones take that over, and
+// references to objects outside the copy are looked up every time. Only a text that was copied
+// once without a content error gets a plan, so a plan meets no content mistake but those that
+// depend on where the copy goes (how deep it nests, what an outside reference finds).
 struct ComponentPlan {
     const ComponentRegistry::Entry* registered;
     const Json* fields;
@@ -351,6 +352,7 @@ public:
             object.look = o.look;
             made.push_back(&object);
         }
+        refs_.made = &made;
         std::vector<std::pair<Component*, const ComponentPlan*>> added;
         for (size_t i = 0; i < plan.objects.size(); ++i)
             for (const ComponentPlan& c : plan.objects[i].components)
@@ -366,6 +368,7 @@ public:
             for (const std::string& key : visitor.Unused())
                 Log::Warn("Content", c->where + " has no field \"" + key + "\"; ignored");
         }
+        refs_.made = nullptr;
         return *made.front();
     }
 

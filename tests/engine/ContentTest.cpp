@@ -371,6 +371,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "partner": "root", "slots": ["a", "b", "root"], "levels": [4, 5]}],
                          "children": [{"id": "a", "name": "A", "children": [{"id": "b", "name": "B",
                            "components": [{"type": "Holder", "partner": "root", "coin": "Coin"}]}]}]})"},
+        TemplateCase{"ReferencesOutsideTheCopy",  // instance id 1 is the world's object "outside"
+                     R"({"id": "root", "name": "Pointer", "components": [{"type": "Holder", "target": 1,
+                         "slots": [1, "a", null], "partner": "a"}],
+                         "children": [{"id": "a", "name": "A", "components": [{"type": "Holder", "target": 1}]}]})"},
         TemplateCase{"PoseLookTagLayerAndActive",
                      R"({"name": "Shown", "tag": "Player", "layer": 5, "position": [1, 2, 3], "rotation": [0, 90, 0],
                          "scale": [1, 3, 1], "look": {"mesh": "box", "color": "#FF8800", "size": [1, 2, 3],
