@@ -221,13 +221,18 @@ void CharacterMovement::DealRotate() {
 }
 
 void CharacterMovement::DealArrivedStore() {
-    ::ShelvesItem* shelf = targetPosData.ShelvesItem.get();
-    if (!shelf) {
-        DealNpcNoEnterLeave();
-        return;
+    // A shelf found empty is not looked at again until it tells (ShelfStocked): a product landed
+    // on it, or it is being removed.
+    ProductItem* product = nullptr;
+    if (!shelfFoundEmpty_) {
+        ::ShelvesItem* shelf = targetPosData.ShelvesItem.get();
+        if (!shelf) {
+            DealNpcNoEnterLeave();
+            return;
+        }
+        product = shelf->GetFirstProduct();
+        shelfFoundEmpty_ = !product;
     }
-    ProductItem* product = shelfFoundEmpty_ ? nullptr : shelf->GetFirstProduct();
-    shelfFoundEmpty_ = !product;
     if (!product) {
         float_currWaitTime += engine::Time::deltaTime();
         if (float_currWaitTime > float_maxWaitTime) {
@@ -235,7 +240,7 @@ void CharacterMovement::DealArrivedStore() {
             DealNpcLeave();
             return;
         }
-        ShowWaitBar();
+        ShowWaitBar(true);
         return;
     }
     if (targetPosData.PosIndex == 0 || RoomID == kSeatedRoom) TakeProduct(*product);
@@ -327,7 +332,7 @@ void CharacterMovement::DealArrivedCashDesk() {
             DealNpcCashLeave();
             return;
         }
-        ShowWaitBar();
+        ShowWaitBar(static_cast<bool>(targetPosData.ShelvesItem));
         return;
     }
     if (targetPosData.PosIndex == 0) npcStatus = NpcStatus::StartCashing;
@@ -465,12 +470,11 @@ void CharacterMovement::DealNpcCashLeave() {
 
 // ---- faces and wait bar ---------------------------------------------------------------------
 
-void CharacterMovement::ShowWaitBar() {
+void CharacterMovement::ShowWaitBar(bool atShelf) {
     if (!waitBarShown_) {
         if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
         waitBarShown_ = true;
     }
-    const bool atShelf = static_cast<bool>(targetPosData.ShelvesItem);
     const float waited = atShelf ? float_currWaitTime : float_currCashWaitTime;
     const float patience = atShelf ? float_maxWaitTime : float_maxCashWaitTime;
     maskScale.y = patience > 0 ? waited / patience : 1.0f;

@@ -95,7 +95,7 @@ public:
     void SetWaypoints(const std::vector<engine::Ref<engine::Transform>>& points);
     // The shelf's queue closed up: take position posIndex there and walk to it.
     void MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) override;
-    // A product landed on the shelf this customer stands at: look again.
+    // A product landed on the shelf this customer stands at, or the shelf is going: look again.
     void ShelfStocked(ShelvesItem& shelvesItem) override;
     // The desk's queue closed up: take position posIndex there and walk to it.
     void MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex);
@@ -140,7 +140,8 @@ private:
     void DealNpcCashLeave();
     // The wait is over: next is the state to go on in, with the per-frame logic back.
     void WaitOver(NpcStatus next);
-    void ShowWaitBar();
+    // Fills the bar with the shelf's wait (atShelf) or the desk's.
+    void ShowWaitBar(bool atShelf);
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();
     void SetAnim(const char* name, bool value);

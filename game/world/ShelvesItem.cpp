@@ -86,6 +86,8 @@ void ShelvesItem::GetProduct(ProductItem& productItem) {
     TellLineStocked();
 }
 
+void ShelvesItem::OnDestroy() { TellLineStocked(); }
+
 void ShelvesItem::TellLineStocked() {
     for (const auto& occupant : List_UsedChara) {
         if (auto* member = dynamic_cast<ShelfLineMember*>(occupant.get())) member->ShelfStocked(*this);

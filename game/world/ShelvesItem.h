@@ -31,8 +31,8 @@ public:
     virtual ~ShelfLineMember() = default;
     // Take line position posIndex of the shelf (record it with SetPosChara) and walk there.
     virtual void MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) = 0;
-    // A product landed on the shelf (or one taken off came to rest there again): whoever found
-    // the shelf empty should look again.
+    // A product landed on the shelf (or one taken off came to rest there again), or the shelf is
+    // being removed: whoever found the shelf empty should look again.
     virtual void ShelfStocked(ShelvesItem& /*shelvesItem*/) {}
 };
 
@@ -102,6 +102,8 @@ public:
     void SetGuideTarget();
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The line is told (ShelfStocked) so that nobody waits on at a shelf that is gone.
+    void OnDestroy() override;
 
 private:
     int32_t FindPlaceOf(const ProductItem& product) const;

@@ -148,6 +148,18 @@ TEST_F(QueueTest, ProductLandingOnAnEmptyShelfIsTakenByTheWaitingHeadAndItsWaitS
     EXPECT_EQ(c.float_currWaitTime, waited) << "the wait stopped counting with the product";
 }
 
+TEST_F(QueueTest, CustomerWaitingAtAnEmptyShelfWalksOnWhenTheShelfIsRemoved) {
+    CharacterMovement& c = Spawn();
+    Enter(c, 1);
+    ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
+    StepFor(2);
+    world.Destroy(shelf->gameObject());
+    registry->List_ShelvesItem.clear();
+    ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::Wandering; }, 0.1f), 0)
+        << "it does not wait out its patience at a shelf that is gone";
+    EXPECT_LT(c.float_currWaitTime, 2.1f);
+}
+
 TEST_F(QueueTest, SeatedDinerTakesAProductThatCameBackWhenTheOneWhoTookItVanishedInFlight) {
     ShelvesItem& tables = Shelf({-6, 0, -6}, 4);
     registry->List_ShelvesItemRoomThree = {&tables};
