@@ -6,16 +6,6 @@
 
 namespace engine {
 
-float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
-
-Vector3 Vector3::normalized() const {
-    const float length = magnitude();
-    if (length > 1e-5f) return *this / length;
-    return zero;
-}
-
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) {

@@ -1,6 +1,8 @@
 #pragma once
 // A 3D vector in single precision: positions, directions, scales and Euler angles in degrees.
 // The world is y-up and left-handed: forward is +z, right is +x.
+#include <cmath>
+
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -28,9 +30,9 @@ struct Vector3 {
     static const Vector3 back;
 
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-    float magnitude() const;
+    float magnitude() const { return std::sqrt(sqrMagnitude()); }
     // The unit vector in this direction; the zero vector when the length is 1e-5 or less.
-    Vector3 normalized() const;
+    inline Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
     // Squared length below 9.99999944e-11: the game's test for "no direction".
     constexpr bool IsZero() const { return sqrMagnitude() < 9.99999944e-11f; }
@@ -41,7 +43,7 @@ struct Vector3 {
     }
     // Component-wise product.
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    static float Distance(Vector3 a, Vector3 b);
+    static inline float Distance(Vector3 a, Vector3 b);
     // Interpolation with t clamped to [0, 1].
     static Vector3 Lerp(Vector3 a, Vector3 b, float t);
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
@@ -96,5 +98,14 @@ constexpr Vector3 operator/(Vector3 v, float s) { return {v.x / s, v.y / s, v.z 
 // Equal when the difference is a zero vector by the game's test, not bit for bit.
 constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).IsZero(); }
 constexpr bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
+
+// Called in every step's walking and collision code: kept inline.
+inline Vector3 Vector3::normalized() const {
+    const float length = magnitude();
+    if (length > 1e-5f) return *this / length;
+    return zero;
+}
+
+inline float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 
 }  // namespace engine
