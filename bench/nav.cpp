@@ -112,8 +112,9 @@ void BM_NavFrameOf200WalkingAgents(benchmark::State& state) {
 }
 BENCHMARK(BM_NavFrameOf200WalkingAgents)->ArgName("avoidance")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A queue-like crowd: 200 agents with avoidance on, 180 of them standing where they arrived (in
-// rows 1.3 apart) and 20 walking back and forth past them. What standing agents cost.
+// A queue-like crowd: 200 agents with avoidance on, 180 of them standing where they were put,
+// with nowhere to go (in rows 1.3 apart), and 20 walking back and forth past them. What standing
+// agents cost.
 void BM_NavFrameOf200AgentsOf180Standing(benchmark::State& state) {
     World world;
     BuildFarm(world);

@@ -16,9 +16,6 @@ constexpr float kMinStep = 1e-6f;
 // A heading within this angle (its sine, squared; about 0.006 degrees) of the facing needs no turn.
 constexpr float kFacingSlack = 1e-8f;
 
-// The same as Vector3::Distance, inline for the per-frame walk.
-float Length(Vector3 v) { return std::sqrt(v.sqrMagnitude()); }
-
 }  // namespace
 
 NavMeshSystem& NavMeshAgent::System() const { return NavMeshSystem::Of(gameObject().world()); }
@@ -84,12 +81,12 @@ Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : trans
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    return RemainingFrom(Length(next_ - Here()));
+    return RemainingFrom((next_ - Here()).magnitude());
 }
 
 bool NavMeshAgent::RemainsMoreThan(float distance) const {
     // Legs are never negative, so the first alone being longer settles it without the sum.
-    const float toFirst = Length(next_ - Here());
+    const float toFirst = (next_ - Here()).magnitude();
     return toFirst > distance || RemainingFrom(toFirst) > distance;
 }
 
@@ -102,7 +99,7 @@ float NavMeshAgent::RemainingFrom(float toFirstCorner) const {
 void NavMeshAgent::SetCorners(const Vector3* first, const Vector3* last) {
     corners_.clear();
     for (const Vector3* p = first; p != last; ++p) {
-        corners_.push_back({*p, p == first ? 0.0f : Length(*p - *(p - 1))});
+        corners_.push_back({*p, p == first ? 0.0f : (*p - *(p - 1)).magnitude()});
     }
     if (!corners_.empty()) next_ = corners_.front().point;
 }
@@ -114,18 +111,6 @@ void NavMeshAgent::DropFirstCorner() {
     if (corners_.empty()) return;
     corners_.front().leg = 0.0f;
     next_ = corners_.front().point;
-}
-
-bool NavMeshAgent::Settle(NavMesh& mesh) {
-    const bool moved = (Here() - lastPosition_).sqrMagnitude() > kMovedByCode;
-    if (!needsPlacement_ && !moved) return false;
-    Place(mesh);
-    return true;
-}
-
-void NavMeshAgent::Resettle(NavMesh& mesh) {
-    Place(mesh);
-    if (placed_ && hasRequest_ && !arrived_) Plan(mesh);
 }
 
 void NavMeshAgent::Place(NavMesh& mesh) {
@@ -211,7 +196,7 @@ void NavMeshAgent::Advance(float dt) {
     const Vector3 start = Here();
     // The legs after the first are measured once, when the path is planned.
     Vector3 direction = next_ - start;
-    float directionLength = Length(direction);
+    float directionLength = direction.magnitude();
     const float step = speed * dt;
     const float stop = std::max(0.0f, stoppingDistance);
     // When the first leg alone outlasts the step, it stands in for the whole path left: the
@@ -245,7 +230,7 @@ void NavMeshAgent::Advance(float dt) {
             position = next_;
             left -= length;
             DropFirstCorner();
-            if (!corners_.empty()) length = Length(next_ - position);
+            if (!corners_.empty()) length = (next_ - position).magnitude();
         }
     }
     if (corners_.empty()) arrived_ = true;

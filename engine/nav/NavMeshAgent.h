@@ -75,15 +75,17 @@ private:
         return t.poseVersion() == placedPose_ ? lastPosition_ : t.position();
     }
     // Puts the agent onto the mesh after it was enabled or moved by code; true when it did.
-    bool Settle(NavMesh& mesh);
+    bool Settle(NavMesh& mesh) {
+        if (!needsPlacement_ && !((Here() - lastPosition_).sqrMagnitude() > kMovedByCode)) return false;
+        Place(mesh);
+        return true;
+    }
     // The first half of a step: settles the agent (planning again from where it was put) and
     // says whether it may yield to others this frame (avoidance on and walking).
     bool Prepare(NavMesh& mesh) {
-        if (needsPlacement_ || (Here() - lastPosition_).sqrMagnitude() > kMovedByCode) Resettle(mesh);
+        if (Settle(mesh) && placed_ && hasRequest_ && !arrived_) Plan(mesh);
         return obstacleAvoidanceType != ObstacleAvoidanceType::None && Walking();
     }
-    // Puts the agent back onto the mesh and plans again from there.
-    void Resettle(NavMesh& mesh);
     void Place(NavMesh& mesh);
     bool Plan(NavMesh& mesh);
     void OnMeshChanged(NavMesh* mesh);
