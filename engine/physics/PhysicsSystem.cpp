@@ -150,6 +150,20 @@ namespace {
 
 bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// Boxes given by their lowest and highest corners.
+bool Inside(Vector3 lo, Vector3 hi, Vector3 outerLo, Vector3 outerHi) {
+    return lo.x >= outerLo.x && lo.y >= outerLo.y && lo.z >= outerLo.z && hi.x <= outerHi.x && hi.y <= outerHi.y &&
+           hi.z <= outerHi.z;
+}
+// Overlapping or touching.
+bool Touching(Vector3 aLo, Vector3 aHi, Vector3 bLo, Vector3 bHi) {
+    return aLo.x <= bHi.x && bLo.x <= aHi.x && aLo.y <= bHi.y && bLo.y <= aHi.y && aLo.z <= bHi.z && bLo.z <= aHi.z;
+}
+// Overlapping; touching is not (as Bounds::Intersects).
+bool Overlapping(Vector3 aLo, Vector3 aHi, Vector3 bLo, Vector3 bHi) {
+    return aLo.x < bHi.x && bLo.x < aHi.x && aLo.y < bHi.y && bLo.y < aHi.y && aLo.z < bHi.z && bLo.z < aHi.z;
+}
+
 bool SameShape(const Shape& a, const Shape& b) {
     return a.kind == b.kind && SameVector(a.center, b.center) && SameVector(a.axis[0], b.axis[0]) &&
            SameVector(a.axis[1], b.axis[1]) && SameVector(a.axis[2], b.axis[2]) && SameVector(a.half, b.half) &&
@@ -235,7 +249,6 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
         m.owner = &collider.gameObject();
         m.transform = &collider.transform();
         m.ownerId = m.owner->instanceId();
-        m.doomed = m.owner->IsDestroyed();
     }
     Moving& m = moving_[collider.movingSlot_];
     SetBody(m, body);
@@ -270,14 +283,10 @@ void PhysicsSystem::DropMoving(Collider& collider) {
 
 // A moving collider whose transform's pose changed gets its world shape again; a re-parenting
 // may have given it another body, or none (it rests now). Changes to its shape values or trigger
-// flag are told, and sort it again (see MakeMoving).
+// flag are told, and sort it again (see MakeMoving); so is its object being doomed.
 void PhysicsSystem::CheckMoving() {
     for (size_t i = 0; i < moving_.size();) {
         Moving& m = moving_[i];
-        if (m.doomed) {
-            DropMoving(*m.collider);  // doomed objects have left already; the last entry takes its place
-            continue;
-        }
         if (m.atTop) {
             // Most stand still at the top: their own stamp says so.
             if (m.transform->ownChangeStamp() != m.pose) {
@@ -378,7 +387,7 @@ bool PhysicsSystem::SameChain(const Moving& m, const Transform::TopStamps& stamp
 }
 
 bool PhysicsSystem::MovedWithTop(const Moving& m, const Transform::TopStamps& stamps) {
-    if (!m.offsetKnown || stamps.top != m.top || stamps.belowTop != m.belowTop) return false;
+    if (!SameChain(m, stamps)) return false;
     const Quaternion rotation = m.top->localRotation();
     const Vector3 scale = m.top->localScale();
     return std::memcmp(&rotation, &m.topRotation, sizeof rotation) == 0 &&
@@ -446,16 +455,11 @@ void PhysicsSystem::LookAgain() {
     changedResting_.clear();
 }
 
-bool PhysicsSystem::InsideFat(const Moving& m) {
-    const Vector3 lo = m.box.min(), hi = m.box.max();
-    return lo.x >= m.fatLo.x && lo.y >= m.fatLo.y && lo.z >= m.fatLo.z && hi.x <= m.fatHi.x && hi.y <= m.fatHi.y &&
-           hi.z <= m.fatHi.z;
-}
+bool PhysicsSystem::InsideFat(const Moving& m) { return Inside(m.box.min(), m.box.max(), m.fatLo, m.fatHi); }
 
 bool PhysicsSystem::NearChangedResting(Vector3 lo, Vector3 hi) const {
     for (const Bounds& changed : changedResting_) {
-        const Vector3 a = changed.min(), b = changed.max();
-        if (a.x <= hi.x && lo.x <= b.x && a.y <= hi.y && lo.y <= b.y && a.z <= hi.z && lo.z <= b.z) return true;
+        if (Touching(changed.min(), changed.max(), lo, hi)) return true;
     }
     return false;
 }
@@ -475,10 +479,7 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
     if (!m.candidatesKnown || !InsideFat(m)) FindCandidates(m, lo, hi);
     for (const Candidate& other : m.candidates) {
         if (!m.trigger && !other.trigger) continue;
-        // Bounds::Intersects, with each box's corners worked out once.
-        if (!(lo.x < other.hi.x && other.lo.x < hi.x && lo.y < other.hi.y && other.lo.y < hi.y && lo.z < other.hi.z &&
-              other.lo.z < hi.z))
-            continue;
+        if (!Overlapping(lo, hi, other.lo, other.hi)) continue;  // each box's corners worked out once
         const Resting& r = resting_[other.slot];
         const uint64_t id = r.owner->instanceId();
         if (m.bodyId == id || r.owner->IsDestroyed()) continue;  // a doomed one has left
@@ -499,9 +500,7 @@ void PhysicsSystem::FindCandidates(Moving& m, Vector3 lo, Vector3 hi) {
     m.candidates.clear();
     restingGrid_.ForEachNear(restingGrid_.RangeOf(m.fatLo, m.fatHi), [&](int slot) {
         const Resting& r = resting_[slot];
-        if (r.lo.x <= m.fatHi.x && m.fatLo.x <= r.hi.x && r.lo.y <= m.fatHi.y && m.fatLo.y <= r.hi.y &&
-            r.lo.z <= m.fatHi.z && m.fatLo.z <= r.hi.z)
-            m.candidates.push_back({r.lo, r.hi, slot, r.trigger});
+        if (Touching(r.lo, r.hi, m.fatLo, m.fatHi)) m.candidates.push_back({r.lo, r.hi, slot, r.trigger});
     });
     m.noCandidates = m.candidates.empty();
 }
@@ -759,11 +758,11 @@ void PhysicsSystem::DropShapes(Pred dropped) {
     }
 }
 
-// A doomed object's moving colliders leave at the next step; marking them here spares that step
-// a look at every mover's object.
+// A doomed object's moving colliders leave when the next step sorts what it was told (resting
+// ones are passed over where they are met); so no step looks at every mover's object.
 void PhysicsSystem::OnObjectDoomed(GameObject& object) {
-    for (const Collider* collider : object.GetComponents<Collider>()) {
-        if (collider->movingSlot_ >= 0) moving_[collider->movingSlot_].doomed = true;
+    for (Collider* collider : object.GetComponents<Collider>()) {
+        if (collider->movingSlot_ >= 0) MarkPending(*collider);
     }
 }
 

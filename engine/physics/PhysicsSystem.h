@@ -153,7 +153,6 @@ private:
         bool atTop = false;
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         bool noCandidates = false;     // and there are none
-        bool doomed = false;           // its object is marked destroyed: it leaves at the next step
         Vector3 offset;
         // Its box grown by a margin when its candidates were found: while the box stays inside,
         // the resting colliders it can meet are among them.

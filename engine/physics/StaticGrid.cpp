@@ -14,15 +14,6 @@ StaticGrid::Range StaticGrid::RangeOf(Vector3 lo, Vector3 hi) const {
             CellOf(hi.z, cellsPerUnit_)};
 }
 
-bool StaticGrid::Within(const Bounds& box, const Range& r) const {
-    // floor(s) >= x0 exactly when s >= x0, and floor(s) <= x1 exactly when s < x1 + 1; compared in
-    // double, where the cell indices are exact. Not a number fails every test.
-    const Vector3 lo = box.min(), hi = box.max();
-    const auto at = [this](float coordinate) { return static_cast<double>(coordinate * cellsPerUnit_); };
-    return at(lo.x) >= r.x0 && at(lo.z) >= r.z0 && at(hi.x) < static_cast<double>(r.x1) + 1 &&
-           at(hi.z) < static_cast<double>(r.z1) + 1;
-}
-
 void StaticGrid::Reset(float cellSize) {
     cellSize_ = cellSize;
     cellsPerUnit_ = 1.0f / cellSize;

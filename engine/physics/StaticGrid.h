@@ -25,8 +25,6 @@ public:
     float cellSize() const { return cellSize_; }
     Range RangeOf(const Bounds& box) const { return RangeOf(box.min(), box.max()); }
     Range RangeOf(Vector3 lo, Vector3 hi) const;
-    // True when RangeOf(box) lies within `range`; cheaper than working it out.
-    bool Within(const Bounds& box, const Range& range) const;
 
     // Puts box `index` in (an index already in is moved), or takes it out.
     void Insert(int index, const Bounds& box);

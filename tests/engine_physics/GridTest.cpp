@@ -102,12 +102,6 @@ TEST(StaticGridTest, OffersWhatIsInAfterBoxesComeGoAndMove) {
                     EXPECT_TRUE(offered.count(i)) << "box " << i << " cell " << cell;
                 }
             }
-            // Within says a box keeps to a range only when its own range lies inside it.
-            const StaticGrid::Range range = grid.RangeOf(query);
-            const Bounds nudged{query.center + Vector3{small(rng) - 1.5f, 0, small(rng) - 1.5f}, query.extents};
-            const StaticGrid::Range now = grid.RangeOf(nudged);
-            const bool inside = now.x0 >= range.x0 && now.z0 >= range.z0 && now.x1 <= range.x1 && now.z1 <= range.z1;
-            EXPECT_EQ(grid.Within(nudged, range), inside);
         }
     }
 }
