@@ -306,6 +306,8 @@ public:
     // `where` names the object in error messages and must outlive the visitor; `order`, when
     // given, belongs to the same entry `in` and is written or replayed.
     JsonReadVisitor(const Json& in, const RefResolver& refs, const std::string& where, FieldOrder* order = nullptr);
+    // `where` is kept by reference: a temporary would be gone before an error names it.
+    JsonReadVisitor(const Json&, const RefResolver&, std::string&&, FieldOrder* = nullptr) = delete;
     template <class T, class... Extra>
     void operator()(const char* name, T& field, Extra&&...) {
         const Json* member = Next(name);

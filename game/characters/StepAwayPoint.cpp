@@ -61,16 +61,6 @@ bool IsUsable(engine::World& world, TriggerVolumes& triggers, engine::Vector3 po
     return !nav.mesh() || nav.CalculatePath(feet, point).status == engine::NavMeshPathStatus::Complete;
 }
 
-}  // namespace
-
-bool IsClearStepAwayPoint(engine::World& world, engine::Vector3 point, const engine::Bounds& body,
-                          engine::Vector3 feet) {
-    TriggerVolumes triggers(world);
-    return IsClear(world, triggers, point, body, feet);
-}
-
-namespace {
-
 std::optional<engine::Vector3> Search(engine::World& world, TriggerVolumes& triggers, engine::Vector3 preferred,
                                       const engine::Bounds& body, engine::Vector3 feet) {
     if (IsUsable(world, triggers, preferred, body, feet)) return preferred;
@@ -89,8 +79,7 @@ std::optional<engine::Vector3> Search(engine::World& world, TriggerVolumes& trig
 
 std::optional<engine::Vector3> FindStepAwayPoint(engine::World& world, engine::Vector3 preferred,
                                                  const engine::Bounds& body, engine::Vector3 feet) {
-    TriggerVolumes triggers(world);
-    return Search(world, triggers, preferred, body, feet);
+    return KeepOrFindStepAwayPoint(world, std::nullopt, preferred, body, feet);
 }
 
 std::optional<engine::Vector3> KeepOrFindStepAwayPoint(engine::World& world, std::optional<engine::Vector3> kept,
