@@ -22,9 +22,10 @@ enum class ObstacleAvoidanceType { None = 0, LowQuality = 1, MediumQuality = 2, 
 // agent is registered (and in the agent itself while it is not), so that stepping a crowd walks
 // that array and reaches an agent's component, object and transform only when something changes.
 struct NavAgentState {
+    // What every step reads of every agent, standing or not (with the system's two pointers it
+    // fills one cache line).
     Vector3 here;          // where the agent stands, as read from its transform this step
     Vector3 lastPosition;  // where the agent put the object; anything else is a move by code
-    Vector3 next;          // the first corner still to walk through (with a path)
     float speed = 3.5f;
     float stoppingDistance = 0.0f;
     unsigned char priority = 50;  // avoidancePriority, clamped to 0-99
@@ -39,6 +40,7 @@ struct NavAgentState {
     bool turned = false;   // turnedTo (and, under a parent, turnedUnder) hold the last turn
     bool moving = false;   // velocity is not zero
     // Read by walking agents only.
+    Vector3 next;          // the first corner still to walk through (with a path)
     float facingX = 0.0f;  // the facing the agent last turned its object to, seen from above
     float facingZ = 1.0f;
     Vector3 velocity;

@@ -146,12 +146,12 @@ void NavMeshSystem::Register(NavMeshAgent& agent) {
     slot.transform = &agent.transform();
     slot.state = agent.parked_;
     slot.agent = &agent;
-    slot.object = &agent.gameObject();
-    slot.state.doomed = slot.object->IsDestroyed();
+    slot.state.doomed = agent.gameObject().IsDestroyed();
     agent.index_ = static_cast<std::uint32_t>(slots_.size());
     agent.system_ = this;
     agent.registered_ = true;
     slots_.push_back(slot);
+    objects_.push_back(&agent.gameObject());
     agent.Mirror();
 }
 
@@ -160,6 +160,7 @@ void NavMeshSystem::DropSlot(std::size_t i) {
     agent.parked_ = slots_[i].state;
     agent.registered_ = false;
     slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
     for (std::size_t j = i; j < slots_.size(); ++j) slots_[j].agent->index_ = static_cast<std::uint32_t>(j);
 }
 
@@ -168,14 +169,14 @@ void NavMeshSystem::Unregister(NavMeshAgent& agent) {
 }
 
 void NavMeshSystem::OnObjectRemoved(GameObject& object) {
-    for (std::size_t i = slots_.size(); i-- > 0;) {
-        if (slots_[i].object == &object) DropSlot(i);
+    for (std::size_t i = objects_.size(); i-- > 0;) {
+        if (objects_[i] == &object) DropSlot(i);
     }
 }
 
 void NavMeshSystem::OnObjectDoomed(GameObject& object) {
-    for (Slot& slot : slots_) {
-        if (slot.object == &object) slot.state.doomed = true;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i] == &object) slots_[i].state.doomed = true;
     }
 }
 

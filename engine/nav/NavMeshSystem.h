@@ -29,6 +29,7 @@
 // array entry each holding the agent's step state (see NavAgentState), kept in step by notices
 // (enable/disable, the object marked destroyed or removed, the agent's setters), never by
 // polling. An entry is dropped in OnDisable and, for safety, in OnObjectRemoved.
+#include <cstddef>
 #include <future>
 #include <memory>
 #include <optional>
@@ -92,13 +93,13 @@ public:
 private:
     friend class NavMeshAgent;
 
-    // An enabled agent: what the step reads of it first, on one cache line.
+    // An enabled agent: what the step reads of a standing one fills the first cache line.
     struct alignas(64) Slot {
+        NavMeshAgent* agent = nullptr;
         Transform* transform = nullptr;
         NavAgentState state;
-        NavMeshAgent* agent = nullptr;
-        GameObject* object = nullptr;
     };
+    static_assert(offsetof(Slot, state) + offsetof(NavAgentState, next) <= 64);
 
     struct PendingUpdate {
         NavMeshInput input;
@@ -125,7 +126,8 @@ private:
     NavMeshInput builtFrom_;
     bool dirty_ = true;
     int bakes_ = 0;
-    std::vector<Slot> slots_;  // in the order the agents joined
+    std::vector<Slot> slots_;             // in the order the agents joined
+    std::vector<GameObject*> objects_;  // each slot's object, for the notices about objects
     // The step's working lists, kept between frames: per slot whether it yields this frame; the
     // slots that may yield (avoidance on, walking).
     std::vector<unsigned char> yielding_;
