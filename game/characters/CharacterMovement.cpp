@@ -23,6 +23,7 @@
 #include "game/characters/CashDeskItem.h"
 #include "game/characters/Cashier.h"
 #include "game/characters/DoorItem.h"
+#include "game/characters/EmptyShelfWaits.h"
 #include "game/characters/GameSceneManager.h"
 #include "game/config/ConfProductData.h"
 #include "game/config/ConfigManager.h"
@@ -104,6 +105,7 @@ void CharacterMovement::DealRoute() {
 }
 
 void CharacterMovement::OnUpdate() {
+    if (countedAway_) CountAgainHere();
     switch (npcStatus) {
         case NpcStatus::Wandering:
         case NpcStatus::LeaveStore:
@@ -145,6 +147,12 @@ void CharacterMovement::OnUpdate() {
         case NpcStatus::None:
             break;
     }
+}
+
+void CharacterMovement::OnDisable() {
+    if (!countedAway_) return;
+    CountAgainHere();
+    SetUpdating(true);  // enabled again, it looks at its wait at once
 }
 
 void CharacterMovement::WaitOver(NpcStatus next) {
@@ -241,13 +249,47 @@ void CharacterMovement::DealArrivedStore() {
             return;
         }
         ShowWaitBar(true);
+        WaitAway();
         return;
     }
     if (targetPosData.PosIndex == 0 || RoomID == kSeatedRoom) TakeProduct(*product);
 }
 
 void CharacterMovement::ShelfStocked(ShelvesItem& shelvesItem) {
-    if (targetPosData.ShelvesItem == &shelvesItem) shelfFoundEmpty_ = false;
+    if (targetPosData.ShelvesItem != &shelvesItem) return;
+    shelfFoundEmpty_ = false;
+    if (countedAway_) SetUpdating(true);
+}
+
+void CharacterMovement::WaitAway() {
+    EmptyShelfWaits::Of(gameObject().world()).Add(*this, float_currWaitTime, float_maxWaitTime);
+    countedAway_ = true;
+    SetUpdating(false);
+}
+
+void CharacterMovement::PatienceRunsOut() { SetUpdating(true); }
+
+void CharacterMovement::CountAgainHere() {
+    float_currWaitTime = EmptyShelfWaits::Of(gameObject().world()).Remove(*this);
+    countedAway_ = false;
+    // What the bar showed after the last frame counted away.
+    SetWaitBarFill(float_currWaitTime, float_maxWaitTime);
+}
+
+void CharacterMovement::BringWaitUpToDate() {
+    if (!countedAway_) return;
+    float_currWaitTime = EmptyShelfWaits::Of(gameObject().world()).Waited(*this);
+    SetWaitBarFill(float_currWaitTime, float_maxWaitTime);
+}
+
+float CharacterMovement::WaitedAtShelf() const {
+    return countedAway_ ? EmptyShelfWaits::Of(gameObject().world()).Waited(*this) : float_currWaitTime;
+}
+
+float CharacterMovement::WaitBarFill() const {
+    if (!countedAway_) return maskScale.y;
+    const float waited = EmptyShelfWaits::Of(gameObject().world()).Waited(*this);
+    return float_maxWaitTime > 0 ? waited / float_maxWaitTime : 1.0f;
 }
 
 void CharacterMovement::TakeProduct(ProductItem& product) {
@@ -475,8 +517,11 @@ void CharacterMovement::ShowWaitBar(bool atShelf) {
         if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
         waitBarShown_ = true;
     }
-    const float waited = atShelf ? float_currWaitTime : float_currCashWaitTime;
-    const float patience = atShelf ? float_maxWaitTime : float_maxCashWaitTime;
+    if (atShelf) SetWaitBarFill(float_currWaitTime, float_maxWaitTime);
+    else SetWaitBarFill(float_currCashWaitTime, float_maxCashWaitTime);
+}
+
+void CharacterMovement::SetWaitBarFill(float waited, float patience) {
     maskScale.y = patience > 0 ? waited / patience : 1.0f;
     if (engine::Transform* fill = Transf_SliderMask.get()) fill->SetLocalScale(maskScale);
 }

@@ -89,11 +89,11 @@ TEST_F(CustomerLifeTest, EmptyShelfMakesTheCustomerAngryAfterTwentySecondsAndItW
     ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
     StepFor(10);
     EXPECT_TRUE(c.Transf_Slider->gameObject().activeSelf());
-    EXPECT_NEAR(c.Transf_SliderMask->localScale().y, 0.5f, 0.01f);
+    EXPECT_NEAR(c.WaitBarFill(), 0.5f, 0.01f);
 
     const double left = StepUntil([&] { return c.npcStatus == NpcStatus::LeaveStore; });
     EXPECT_NEAR(left, 10.0, 0.05);
-    EXPECT_GT(c.float_currWaitTime, c.float_maxWaitTime);
+    EXPECT_GT(c.WaitedAtShelf(), c.float_maxWaitTime);
     EXPECT_FALSE(c.Transf_Slider->gameObject().activeSelf());
     ASSERT_TRUE(c.Sp_Expression->gameObject().activeSelf());
     EXPECT_EQ(c.Sp_Expression->sprite.rfind("Expression_Angry", 0), 0u);
