@@ -198,7 +198,14 @@ void PhysicsSystem::MakeResting(Collider& collider) {
             freeResting_.pop_back();
         }
         collider.restingSlot_ = slot;
-        resting_[slot] = {&collider, &collider.gameObject(), collider.isTrigger(), finite, shape, box, box.min(),
+        resting_[slot] = {&collider,
+                          &collider.gameObject(),
+                          collider.gameObject().instanceId(),
+                          collider.isTrigger(),
+                          finite,
+                          shape,
+                          box,
+                          box.min(),
                           box.max()};
         collider.transform().Watch(*this);
         if (finite) {
@@ -417,28 +424,9 @@ Shape PhysicsSystem::WorldShapeKeepingOffset(Moving& m, const Transform::TopStam
 }
 
 // A moving collider looks for resting partners again when it moved or a resting collider near
-// it changed; otherwise its pairs stand.
+// it changed; otherwise its pairs stand. (A doomed resting collider has left already, as the step
+// sorted what it was told: those near it look again.)
 void PhysicsSystem::UpdatePairs() {
-    LookAgain();
-    // A resting collider whose object was doomed has left: it pairs with nothing new (see
-    // FindRestingPairs), and those it was paired with look again.
-    bool doomed = false;
-    for (const Moving& m : moving_) {
-        for (const ShapePair& pair : m.pairs) {
-            // The resting side's body is its own object.
-            const bool mineLow = pair.loCollider == m.collider;
-            if (!(mineLow ? pair.hiBody : pair.loBody)->IsDestroyed()) continue;
-            Collider& other = mineLow ? *pair.hiCollider : *pair.loCollider;
-            if (other.restingSlot_ >= 0) {
-                DropResting(other);
-                doomed = true;
-            }
-        }
-    }
-    if (doomed) LookAgain();
-}
-
-void PhysicsSystem::LookAgain() {
     for (Moving& m : moving_) {
         // A change near its fattened box may have put a new candidate there or altered one.
         if (m.candidatesKnown && !changedResting_.empty() && NearChangedResting(m.fatLo, m.fatHi)) {
@@ -481,8 +469,8 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         if (!m.trigger && !other.trigger) continue;
         if (!Overlapping(lo, hi, other.lo, other.hi)) continue;  // each box's corners worked out once
         const Resting& r = resting_[other.slot];
-        const uint64_t id = r.owner->instanceId();
-        if (m.bodyId == id || r.owner->IsDestroyed()) continue;  // a doomed one has left
+        const uint64_t id = r.ownerId;
+        if (m.bodyId == id) continue;
         if (!OverlapsWithinBounds(m.shape, r.shape)) continue;
         found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *r.collider, id, id, r.owner));
     }
@@ -758,11 +746,11 @@ void PhysicsSystem::DropShapes(Pred dropped) {
     }
 }
 
-// A doomed object's moving colliders leave when the next step sorts what it was told (resting
-// ones are passed over where they are met); so no step looks at every mover's object.
+// A doomed object's colliders leave when the next step sorts what it was told; so no step looks
+// at the objects of the colliders it meets to see whether they are doomed.
 void PhysicsSystem::OnObjectDoomed(GameObject& object) {
     for (Collider* collider : object.GetComponents<Collider>()) {
-        if (collider->movingSlot_ >= 0) MarkPending(*collider);
+        if (collider->movingSlot_ >= 0 || collider->restingSlot_ >= 0) MarkPending(*collider);
     }
 }
 

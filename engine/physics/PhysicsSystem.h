@@ -119,6 +119,7 @@ private:
     struct Resting {
         Collider* collider = nullptr;  // null: a free entry
         GameObject* owner = nullptr;
+        uint64_t ownerId = 0;
         bool trigger = false;
         bool inGrid = false;  // its shape is finite
         Shape shape;
@@ -192,7 +193,6 @@ private:
     static bool InsideFat(const Moving& moving);
     bool NearChangedResting(Vector3 lo, Vector3 hi) const;
     void UpdatePairs();
-    void LookAgain();
     bool ContactsSettled() const;
     void CollectShapePairs(bool movingTrigger);
     static ShapePair MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId, GameObject* aBody,

@@ -160,6 +160,20 @@ TEST_F(MovingBodyTest, AVolumeHearsAtTheStepThatTheBodyInItWasDoomed) {
     }
 }
 
+// A doomed volume is gone for every body from the next step on, not only for those it touched.
+TEST_F(MovingBodyTest, ABodyThatStepsIntoAVolumeDoomedThatFrameMeetsNothing) {
+    GameObject& pad = Volume("Pad", {0, 0, 0});
+    GameObject& walker = Body("Walker", {5, 0, 0});
+    world.Step(kStep);
+    Take();
+    StartDoom& doom = world.CreateObject("Doom").AddComponent<StartDoom>();
+    doom.target = &pad;
+    doom.journal = &journal;
+    walker.transform().SetPosition({0, 0, 0});
+    EXPECT_EQ(StepAndTake(), Lines{"update"});
+    EXPECT_EQ(PhysicsSystem::Of(world).contactCount(), 0u);
+}
+
 TEST_F(MovingBodyTest, AVolumeThatAppearsJustBesideAStillBodyIsMetWhenTheBodyStepsIn) {
     GameObject& walker = Body("Walker", {0, 0, 0});
     world.Step(kStep);
