@@ -173,7 +173,13 @@ private:
 
     void OnTransformChanged(Transform& changed) override;
     void MarkPending(Collider& collider);
-    void MarkPendingUnder(GameObject& object, bool watchedOnly);
+    void MarkPendingUnder(GameObject& object);
+    void TellWatchedUnder(GameObject& object);
+    void MarkMoved(int slot) {
+        if (movingTold_[slot]) return;
+        movingTold_[slot] = 1;
+        told_.push_back(slot);
+    }
     void SortPending();
     void MakeResting(Collider& collider);
     void DropResting(Collider& collider);
@@ -225,6 +231,12 @@ private:
     std::vector<Bounds> changedResting_;
 
     std::vector<Moving> moving_;
+    // Every moving collider watches its transform: a change to it or one above it marks the
+    // collider told, and only told ones are looked at by the next step. A transform carrying one
+    // mover keeps its slot as the watch tag (kSeveral when it carries more).
+    static constexpr int32_t kSeveral = -2;
+    std::vector<char> movingTold_;  // by slot in moving_
+    std::vector<int> told_;         // slots marked told since the last step (some may have left)
     std::vector<ShapePair> found_;  // scratch: a moving collider's resting pairs as found again
     UniformGrid grid_;
     std::vector<Bounds> boxes_;         // this step's moving triggers and the colliders they may meet
