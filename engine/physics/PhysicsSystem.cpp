@@ -315,7 +315,7 @@ void PhysicsSystem::DropMoving(Collider& collider) {
         if (moved.watchTag() == last) moved.SetWatchTag(slot);
         // A told one keeps its mark in its new place.
         movingTold_[slot] = movingTold_[last];
-        if (movingTold_[slot]) told_.push_back(slot);
+        if (movingTold_[slot]) ListTold(slot);
     }
     moving_.pop_back();
     movingTold_.pop_back();
@@ -330,7 +330,7 @@ void PhysicsSystem::DropMoving(Collider& collider) {
 void PhysicsSystem::CheckMoving() {
     // One that rests now leaves moving_, and the last entry takes its place: if told, it is listed
     // again.
-    for (size_t k = 0; k < told_.size(); ++k) {
+    for (size_t k = 0; k < toldCount_; ++k) {
         const int i = told_[k];
         if (i >= static_cast<int>(moving_.size()) || !movingTold_[i]) continue;
         movingTold_[i] = 0;
@@ -411,7 +411,7 @@ void PhysicsSystem::ReshapeAtTop(Moving& m) {
 
 // The shape moved without turning or changing size.
 void PhysicsSystem::ShiftTo(Moving& m, Vector3 center) {
-    if (SameVector(center, m.shape.center)) return;
+    if (SameVector(center, m.box.center)) return;
     m.shape.center = center;
     m.box.center = center;
     m.finite = FiniteBox(m.box) || m.shape.IsFinite();
@@ -478,8 +478,8 @@ void PhysicsSystem::UpdatePairs() {
         FindRestingPairs(m);
     };
     if (changedResting_.empty()) {
-        for (const int i : told_) {
-            if (i < static_cast<int>(moving_.size())) update(moving_[i]);
+        for (size_t k = 0; k < toldCount_; ++k) {
+            if (told_[k] < static_cast<int>(moving_.size())) update(moving_[told_[k]]);
         }
     } else {
         for (Moving& m : moving_) {
@@ -492,7 +492,13 @@ void PhysicsSystem::UpdatePairs() {
         }
         changedResting_.clear();
     }
-    told_.clear();
+    toldCount_ = 0;
+}
+
+// Out of the way of MarkMoved: the list grows only as the number of movers does.
+void PhysicsSystem::GrowTold(int slot) {
+    told_.resize(std::max<size_t>(64, told_.size() * 2));
+    told_[toldCount_++] = slot;
 }
 
 bool PhysicsSystem::InsideFat(const Moving& m) { return Inside(m.box.min(), m.box.max(), m.fatLo, m.fatHi); }

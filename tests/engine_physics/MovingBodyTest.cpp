@@ -144,63 +144,67 @@ TEST_P(StoodStillTest, EntersThePadAtTheNextStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StoodStillTest,
-    ::testing::Values(
-        StillChange{"MovedByCode", [](World&, GameObject& walker) { walker.transform().SetPosition({0, 0, 0}); }},
-        StillChange{"MovedByItsParent",
-                    [](World&, GameObject& walker) { walker.transform().parent()->SetLocalPosition({-5, 0, 0}); }},
-        StillChange{"MovedByItsGrandparent",
-                    [](World&, GameObject& walker) {
-                        walker.transform().parent()->parent()->SetLocalPosition({-5, 0, 0});
-                    }},
-        StillChange{"TurnedByItsParent",
-                    [](World&, GameObject& walker) {
-                        walker.transform().parent()->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
-                        walker.transform().parent()->SetLocalPosition({0, 0, 5});
-                    }},
-        StillChange{"ReParentedIntoThePad",
-                    [](World& world, GameObject& walker) {
-                        GameObject& holder = world.CreateObject("Holder");
-                        holder.transform().SetPosition({-5, 0, 0});
-                        walker.transform().SetParent(&holder.transform(), false);
-                    }},
-        StillChange{"MovedToTheRootInThePad",
-                    [](World&, GameObject& walker) {
-                        walker.transform().SetParent(nullptr, false);
-                        walker.transform().SetLocalPosition({0.5f, 0, 0});
-                    }},
-        StillChange{"MovedWhileItsColliderWasOff",
-                    [](World& world, GameObject& walker) {
-                        auto& box = *walker.GetComponent<BoxCollider>();
-                        box.SetEnabled(false);
-                        world.Step(kStep);
-                        walker.transform().SetPosition({0, 0, 0});
-                        world.Step(kStep);
-                        box.SetEnabled(true);
-                    }},
-        StillChange{"MovedWhileItsBodyWasOff",
-                    [](World& world, GameObject& walker) {
-                        auto& body = *walker.GetComponent<Rigidbody>();
-                        body.SetEnabled(false);
-                        world.Step(kStep);
-                        walker.transform().SetPosition({0, 0, 0});
-                        world.Step(kStep);
-                        body.SetEnabled(true);
-                    }},
-        StillChange{"MovedAfterABodyBeforeItWasDestroyed",
-                    [](World& world, GameObject& walker) {
-                        world.Destroy(*world.Find("Other"));
-                        world.Step(kStep);
-                        walker.transform().SetPosition({0, 0, 0});
-                    }},
-        StillChange{"MovedAfterAnotherColliderJoinedAndLeftIt",
-                    [](World& world, GameObject& walker) {
-                        auto& second = walker.AddComponent<SphereCollider>();
-                        second.SetCenter({0, 0, 40});
-                        world.Step(kStep);
-                        world.Destroy(second);
-                        world.Step(kStep);
-                        walker.transform().SetPosition({0, 0, 0});
-                    }}),
+    ::testing::Values(StillChange{"MovedByCode",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().SetPosition({0, 0, 0});
+                                  }},
+                      StillChange{"MovedByItsParent",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().parent()->SetLocalPosition({-5, 0, 0});
+                                  }},
+                      StillChange{"MovedByItsGrandparent",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().parent()->parent()->SetLocalPosition({-5, 0, 0});
+                                  }},
+                      StillChange{"TurnedByItsParent",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().parent()->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+                                      walker.transform().parent()->SetLocalPosition({0, 0, 5});
+                                  }},
+                      StillChange{"ReParentedIntoThePad",
+                                  [](World& world, GameObject& walker) {
+                                      GameObject& holder = world.CreateObject("Holder");
+                                      holder.transform().SetPosition({-5, 0, 0});
+                                      walker.transform().SetParent(&holder.transform(), false);
+                                  }},
+                      StillChange{"MovedToTheRootInThePad",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().SetParent(nullptr, false);
+                                      walker.transform().SetLocalPosition({0.5f, 0, 0});
+                                  }},
+                      StillChange{"MovedWhileItsColliderWasOff",
+                                  [](World& world, GameObject& walker) {
+                                      auto& box = *walker.GetComponent<BoxCollider>();
+                                      box.SetEnabled(false);
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                      world.Step(kStep);
+                                      box.SetEnabled(true);
+                                  }},
+                      StillChange{"MovedWhileItsBodyWasOff",
+                                  [](World& world, GameObject& walker) {
+                                      auto& body = *walker.GetComponent<Rigidbody>();
+                                      body.SetEnabled(false);
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                      world.Step(kStep);
+                                      body.SetEnabled(true);
+                                  }},
+                      StillChange{"MovedAfterABodyBeforeItWasDestroyed",
+                                  [](World& world, GameObject& walker) {
+                                      world.Destroy(*world.Find("Other"));
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                  }},
+                      StillChange{"MovedAfterAnotherColliderJoinedAndLeftIt",
+                                  [](World& world, GameObject& walker) {
+                                      auto& second = walker.AddComponent<SphereCollider>();
+                                      second.SetCenter({0, 0, 40});
+                                      world.Step(kStep);
+                                      world.Destroy(second);
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                  }}),
     [](const ::testing::TestParamInfo<StillChange>& info) { return std::string(info.param.name); });
 
 class MovingBodyTest : public PhysicsWorldTest {};
