@@ -220,6 +220,7 @@ void PhysicsSystem::MakeResting(Collider& collider) {
         resting_[slot] = {&collider,
                           &collider.gameObject(),
                           collider.gameObject().instanceId(),
+                          collider.sequence_,
                           collider.isTrigger(),
                           finite,
                           shape,
@@ -275,6 +276,7 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
         m.owner = &collider.gameObject();
         m.transform = &collider.transform();
         m.ownerId = m.owner->instanceId();
+        m.sequence = collider.sequence_;
         movingTold_.push_back(0);
         Transform& t = collider.transform();
         t.SetWatchTag(t.watchTag() == -1 ? collider.movingSlot_ : kSeveral);
@@ -530,7 +532,7 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         const uint64_t id = r.ownerId;
         if (m.bodyId == id) continue;
         if (!OverlapsWithinBounds(m.shape, r.shape)) continue;
-        found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *r.collider, id, id, r.owner));
+        found_.push_back(MakePair(SideOf(m), {r.collider, r.sequence, id, id, r.owner}));
     }
     take(found_);
 }
@@ -551,21 +553,10 @@ void PhysicsSystem::FindCandidates(Moving& m, Vector3 lo, Vector3 hi) {
     m.noCandidates = m.candidates.empty();
 }
 
-PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,
-                                                 GameObject* aBody, const Collider& b, uint64_t bBodyId,
-                                                 uint64_t bOwnerId, GameObject* bBody) {
+PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Side& a, const Side& b) {
     // The lower body id comes first.
-    if (bBodyId < aBodyId) return MakePair(b, bBodyId, bOwnerId, bBody, a, aBodyId, aOwnerId, aBody);
-    return {aBodyId,
-            bBodyId,
-            aOwnerId,
-            bOwnerId,
-            a.sequence_,
-            b.sequence_,
-            const_cast<Collider*>(&a),
-            const_cast<Collider*>(&b),
-            aBody,
-            bBody};
+    if (b.bodyId < a.bodyId) return MakePair(b, a);
+    return {a.bodyId, b.bodyId, a.ownerId, b.ownerId, a.sequence, b.sequence, a.collider, b.collider, a.body, b.body};
 }
 
 // True when every contact still has overlapping shapes and was told: nothing is owed.
@@ -595,8 +586,7 @@ void PhysicsSystem::CollectShapePairs(bool movingTrigger) {
             const Moving& b = moving_[boxOwners_[j]];
             if (a.bodyId == b.bodyId || (!a.trigger && !b.trigger)) return;
             if (!a.box.Intersects(b.box) || !OverlapsWithinBounds(a.shape, b.shape)) return;
-            newShapes_.push_back(
-                MakePair(*a.collider, a.bodyId, a.ownerId, a.body, *b.collider, b.bodyId, b.ownerId, b.body));
+            newShapes_.push_back(MakePair(SideOf(a), SideOf(b)));
         });
     }
     // Found in any order: sorting makes the events' order independent of how pairs were found.

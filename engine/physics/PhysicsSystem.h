@@ -120,6 +120,7 @@ private:
         Collider* collider = nullptr;  // null: a free entry
         GameObject* owner = nullptr;
         uint64_t ownerId = 0;
+        uint64_t sequence = 0;  // the collider's
         bool trigger = false;
         bool inGrid = false;  // its shape is finite
         Shape shape;
@@ -172,6 +173,7 @@ private:
         Rigidbody* rigidbody = nullptr;
         GameObject* body = nullptr;
         uint64_t ownerId = 0;
+        uint64_t sequence = 0;  // the collider's
     };
 
     void OnTransformChanged(Transform& changed) override;
@@ -210,8 +212,15 @@ private:
     void UpdatePairs();
     bool ContactsSettled() const;
     void CollectShapePairs(bool movingTrigger);
-    static ShapePair MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId, GameObject* aBody,
-                              const Collider& b, uint64_t bBodyId, uint64_t bOwnerId, GameObject* bBody);
+    // One collider of a pair, as the records keep it (its sequence among them: reading the
+    // collider itself would cost a cache line).
+    struct Side {
+        Collider* collider;
+        uint64_t sequence, bodyId, ownerId;
+        GameObject* body;
+    };
+    static Side SideOf(const Moving& m) { return {m.collider, m.sequence, m.bodyId, m.ownerId, m.body}; }
+    static ShapePair MakePair(const Side& a, const Side& b);
     static Contact MakeContact(const ShapePair* begin, const ShapePair* end);
     static void TakeRepRefs(Contact& contact, Contact* before);
     std::vector<Event> Diff();
