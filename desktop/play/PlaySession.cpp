@@ -11,6 +11,7 @@
 #include "desktop/scene/FeedbackGeometry.h"
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/Log.h"
 #include "engine/app/Screen.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/SceneLoader.h"
@@ -215,6 +216,7 @@ void PlaySession::StepOnce() {
 }
 
 void PlaySession::Render() {
+    engine::Log::FlushIfStale();
     const int width = window_.pixelWidth(), height = window_.pixelHeight();
     sound_->Update(world_);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;

@@ -344,7 +344,7 @@ void DrawListBuilder::Visit(const engine::GameObject& object, const Matrix4& par
 void DrawListBuilder::AddCustomerMarks(const engine::GameObject& object, const Matrix4& world, DrawList& out) {
     const CharacterMovement& customer = *object.GetComponent<CharacterMovement>();
     if (const engine::Transform* bar = customer.Transf_Slider.get(); bar && bar->gameObject().activeInHierarchy())
-        out.rings.push_back({bar->position(), customer.maskScale.y});
+        out.rings.push_back({bar->position(), customer.WaitBarFill()});
     // The face shows for a moment when the mood changes (the game leaves it up far longer).
     const engine::Image* face = customer.Sp_Expression.get();
     const bool shown = face && face->gameObject().activeInHierarchy();

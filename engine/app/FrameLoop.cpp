@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/app/Application.h"
+#include "engine/app/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -22,6 +23,7 @@ FrameLoopResult RunFixedStep(World& world, double seconds, float step, InputScri
     for (long i = 0; i < frames && !Application::QuitRequested(); ++i) {
         if (script) script->FeedUntil(Time::timeAsDouble() + step, InputSystem::Of(world));
         world.Step(step);
+        Log::FlushIfStale();
         ++result.frames;
     }
     result.seconds = result.frames * static_cast<double>(step);

@@ -1,12 +1,29 @@
 #include "engine/app/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/LogBatch.h"
 
 namespace engine {
 namespace {
 LogSink& CurrentSink() {
     static LogSink sink;
     return sink;
+}
+
+// Standard error, in batches. Never destroyed: lines logged by other objects' destructors at exit
+// still go out (at once, after the exit flush).
+LogBatch& StandardError() {
+    static LogBatch* batch = [] {
+        auto* made = new LogBatch([](std::string_view text) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fflush(stderr);
+        });
+        std::atexit([] { StandardError().StopBatching(); });
+        return made;
+    }();
+    return *batch;
 }
 }  // namespace
 
@@ -15,9 +32,18 @@ void Log::Write(LogLevel level, std::string_view line) {
         sink(level, line);
         return;
     }
-    const char* mark = level == LogLevel::Error ? "error: " : level == LogLevel::Warn ? "warning: " : "";
-    std::fprintf(stderr, "%s%.*s\n", mark, static_cast<int>(line.size()), line.data());
+    if (level == LogLevel::Info) {
+        StandardError().Add(line, false);
+        return;
+    }
+    std::string marked = level == LogLevel::Error ? "error: " : "warning: ";
+    marked += line;
+    StandardError().Add(marked, true);
 }
+
+void Log::Flush() { StandardError().Flush(); }
+
+void Log::FlushIfStale() { StandardError().FlushIfStale(); }
 
 std::string Log::Line(std::string_view subsystem, std::string_view text) {
     std::string line;

@@ -1,6 +1,8 @@
 #pragma once
 // The log sink every subsystem writes through. Lines go to standard error by default so that
 // commands printing data on standard output stay clean; tests install their own sink.
+// Standard error gets ordinary lines in batches (engine/app/LogBatch.h): at most 100 ms late,
+// all of them out by a normal exit; warnings and errors go out at once, after what came before.
 //
 // One voice: an engine or front-end line names its subsystem first, "Subsystem: text"
 // (Log::Warn("Nav", "...")). The game's category lines ("[Category]: text") arrive already
@@ -32,6 +34,11 @@ public:
     static void Error(std::string_view subsystem, std::string_view text) {
         Write(LogLevel::Error, Line(subsystem, text));
     }
+    // Writes out the lines standard error holds back; FlushIfStale only those held too long
+    // (a frame loop calls it, so a quiet program still shows its last lines).
+    static void Flush();
+    static void FlushIfStale();
+
     // "subsystem: text"
     static std::string Line(std::string_view subsystem, std::string_view text);
 

@@ -23,7 +23,9 @@
 #include "game/characters/CashDeskItem.h"
 #include "game/characters/Cashier.h"
 #include "game/characters/DoorItem.h"
+#include "game/characters/EmptyShelfWaits.h"
 #include "game/characters/GameSceneManager.h"
+#include "game/characters/RouteWalks.h"
 #include "game/config/ConfProductData.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DebugTool.h"
@@ -45,11 +47,11 @@ void CharacterMovement::OnCreate() {
     if (engine::NavMeshAgent* own = GetComponent<engine::NavMeshAgent>()) agent = own;
     if (engine::Animator* own = gameObject().GetComponentInChildren<engine::Animator>(true)) animator = own;
     SetAnim("Move", true);
-    if (engine::Animator* a = animator.get(); a && agent) a->speed = agent->speed;
+    if (engine::Animator* a = animator.get(); a && agent) a->speed = agent->speed();
     npcStatus = NpcStatus::Wandering;
     if (engine::NavMeshAgent* a = agent.get()) {
-        a->avoidancePriority = 99;
-        a->obstacleAvoidanceType = engine::ObstacleAvoidanceType::None;
+        a->SetAvoidancePriority(99);
+        a->SetObstacleAvoidanceType(engine::ObstacleAvoidanceType::None);
     }
     if (List_Dec.empty()) {
         DebugTool::LogError(DebugType::Npc, "NpcName:" + gameObject().name() + " has no List_Dec look");
@@ -67,6 +69,7 @@ void CharacterMovement::OnStart() {
 }
 
 void CharacterMovement::SetWaypoints(const std::vector<engine::Ref<engine::Transform>>& points) {
+    ComeBack();  // a new route: whatever it was waiting for is over
     waypoints = points;
     currentWaypoint = 0;
     MoveToWaypoint();
@@ -74,10 +77,7 @@ void CharacterMovement::SetWaypoints(const std::vector<engine::Ref<engine::Trans
 
 // ---- movement -------------------------------------------------------------------------------
 
-bool CharacterMovement::IsArrived() const {
-    if (targetPos.IsZero()) return false;
-    return engine::Vector3::Distance(transform().position(), targetPos) < arriveDistance;
-}
+bool CharacterMovement::IsArrived() const { return ReachedPoint(transform().position(), targetPos, arriveDistance); }
 
 void CharacterMovement::WalkTo(engine::Vector3 position) {
     targetPos = position;
@@ -98,12 +98,38 @@ void CharacterMovement::MoveToWaypoint() {
 }
 
 void CharacterMovement::DealRoute() {
-    if (!IsArrived()) return;
+    if (!IsArrived()) {
+        // Nothing to do until it arrives or a door sends it in.
+        RouteWalks::Of(gameObject().world()).Add(*this, targetPos, arriveDistance);
+        walkingAway_ = true;
+        SetUpdating(false);
+        return;
+    }
     ++currentWaypoint;
     MoveToWaypoint();
 }
 
+void CharacterMovement::Arrived() { SetUpdating(true); }
+
+void CharacterMovement::SetNpcStatus(NpcStatus status) {
+    npcStatus = status;
+    ComeBack();
+}
+
+void CharacterMovement::ComeBack() {
+    if (walkingAway_) {
+        RouteWalks::Of(gameObject().world()).Remove(*this);
+        walkingAway_ = false;
+    }
+    SetUpdating(true);
+}
+
 void CharacterMovement::OnUpdate() {
+    if (countedAway_) CountAgainHere();
+    if (walkingAway_) {
+        RouteWalks::Of(gameObject().world()).Remove(*this);
+        walkingAway_ = false;
+    }
     switch (npcStatus) {
         case NpcStatus::Wandering:
         case NpcStatus::LeaveStore:
@@ -147,6 +173,12 @@ void CharacterMovement::OnUpdate() {
     }
 }
 
+void CharacterMovement::OnDisable() {
+    if (!countedAway_ && !walkingAway_) return;
+    if (countedAway_) CountAgainHere();
+    ComeBack();  // enabled again, it looks at its wait at once
+}
+
 void CharacterMovement::WaitOver(NpcStatus next) {
     npcStatus = next;
     SetUpdating(true);
@@ -164,7 +196,7 @@ void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
     if (!door) return;
     if (engine::Random::Value() >= 0.5f) return;
     RoomID = door->RoomId;
-    npcStatus = NpcStatus::EnterStore;
+    SetNpcStatus(NpcStatus::EnterStore);
     Log("EnterStore:" + gameObject().name());
 }
 
@@ -241,13 +273,47 @@ void CharacterMovement::DealArrivedStore() {
             return;
         }
         ShowWaitBar(true);
+        WaitAway();
         return;
     }
     if (targetPosData.PosIndex == 0 || RoomID == kSeatedRoom) TakeProduct(*product);
 }
 
 void CharacterMovement::ShelfStocked(ShelvesItem& shelvesItem) {
-    if (targetPosData.ShelvesItem == &shelvesItem) shelfFoundEmpty_ = false;
+    if (targetPosData.ShelvesItem != &shelvesItem) return;
+    shelfFoundEmpty_ = false;
+    if (countedAway_) SetUpdating(true);
+}
+
+void CharacterMovement::WaitAway() {
+    EmptyShelfWaits::Of(gameObject().world()).Add(*this, float_currWaitTime, float_maxWaitTime);
+    countedAway_ = true;
+    SetUpdating(false);
+}
+
+void CharacterMovement::PatienceRunsOut() { SetUpdating(true); }
+
+void CharacterMovement::CountAgainHere() {
+    float_currWaitTime = EmptyShelfWaits::Of(gameObject().world()).Remove(*this);
+    countedAway_ = false;
+    // What the bar showed after the last frame counted away.
+    SetWaitBarFill(float_currWaitTime, float_maxWaitTime);
+}
+
+void CharacterMovement::BringWaitUpToDate() {
+    if (!countedAway_) return;
+    float_currWaitTime = EmptyShelfWaits::Of(gameObject().world()).Waited(*this);
+    SetWaitBarFill(float_currWaitTime, float_maxWaitTime);
+}
+
+float CharacterMovement::WaitedAtShelf() const {
+    return countedAway_ ? EmptyShelfWaits::Of(gameObject().world()).Waited(*this) : float_currWaitTime;
+}
+
+float CharacterMovement::WaitBarFill() const {
+    if (!countedAway_) return maskScale.y;
+    const float waited = EmptyShelfWaits::Of(gameObject().world()).Waited(*this);
+    return float_maxWaitTime > 0 ? waited / float_maxWaitTime : 1.0f;
 }
 
 void CharacterMovement::TakeProduct(ProductItem& product) {
@@ -475,8 +541,11 @@ void CharacterMovement::ShowWaitBar(bool atShelf) {
         if (engine::Transform* bar = Transf_Slider.get()) bar->gameObject().SetActive(true);
         waitBarShown_ = true;
     }
-    const float waited = atShelf ? float_currWaitTime : float_currCashWaitTime;
-    const float patience = atShelf ? float_maxWaitTime : float_maxCashWaitTime;
+    if (atShelf) SetWaitBarFill(float_currWaitTime, float_maxWaitTime);
+    else SetWaitBarFill(float_currCashWaitTime, float_maxCashWaitTime);
+}
+
+void CharacterMovement::SetWaitBarFill(float waited, float patience) {
     maskScale.y = patience > 0 ? waited / patience : 1.0f;
     if (engine::Transform* fill = Transf_SliderMask.get()) fill->SetLocalScale(maskScale);
 }

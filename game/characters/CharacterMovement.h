@@ -28,20 +28,34 @@ class CharacterMovement : public engine::Component, public ShelfLineMember {
 public:
     // What the frame's logic reads, first and together: a frame touches few cache lines of the
     // customer.
-    // Changed by the customer's own logic. While it waits for its product or its payment it is out
-    // of the update pass, so a state written from outside then takes effect only after that wait.
+    // Changed by the customer's own logic. While it walks its route, waits for its product, for its
+    // payment or at a shelf it found empty it is out of the update pass, so a state written from
+    // outside then takes effect only after that wait; SetNpcStatus takes effect at once.
     NpcStatus npcStatus = NpcStatus::None;
     float arriveDistance = 0.05f;
     engine::Vector3 targetPos;
     PosData targetPosData;
-    float float_maxWaitTime = 20;
-    float float_currWaitTime = 0;  // never reset: a second room starts with the time spent
+    float float_maxWaitTime = 20;  // read when a wait at an empty shelf starts
+
+private:
+    // The shelf wait, never reset: a second room starts with the time spent. While the customer
+    // waits at a shelf it found empty, EmptyShelfWaits counts it, and this and the wait bar's
+    // fill (maskScale and Transf_SliderMask's scale) are brought up to date only when read: by
+    // WaitedAtShelf and WaitBarFill, by a visit of the fields (a world dump) and when the wait
+    // ends.
+    float float_currWaitTime = 0;
+    engine::Vector3 maskScale = engine::Vector3::one;
+
+public:
     float float_maxCashWaitTime = 20;
     float float_currCashWaitTime = 0;
-    engine::Vector3 maskScale = engine::Vector3::one;
     engine::Ref<engine::Transform> Transf_SliderMask;  // the wait bar's fill; vertical scale = share waited
 
 private:
+    // Waiting at an empty shelf out of the update pass, counted by EmptyShelfWaits.
+    bool countedAway_ = false;
+    // Walking the route out of the update pass, watched by RouteWalks.
+    bool walkingAway_ = false;
     // Waiting at the shelf, the customer found it empty and no product has landed on it since;
     // it looks again only when told (ShelfStocked), not every frame.
     bool shelfFoundEmpty_ = false;
@@ -66,6 +80,7 @@ public:
 
     template <class V>
     void Fields(V& v) {
+        BringWaitUpToDate();
         v("Transf_Slider", Transf_Slider);
         v("Transf_SliderMask", Transf_SliderMask);
         v("Transf_ProductPos", Transf_ProductPos);
@@ -100,9 +115,22 @@ public:
     // The desk's queue closed up: take position posIndex there and walk to it.
     void MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex);
 
+    // The time waited at shelves, through the last frame whose update pass is over.
+    float WaitedAtShelf() const;
+    // The wait bar's fill: the share of the patience waited (the vertical scale of its fill).
+    float WaitBarFill() const;
+    // The count of a wait at an empty shelf runs out in this frame: back into the update pass.
+    void PatienceRunsOut();
+    // Walking its route, it came within arriveDistance of its point: back into the update pass.
+    void Arrived();
+    // Sets the state from outside; the customer acts on it in its next update.
+    void SetNpcStatus(NpcStatus status);
+
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    // Deactivated or removed while waiting at an empty shelf: the count stops with the updates.
+    void OnDisable() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
@@ -142,6 +170,16 @@ private:
     void WaitOver(NpcStatus next);
     // Fills the bar with the shelf's wait (atShelf) or the desk's.
     void ShowWaitBar(bool atShelf);
+    void SetWaitBarFill(float waited, float patience);
+    // Nothing changes at the empty shelf until it is stocked, the line closes up or the patience
+    // runs out: the customer leaves the update pass and is counted with the others.
+    void WaitAway();
+    // Takes the count back from EmptyShelfWaits (ends: the customer counts again itself).
+    void CountAgainHere();
+    // Writes the count kept away and the bar it would show into the fields.
+    void BringWaitUpToDate();
+    // Back into the update pass from wherever it was away.
+    void ComeBack();
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();
     void SetAnim(const char* name, bool value);

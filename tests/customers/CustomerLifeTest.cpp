@@ -48,8 +48,8 @@ TEST_F(CustomerLifeTest, WholeVisitPaysPriceOverTenAndVanishesAtTheRouteEnd) {
     int shownLooks = 0;
     for (const auto& dec : c.List_Dec) shownLooks += dec->gameObject().activeSelf() ? 1 : 0;
     EXPECT_EQ(shownLooks, 1);
-    EXPECT_EQ(c.agent->avoidancePriority, 99);
-    EXPECT_EQ(c.agent->obstacleAvoidanceType, engine::ObstacleAvoidanceType::None);
+    EXPECT_EQ(c.agent->avoidancePriority(), 99);
+    EXPECT_EQ(c.agent->obstacleAvoidanceType(), engine::ObstacleAvoidanceType::None);
 
     ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
     EXPECT_EQ(shelf->List_UsedChara[0].get(), static_cast<engine::Component*>(&c));
@@ -89,11 +89,11 @@ TEST_F(CustomerLifeTest, EmptyShelfMakesTheCustomerAngryAfterTwentySecondsAndItW
     ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
     StepFor(10);
     EXPECT_TRUE(c.Transf_Slider->gameObject().activeSelf());
-    EXPECT_NEAR(c.Transf_SliderMask->localScale().y, 0.5f, 0.01f);
+    EXPECT_NEAR(c.WaitBarFill(), 0.5f, 0.01f);
 
     const double left = StepUntil([&] { return c.npcStatus == NpcStatus::LeaveStore; });
     EXPECT_NEAR(left, 10.0, 0.05);
-    EXPECT_GT(c.float_currWaitTime, c.float_maxWaitTime);
+    EXPECT_GT(c.WaitedAtShelf(), c.float_maxWaitTime);
     EXPECT_FALSE(c.Transf_Slider->gameObject().activeSelf());
     ASSERT_TRUE(c.Sp_Expression->gameObject().activeSelf());
     EXPECT_EQ(c.Sp_Expression->sprite.rfind("Expression_Angry", 0), 0u);

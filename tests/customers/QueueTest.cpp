@@ -98,8 +98,8 @@ TEST_F(QueueTest, ShelfQueueClosesUpBehindAnAngryLeaverAndTheOthersKeepTheirTime
     EXPECT_EQ(shelf->List_UsedChara[1].get(), static_cast<engine::Component*>(queue[2]));
     EXPECT_FALSE(shelf->List_UsedChara[2]);
     EXPECT_EQ(queue[1]->npcStatus, NpcStatus::ResetLine);
-    EXPECT_GT(queue[1]->float_currWaitTime, 15.0f) << "everyone in the line counted the wait";
-    EXPECT_GT(queue[2]->float_currWaitTime, 15.0f);
+    EXPECT_GT(queue[1]->WaitedAtShelf(), 15.0f) << "everyone in the line counted the wait";
+    EXPECT_GT(queue[2]->WaitedAtShelf(), 15.0f);
 
     ASSERT_GE(StepUntil([&] { return queue[1]->npcStatus == NpcStatus::ArrivedStore; }, 5), 0);
     EXPECT_EQ(queue[1]->transform().position(), shelf->LineupPos[0]->position()) << "it moved up";
@@ -116,20 +116,20 @@ TEST_F(QueueTest, SecondInLineWaitsWithoutCountingWhileProductIsThere) {
     // A blocker holds the front so both queue behind it.
     CharacterMovement& blocker = Spawn("Blocker");
     shelf->SetPosChara(0, &blocker);
-    blocker.npcStatus = NpcStatus::None;
+    blocker.SetNpcStatus(NpcStatus::None);
     for (CharacterMovement* c : queue) {
         Enter(*c, 1);
         ASSERT_GE(StepUntil([&] { return c->npcStatus == NpcStatus::ArrivedStore; }), 0);
     }
     StepFor(5);
-    EXPECT_EQ(queue[0]->float_currWaitTime, 0.0f);
+    EXPECT_EQ(queue[0]->WaitedAtShelf(), 0.0f);
     EXPECT_EQ(shelf->GetFirstProduct() != nullptr, true);
 
     shelf->LeavePos(0, true);  // the blocker goes; the line moves up and the new head takes a product
     ASSERT_GE(StepUntil([&] { return queue[0]->npcStatus == NpcStatus::ArrivingCashDesk; }), 0);
     EXPECT_EQ(queue[1]->targetPosData.PosIndex, 0);
     ASSERT_GE(StepUntil([&] { return queue[1]->npcStatus == NpcStatus::ArrivingCashDesk; }), 0);
-    EXPECT_EQ(queue[1]->float_currWaitTime, 0.0f);
+    EXPECT_EQ(queue[1]->WaitedAtShelf(), 0.0f);
 }
 
 TEST_F(QueueTest, ProductLandingOnAnEmptyShelfIsTakenByTheWaitingHeadAndItsWaitStops) {
@@ -138,14 +138,14 @@ TEST_F(QueueTest, ProductLandingOnAnEmptyShelfIsTakenByTheWaitingHeadAndItsWaitS
     ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
     StepFor(5);
     ASSERT_EQ(c.npcStatus, NpcStatus::ArrivedStore) << "nothing to take yet";
-    const float waited = c.float_currWaitTime;
+    const float waited = c.WaitedAtShelf();
     EXPECT_GT(waited, 4.9f);
 
     ProductItem& product = Stock(*shelf, 1);  // the landing registers it on its place
     Step();
     EXPECT_EQ(c.npcStatus, NpcStatus::GetProduct) << "the head takes it in the next frame";
     EXPECT_EQ(c.currProduct.get(), &product);
-    EXPECT_EQ(c.float_currWaitTime, waited) << "the wait stopped counting with the product";
+    EXPECT_EQ(c.WaitedAtShelf(), waited) << "the wait stopped counting with the product";
 }
 
 TEST_F(QueueTest, CustomerWaitingAtAnEmptyShelfWalksOnWhenTheShelfIsRemoved) {
@@ -157,7 +157,7 @@ TEST_F(QueueTest, CustomerWaitingAtAnEmptyShelfWalksOnWhenTheShelfIsRemoved) {
     registry->List_ShelvesItem.clear();
     ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::Wandering; }, 0.1f), 0)
         << "it does not wait out its patience at a shelf that is gone";
-    EXPECT_LT(c.float_currWaitTime, 2.1f);
+    EXPECT_LT(c.WaitedAtShelf(), 2.1f);
 }
 
 TEST_F(QueueTest, SeatedDinerTakesAProductThatCameBackWhenTheOneWhoTookItVanishedInFlight) {
@@ -190,7 +190,7 @@ TEST_F(QueueTest, SeatedRoomEatsTenSecondsAndFreesOnlyItsOwnSeat) {
     std::vector<CharacterMovement*> seated = Standing(3);
     for (int i = 0; i < 3; ++i) {
         tables.SetPosChara(i, seated[static_cast<size_t>(i)]);
-        seated[static_cast<size_t>(i)]->npcStatus = NpcStatus::None;
+        seated[static_cast<size_t>(i)]->SetNpcStatus(NpcStatus::None);
     }
     Stock(tables, 0);
     CharacterMovement& c = Spawn("Diner");
