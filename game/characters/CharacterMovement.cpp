@@ -25,6 +25,7 @@
 #include "game/characters/DoorItem.h"
 #include "game/characters/EmptyShelfWaits.h"
 #include "game/characters/GameSceneManager.h"
+#include "game/characters/RouteWalks.h"
 #include "game/config/ConfProductData.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DebugTool.h"
@@ -68,6 +69,7 @@ void CharacterMovement::OnStart() {
 }
 
 void CharacterMovement::SetWaypoints(const std::vector<engine::Ref<engine::Transform>>& points) {
+    ComeBack();  // a new route: whatever it was waiting for is over
     waypoints = points;
     currentWaypoint = 0;
     MoveToWaypoint();
@@ -75,10 +77,7 @@ void CharacterMovement::SetWaypoints(const std::vector<engine::Ref<engine::Trans
 
 // ---- movement -------------------------------------------------------------------------------
 
-bool CharacterMovement::IsArrived() const {
-    if (targetPos.IsZero()) return false;
-    return engine::Vector3::Distance(transform().position(), targetPos) < arriveDistance;
-}
+bool CharacterMovement::IsArrived() const { return ReachedPoint(transform().position(), targetPos, arriveDistance); }
 
 void CharacterMovement::WalkTo(engine::Vector3 position) {
     targetPos = position;
@@ -99,13 +98,38 @@ void CharacterMovement::MoveToWaypoint() {
 }
 
 void CharacterMovement::DealRoute() {
-    if (!IsArrived()) return;
+    if (!IsArrived()) {
+        // Nothing to do until it arrives or a door sends it in.
+        RouteWalks::Of(gameObject().world()).Add(*this, targetPos, arriveDistance);
+        walkingAway_ = true;
+        SetUpdating(false);
+        return;
+    }
     ++currentWaypoint;
     MoveToWaypoint();
 }
 
+void CharacterMovement::Arrived() { SetUpdating(true); }
+
+void CharacterMovement::SetNpcStatus(NpcStatus status) {
+    npcStatus = status;
+    ComeBack();
+}
+
+void CharacterMovement::ComeBack() {
+    if (walkingAway_) {
+        RouteWalks::Of(gameObject().world()).Remove(*this);
+        walkingAway_ = false;
+    }
+    SetUpdating(true);
+}
+
 void CharacterMovement::OnUpdate() {
     if (countedAway_) CountAgainHere();
+    if (walkingAway_) {
+        RouteWalks::Of(gameObject().world()).Remove(*this);
+        walkingAway_ = false;
+    }
     switch (npcStatus) {
         case NpcStatus::Wandering:
         case NpcStatus::LeaveStore:
@@ -150,9 +174,9 @@ void CharacterMovement::OnUpdate() {
 }
 
 void CharacterMovement::OnDisable() {
-    if (!countedAway_) return;
-    CountAgainHere();
-    SetUpdating(true);  // enabled again, it looks at its wait at once
+    if (!countedAway_ && !walkingAway_) return;
+    if (countedAway_) CountAgainHere();
+    ComeBack();  // enabled again, it looks at its wait at once
 }
 
 void CharacterMovement::WaitOver(NpcStatus next) {
@@ -172,7 +196,7 @@ void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
     if (!door) return;
     if (engine::Random::Value() >= 0.5f) return;
     RoomID = door->RoomId;
-    npcStatus = NpcStatus::EnterStore;
+    SetNpcStatus(NpcStatus::EnterStore);
     Log("EnterStore:" + gameObject().name());
 }
 

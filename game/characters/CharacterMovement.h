@@ -28,9 +28,9 @@ class CharacterMovement : public engine::Component, public ShelfLineMember {
 public:
     // What the frame's logic reads, first and together: a frame touches few cache lines of the
     // customer.
-    // Changed by the customer's own logic. While it waits for its product, for its payment or at a
-    // shelf it found empty it is out of the update pass, so a state written from outside then takes
-    // effect only after that wait.
+    // Changed by the customer's own logic. While it walks its route, waits for its product, for its
+    // payment or at a shelf it found empty it is out of the update pass, so a state written from
+    // outside then takes effect only after that wait; SetNpcStatus takes effect at once.
     NpcStatus npcStatus = NpcStatus::None;
     float arriveDistance = 0.05f;
     engine::Vector3 targetPos;
@@ -54,6 +54,8 @@ public:
 private:
     // Waiting at an empty shelf out of the update pass, counted by EmptyShelfWaits.
     bool countedAway_ = false;
+    // Walking the route out of the update pass, watched by RouteWalks.
+    bool walkingAway_ = false;
     // Waiting at the shelf, the customer found it empty and no product has landed on it since;
     // it looks again only when told (ShelfStocked), not every frame.
     bool shelfFoundEmpty_ = false;
@@ -119,6 +121,10 @@ public:
     float WaitBarFill() const;
     // The count of a wait at an empty shelf runs out in this frame: back into the update pass.
     void PatienceRunsOut();
+    // Walking its route, it came within arriveDistance of its point: back into the update pass.
+    void Arrived();
+    // Sets the state from outside; the customer acts on it in its next update.
+    void SetNpcStatus(NpcStatus status);
 
     void OnCreate() override;
     void OnStart() override;
@@ -172,6 +178,8 @@ private:
     void CountAgainHere();
     // Writes the count kept away and the bar it would show into the fields.
     void BringWaitUpToDate();
+    // Back into the update pass from wherever it was away.
+    void ComeBack();
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();
     void SetAnim(const char* name, bool value);

@@ -11,26 +11,43 @@ EmptyShelfWaits& EmptyShelfWaits::Of(engine::World& world) {
 }
 
 void EmptyShelfWaits::Add(CharacterMovement& customer, float waited, float patience) {
-    waiters_.push_back({&customer, waited, patience, engine::Time::frameCount()});
+    joinedCounts_.push_back({waited, patience});
+    joined_.push_back(&customer);
 }
 
-const EmptyShelfWaits::Waiter* EmptyShelfWaits::Find(const CharacterMovement& customer) const {
-    for (const Waiter& w : waiters_)
-        if (w.customer == &customer) return &w;
-    return nullptr;
+bool EmptyShelfWaits::Locate(const CharacterMovement& customer, bool& joined, size_t& index) const {
+    for (const bool fresh : {false, true}) {
+        const std::vector<CharacterMovement*>& list = fresh ? joined_ : customers_;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] != &customer) continue;
+            joined = fresh;
+            index = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 float EmptyShelfWaits::Waited(const CharacterMovement& customer) const {
-    const Waiter* w = Find(customer);
-    if (!w) throw std::logic_error("EmptyShelfWaits: the customer is not counted here");
-    return w->waited;
+    bool joined = false;
+    size_t i = 0;
+    if (!Locate(customer, joined, i)) throw std::logic_error("EmptyShelfWaits: the customer is not counted here");
+    if (joined) return joinedCounts_[i].waited;
+    // The frame whose pass is over and whose time the next frame adds.
+    return countedThrough_ < passOver_ ? counts_[i].waited + lastDt_ : counts_[i].waited;
 }
 
 float EmptyShelfWaits::Remove(const CharacterMovement& customer) {
     const float waited = Waited(customer);
-    const auto at = waiters_.begin() + (Find(customer) - waiters_.data());
-    *at = waiters_.back();
-    waiters_.pop_back();
+    bool joined = false;
+    size_t i = 0;
+    Locate(customer, joined, i);
+    std::vector<Count>& counts = joined ? joinedCounts_ : counts_;
+    std::vector<CharacterMovement*>& customers = joined ? joined_ : customers_;
+    counts[i] = counts.back();
+    counts.pop_back();
+    customers[i] = customers.back();
+    customers.pop_back();
     return waited;
 }
 
@@ -39,16 +56,23 @@ bool EmptyShelfWaits::StepsIn(engine::Phase phase) const {
 }
 
 void EmptyShelfWaits::Step(engine::Phase phase) {
-    const float dt = engine::Time::deltaTime();
-    if (phase == engine::Phase::Input) {
-        // The same sum and test as the customer's own: the one that runs out comes back for it.
-        for (const Waiter& w : waiters_)
-            if (w.waited + dt > w.patience) w.customer->PatienceRunsOut();
+    if (phase == engine::Phase::Navigation) {
+        // Navigation comes right after the update pass.
+        passOver_ = engine::Time::frameCount();
+        lastDt_ = engine::Time::deltaTime();
         return;
     }
-    // Navigation comes right after the update pass: whoever is still listed did not add this
-    // frame's time itself (unless it only just sat down).
-    const int64_t frame = engine::Time::frameCount();
-    for (Waiter& w : waiters_)
-        if (w.since != frame) w.waited += dt;
+    if (countedThrough_ < passOver_)
+        for (Count& c : counts_) c.waited += lastDt_;
+    countedThrough_ = passOver_;
+    if (!joined_.empty()) {
+        counts_.insert(counts_.end(), joinedCounts_.begin(), joinedCounts_.end());
+        customers_.insert(customers_.end(), joined_.begin(), joined_.end());
+        joinedCounts_.clear();
+        joined_.clear();
+    }
+    // The same sum and test as the customer's own: the one that runs out comes back for it.
+    const float dt = engine::Time::deltaTime();
+    for (size_t i = 0; i < counts_.size(); ++i)
+        if (counts_[i].waited + dt > counts_[i].patience) customers_[i]->PatienceRunsOut();
 }

@@ -14,7 +14,7 @@ protected:
         product.Init(productID);
         c.currProduct = &product;
         c.RoomID = 1;
-        c.npcStatus = NpcStatus::MoveToCashDesk;
+        c.SetNpcStatus(NpcStatus::MoveToCashDesk);
         return c;
     }
 };

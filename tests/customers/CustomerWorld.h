@@ -131,7 +131,7 @@ protected:
     // Sends a customer into a room as a door would.
     static void Enter(CharacterMovement& c, int roomId) {
         c.RoomID = roomId;
-        c.npcStatus = NpcStatus::EnterStore;
+        c.SetNpcStatus(NpcStatus::EnterStore);
     }
 
     int CoinsOnPile(const CashDeskItem& d) const {

@@ -103,7 +103,7 @@ TEST_F(EmptyShelfWaitTest, TheOneBehindMovesUpWhenTheHeadLeavesAndKeepsItsCount)
     ASSERT_EQ(shelf->List_UsedChara[1].get(), static_cast<engine::Component*>(&second));
     const float before = second.WaitedAtShelf();
     shelf->LeavePos(0, true);  // the head gives up its place: the line closes up
-    head.npcStatus = NpcStatus::None;
+    head.SetNpcStatus(NpcStatus::None);
     ASSERT_GE(StepUntil([&] { return second.npcStatus == NpcStatus::ArrivedStore; }, 5), 0) << "it walked up";
     EXPECT_EQ(second.targetPosData.PosIndex, 0);
     EXPECT_EQ(second.transform().position(), shelf->LineupPos[0]->position());

@@ -116,7 +116,7 @@ TEST_F(QueueTest, SecondInLineWaitsWithoutCountingWhileProductIsThere) {
     // A blocker holds the front so both queue behind it.
     CharacterMovement& blocker = Spawn("Blocker");
     shelf->SetPosChara(0, &blocker);
-    blocker.npcStatus = NpcStatus::None;
+    blocker.SetNpcStatus(NpcStatus::None);
     for (CharacterMovement* c : queue) {
         Enter(*c, 1);
         ASSERT_GE(StepUntil([&] { return c->npcStatus == NpcStatus::ArrivedStore; }), 0);
@@ -190,7 +190,7 @@ TEST_F(QueueTest, SeatedRoomEatsTenSecondsAndFreesOnlyItsOwnSeat) {
     std::vector<CharacterMovement*> seated = Standing(3);
     for (int i = 0; i < 3; ++i) {
         tables.SetPosChara(i, seated[static_cast<size_t>(i)]);
-        seated[static_cast<size_t>(i)]->npcStatus = NpcStatus::None;
+        seated[static_cast<size_t>(i)]->SetNpcStatus(NpcStatus::None);
     }
     Stock(tables, 0);
     CharacterMovement& c = Spawn("Diner");
