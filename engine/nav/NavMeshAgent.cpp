@@ -264,9 +264,15 @@ void NavMeshAgent::Advance(NavAgentState& s, Transform& t, float dt) {
     if (directionLength - stop > step && step > kMinStep) {
         // Most steps: the first leg alone outlasts the step, so the whole step is walked along
         // it and ends short of its corner, whatever the legs after it.
-        SetPlacedPosition(s, t, start + direction * (step / directionLength));
-        s.velocity = Vector3::zero;
-        if (directionLength > 1e-5f) s.velocity = direction / directionLength * (step / dt);
+        const Vector3 position = start + direction * (step / directionLength);
+        if (Root(t)) {
+            s.here = position;
+            s.lastPosition = position;
+            t.SetLocalPosition(position);
+        } else {
+            SetPlacedPosition(s, t, position);
+        }
+        s.velocity = directionLength > 1e-5f ? direction / directionLength * (step / dt) : Vector3::zero;
         s.moving = true;
         if (!FacesAlong(s, t, direction)) Turn(s, t, direction, dt);
         return;
