@@ -260,6 +260,7 @@ private:
     std::vector<int> told_;
     size_t toldCount_ = 0;
     std::vector<ShapePair> found_;  // scratch: a moving collider's resting pairs as found again
+    int triggersMoving_ = 0;        // entries of moving_ that are triggers: without one, no step asks each
     UniformGrid grid_;
     std::vector<Bounds> boxes_;         // this step's moving triggers and the colliders they may meet
     std::vector<char> movingTriggers_;  // which of boxes_ are triggers
