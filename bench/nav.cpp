@@ -92,7 +92,7 @@ void BM_NavFrameOf200WalkingAgents(benchmark::State& state) {
         const Vector3 start{-18.0f + 0.9f * (i % 40), 0, -18.5f + 1.3f * (i / 40)};
         o.transform().SetPosition(start);
         auto& agent = o.AddComponent<NavMeshAgent>();
-        agent.obstacleAvoidanceType = avoid ? ObstacleAvoidanceType::HighQuality : ObstacleAvoidanceType::None;
+        agent.SetObstacleAvoidanceType(avoid ? ObstacleAvoidanceType::HighQuality : ObstacleAvoidanceType::None);
         const Vector3 goal{-start.x, 0, 18.5f - 1.3f * (i / 40)};
         agent.SetDestination(goal);
         agents.push_back(&agent);

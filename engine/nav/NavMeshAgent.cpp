@@ -18,13 +18,54 @@ constexpr float kFacingSlack = 1e-8f;
 
 }  // namespace
 
-NavMeshSystem& NavMeshAgent::System() const { return NavMeshSystem::Of(gameObject().world()); }
+NavMeshSystem& NavMeshAgent::System() const {
+    if (registered_) return *system_;
+    return NavMeshSystem::Of(gameObject().world());
+}
+
+NavAgentState& NavMeshAgent::S() { return registered_ ? system_->slots_[index_].state : parked_; }
+const NavAgentState& NavMeshAgent::S() const { return registered_ ? system_->slots_[index_].state : parked_; }
+
+void NavMeshAgent::Mirror() {
+    NavAgentState& s = S();
+    s.speed = speed_;
+    s.stoppingDistance = stoppingDistance_;
+    s.priority = static_cast<unsigned char>(std::clamp(avoidancePriority_, 0, 99));
+    s.avoids = obstacleAvoidanceType_ != ObstacleAvoidanceType::None;
+    s.stopped = isStopped_;
+}
+
+void NavMeshAgent::SetSpeed(float speed) {
+    speed_ = speed;
+    S().speed = speed;
+}
+
+void NavMeshAgent::SetStoppingDistance(float distance) {
+    stoppingDistance_ = distance;
+    S().stoppingDistance = distance;
+}
+
+void NavMeshAgent::SetAvoidancePriority(int priority) {
+    avoidancePriority_ = priority;
+    Mirror();
+}
+
+void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType type) {
+    obstacleAvoidanceType_ = type;
+    Mirror();
+}
+
+void NavMeshAgent::SetStopped(bool stopped) {
+    isStopped_ = stopped;
+    S().stopped = stopped;
+}
 
 void NavMeshAgent::OnEnable() {
     NavMeshSystem& system = System();
     system.Register(*this);
-    placed_ = false;
-    needsPlacement_ = true;
+    NavAgentState& s = S();
+    s.placed = false;
+    s.needsPlacement = true;
     // While a scene is still loading the mesh may be stale; the next step places the agent then.
     if (NavMesh* mesh = system.meshIfCurrent()) Place(*mesh);
 }
@@ -32,7 +73,7 @@ void NavMeshAgent::OnEnable() {
 void NavMeshAgent::OnDisable() {
     System().Unregister(*this);
     ResetPath();
-    placed_ = false;
+    parked_.placed = false;
 }
 
 void NavMeshAgent::OnDestroy() {
@@ -43,16 +84,17 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!isActiveAndEnabled() || gameObject().IsDestroyed()) return false;
     NavMeshSystem& system = System();
     system.Register(*this);
+    NavAgentState& s = S();
     request_ = target;
     target_ = target;
-    hasRequest_ = true;
-    arrived_ = false;
+    s.hasRequest = true;
+    s.arrived = false;
     ClearCorners();
     NavMesh* mesh = system.mesh();
     if (!mesh) return false;
-    if (!placed_) needsPlacement_ = true;
-    Settle(*mesh);
-    return placed_ && Plan(*mesh);
+    if (!s.placed) s.needsPlacement = true;
+    Settle(*mesh, s, transform(), *this);
+    return s.placed && Plan(*mesh);
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
@@ -64,29 +106,32 @@ bool NavMeshAgent::Warp(Vector3 position) {
     const auto snapped = mesh->Snap(position);
     if (!snapped) return false;
     ResetPath();
-    SetPlacedPosition(snapped->position);
-    placed_ = true;
-    needsPlacement_ = false;
+    NavAgentState& s = S();
+    SetPlacedPosition(s, transform(), snapped->position);
+    s.placed = true;
+    s.needsPlacement = false;
     return true;
 }
 
 void NavMeshAgent::ResetPath() {
-    hasRequest_ = false;
-    arrived_ = false;
+    NavAgentState& s = S();
+    s.hasRequest = false;
+    s.arrived = false;
     ClearCorners();
-    velocity_ = Vector3::zero;
+    s.velocity = Vector3::zero;
+    s.moving = false;
 }
 
-Vector3 NavMeshAgent::destination() const { return hasRequest_ ? target_ : transform().position(); }
+Vector3 NavMeshAgent::destination() const { return S().hasRequest ? target_ : transform().position(); }
 
 float NavMeshAgent::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    return RemainingFrom((next_ - Here()).magnitude());
+    return RemainingFrom((S().next - Here()).magnitude());
 }
 
-bool NavMeshAgent::RemainsMoreThan(float distance) const {
+bool NavMeshAgent::RemainsMoreThan(const NavAgentState& s, float distance) const {
     // Legs are never negative, so the first alone being longer settles it without the sum.
-    const float toFirst = (next_ - Here()).magnitude();
+    const float toFirst = (s.next - s.here).magnitude();
     return toFirst > distance || RemainingFrom(toFirst) > distance;
 }
 
@@ -101,29 +146,38 @@ void NavMeshAgent::SetCorners(const Vector3* first, const Vector3* last) {
     for (const Vector3* p = first; p != last; ++p) {
         corners_.push_back({*p, p == first ? 0.0f : (*p - *(p - 1)).magnitude()});
     }
-    if (!corners_.empty()) next_ = corners_.front().point;
+    NavAgentState& s = S();
+    s.hasPath = !corners_.empty();
+    if (s.hasPath) s.next = corners_.front().point;
 }
 
-void NavMeshAgent::ClearCorners() { corners_.clear(); }
+void NavMeshAgent::ClearCorners() {
+    corners_.clear();
+    S().hasPath = false;
+}
 
-void NavMeshAgent::DropFirstCorner() {
+void NavMeshAgent::DropFirstCorner(NavAgentState& s) {
     corners_.erase(corners_.begin());
-    if (corners_.empty()) return;
+    s.hasPath = !corners_.empty();
+    if (!s.hasPath) return;
     corners_.front().leg = 0.0f;
-    next_ = corners_.front().point;
+    s.next = corners_.front().point;
 }
 
 void NavMeshAgent::Place(NavMesh& mesh) {
-    needsPlacement_ = false;
-    const Vector3 here = transform().position();
+    NavAgentState& s = S();
+    s.needsPlacement = false;
+    Transform& t = transform();
+    const Vector3 here = t.position();
     const auto snapped = mesh.Snap(here);
-    placed_ = snapped.has_value();
-    SetPlacedPosition(snapped ? snapped->position : here);
+    s.placed = snapped.has_value();
+    SetPlacedPosition(s, t, snapped ? snapped->position : here);
 }
 
 bool NavMeshAgent::Plan(NavMesh& mesh) {
     ClearCorners();
-    arrived_ = false;
+    NavAgentState& s = S();
+    s.arrived = false;
     const NavMeshPath path = mesh.CalculatePath(transform().position(), request_);
     if (path.status == NavMeshPathStatus::Invalid || path.corners.empty()) return false;
     target_ = path.corners.back();
@@ -132,78 +186,100 @@ bool NavMeshAgent::Plan(NavMesh& mesh) {
     else SetCorners(&target_, &target_ + 1);
     if (remainingDistance() <= 0.0f) {
         ClearCorners();
-        arrived_ = true;
+        s.arrived = true;
     }
     return true;
 }
 
 void NavMeshAgent::OnMeshChanged(NavMesh* mesh) {
     polygon_ = 0;  // polygons of the old mesh say nothing about the new one
+    NavAgentState& s = S();
     if (!mesh) {
-        placed_ = false;
-        needsPlacement_ = true;
+        s.placed = false;
+        s.needsPlacement = true;
         ClearCorners();
-        velocity_ = Vector3::zero;
+        s.velocity = Vector3::zero;
+        s.moving = false;
         return;
     }
-    if (needsPlacement_) return;  // placed on the next step
-    if (placed_) {
+    if (s.needsPlacement) return;  // placed on the next step
+    if (s.placed) {
         // Stay put if the new mesh is under the agent; step off ground that became an obstacle.
         const auto snapped = mesh->Snap(transform().position(), true);
-        placed_ = snapped.has_value();
-        if (snapped) SetPlacedPosition(snapped->position);
+        s.placed = snapped.has_value();
+        if (snapped) SetPlacedPosition(s, transform(), snapped->position);
     }
-    if (!placed_) {
+    if (!s.placed) {
         ClearCorners();
-        velocity_ = Vector3::zero;
+        s.velocity = Vector3::zero;
+        s.moving = false;
         return;
     }
-    if (hasRequest_ && !arrived_) Plan(*mesh);
+    if (s.hasRequest && !s.arrived) Plan(*mesh);
 }
 
-Vector3 NavMeshAgent::Heading() const {
-    if (corners_.empty()) return Vector3::zero;
-    const Vector3 d = next_ - Here();
+Vector3 NavMeshAgent::Heading(const NavAgentState& s) {
+    if (!s.hasPath) return Vector3::zero;
+    const Vector3 d = s.next - s.here;
     return Vector3{d.x, 0.0f, d.z}.normalized();
 }
 
 void NavMeshAgent::Nudge(NavMesh& mesh, Vector3 push) {
-    const Vector3 here = Here();
+    NavAgentState& s = S();
+    const Vector3 here = s.here;
     const NavPoint moved = mesh.MoveAlongSurface(here, here + push, polygon_);
     polygon_ = moved.polygon;
     if ((moved.position - here).IsZero()) return;
-    SetPlacedPosition(moved.position);
+    SetPlacedPosition(s, transform(), moved.position);
     // Pushed aside but with the next corner still in plain view: the path holds.
-    if (!corners_.empty() && mesh.LineIsClear(moved, next_)) return;
+    if (s.hasPath && mesh.LineIsClear(moved, s.next)) return;
     Plan(mesh);
 }
 
-inline bool NavMeshAgent::FacesAlong(Vector3 direction) const {
-    if (!turned_) return false;
-    const Quaternion q = gameObject().transform().localRotation();
-    if (!(q.x == turnedTo_.x && q.y == turnedTo_.y && q.z == turnedTo_.z && q.w == turnedTo_.w)) return false;
-    const GameObject* parent = gameObject().parent();
-    if (parent && parent->transform().poseVersion() != turnedUnder_) return false;
-    const float along = facingX_ * direction.x + facingZ_ * direction.z;
-    const float across = facingX_ * direction.z - facingZ_ * direction.x;
+inline bool NavMeshAgent::FacesAlong(const NavAgentState& s, const Transform& t, Vector3 direction) const {
+    if (!s.turned) return false;
+    const Quaternion q = t.localRotation();
+    const Quaternion& to = s.turnedTo;
+    if (!(q.x == to.x && q.y == to.y && q.z == to.z && q.w == to.w)) return false;
+    const Transform* parent = t.parent();
+    if (parent && parent->poseVersion() != turnedUnder_) return false;
+    const float along = s.facingX * direction.x + s.facingZ * direction.z;
+    const float across = s.facingX * direction.z - s.facingZ * direction.x;
     const float flatSquared = direction.x * direction.x + direction.z * direction.z;
     return along > 0.0f && across * across <= kFacingSlack * flatSquared;
 }
 
-void NavMeshAgent::Advance(float dt) {
-    velocity_ = Vector3::zero;
-    if (!placed_ || isStopped || corners_.empty() || !(speed > 0.0f)) return;
-    const Vector3 start = Here();
+void NavMeshAgent::Advance(NavAgentState& s, Transform& t, float dt) {
+    if (!s.placed || s.stopped || !s.hasPath || !(s.speed > 0.0f)) {
+        s.velocity = Vector3::zero;
+        s.moving = false;
+        return;
+    }
+    const Vector3 start = s.here;
     // The legs after the first are measured once, when the path is planned.
-    Vector3 direction = next_ - start;
+    Vector3 direction = s.next - start;
     float directionLength = direction.magnitude();
-    const float step = speed * dt;
-    const float stop = std::max(0.0f, stoppingDistance);
+    const float step = s.speed * dt;
+    const float stop = std::max(0.0f, s.stoppingDistance);
+    if (directionLength - stop > step && step > kMinStep) {
+        // Most steps: the first leg alone outlasts the step, so the whole step is walked along
+        // it and ends short of its corner, whatever the legs after it.
+        SetPlacedPosition(s, t, start + direction * (step / directionLength));
+        s.velocity = Vector3::zero;
+        if (directionLength > 1e-5f) s.velocity = direction / directionLength * (step / dt);
+        s.moving = true;
+        if (!FacesAlong(s, t, direction)) Turn(s, t, direction, dt);
+        return;
+    }
     // When the first leg alone outlasts the step, it stands in for the whole path left: the
     // budget is the step either way and the step ends short of the first corner.
     const float remaining = directionLength - stop > step ? directionLength : RemainingFrom(directionLength);
     const float budget = std::min(step, remaining - stop);
-    if (!(budget > kMinStep)) return;
+    if (!(budget > kMinStep)) {
+        s.velocity = Vector3::zero;
+        s.moving = false;
+        return;
+    }
 
     Vector3 position = start;
     if (budget >= remaining) {
@@ -217,8 +293,8 @@ void NavMeshAgent::Advance(float dt) {
     } else {
         float left = budget;
         float length = directionLength;
-        while (left > 0.0f && !corners_.empty()) {
-            const Vector3 leg = next_ - position;
+        while (left > 0.0f && s.hasPath) {
+            const Vector3 leg = s.next - position;
             if (length > 0.0f) {
                 direction = leg;
                 directionLength = length;
@@ -227,23 +303,25 @@ void NavMeshAgent::Advance(float dt) {
                 position += leg * (left / length);
                 break;
             }
-            position = next_;
+            position = s.next;
             left -= length;
-            DropFirstCorner();
-            if (!corners_.empty()) length = (next_ - position).magnitude();
+            DropFirstCorner(s);
+            if (s.hasPath) length = (s.next - position).magnitude();
         }
     }
-    if (corners_.empty()) arrived_ = true;
-    SetPlacedPosition(position);
+    if (!s.hasPath) s.arrived = true;
+    SetPlacedPosition(s, t, position);
     // Along the leg walked last, at the pace walked (a corner inside the frame does not slow it).
-    if (directionLength > 1e-5f) velocity_ = direction / directionLength * (std::min(budget, remaining) / dt);
-    if (!FacesAlong(direction)) Turn(direction, dt);
+    s.velocity = Vector3::zero;
+    if (directionLength > 1e-5f) s.velocity = direction / directionLength * (std::min(budget, remaining) / dt);
+    s.moving = true;
+    if (!FacesAlong(s, t, direction)) Turn(s, t, direction, dt);
 }
 
-void NavMeshAgent::Turn(Vector3 direction, float dt) {
+void NavMeshAgent::Turn(NavAgentState& s, Transform& t, Vector3 direction, float dt) {
     const float flatSquared = direction.x * direction.x + direction.z * direction.z;
     if (!(flatSquared >= 9.99999944e-11f) || !(angularSpeed > 0.0f)) return;
-    const bool root = Root();
+    const bool root = Root(t);
     // Agents only turn about the vertical axis. The facing is the object's forward seen from
     // above; it swings towards the goal by at most the frame's angle, with plain vector sums.
     const float toGoal = 1.0f / std::sqrt(flatSquared);
@@ -256,7 +334,6 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
             turnCos_ = std::cos(maxStep * Mathf::Deg2Rad);
             turnSin_ = std::sin(maxStep * Mathf::Deg2Rad);
         }
-        const Transform& t = gameObject().transform();
         const Quaternion q = root ? t.localRotation() : t.rotation();
         float x = 2.0f * (q.x * q.z + q.w * q.y), z = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
         const float facingSquared = x * x + z * z;
@@ -285,36 +362,31 @@ void NavMeshAgent::Turn(Vector3 direction, float dt) {
         halfCos = faceX / (2.0f * halfSin);
     }
     const Quaternion yaw(0.0f, halfSin, 0.0f, halfCos);
-    Transform& t = gameObject().transform();
+    s.turned = true;
+    s.facingX = faceX;
+    s.facingZ = faceZ;
     if (root) {
         t.SetLocalRotation(yaw);
-        turned_ = true;
-        turnedTo_ = yaw;
-        facingX_ = faceX;
-        facingZ_ = faceZ;
+        s.turnedTo = yaw;
         return;
     }
     // Turning leaves the position where the agent put it.
-    const bool wasPlaced = t.poseVersion() == placedPose_;
+    const bool wasPlaced = t.poseVersion() == s.placedPose;
     t.SetRotation(yaw);
-    if (wasPlaced) placedPose_ = t.poseVersion();
-    turned_ = true;
-    turnedTo_ = t.localRotation();
-    turnedUnder_ = gameObject().parent()->transform().poseVersion();
-    facingX_ = faceX;
-    facingZ_ = faceZ;
+    if (wasPlaced) s.placedPose = t.poseVersion();
+    s.turnedTo = t.localRotation();
+    turnedUnder_ = t.parent()->poseVersion();
 }
 
-void NavMeshAgent::SetPlacedPosition(Vector3 p) {
-    Transform& t = gameObject().transform();
-    if (Root()) {
+void NavMeshAgent::SetPlacedPosition(NavAgentState& s, Transform& t, Vector3 p) {
+    s.here = p;
+    s.lastPosition = p;
+    if (Root(t)) {
         t.SetLocalPosition(p);
-        lastPosition_ = p;
         return;
     }
     t.SetPosition(p);
-    lastPosition_ = p;
-    placedPose_ = t.poseVersion();
+    s.placedPose = t.poseVersion();
 }
 
 }  // namespace engine

@@ -62,7 +62,9 @@ void NavMeshSystem::Rebuild() {
 
 void NavMeshSystem::TellAgentsMeshChanged() {
     NavMesh* current = meshIfCurrent();
-    const std::vector<NavMeshAgent*> agents = agents_;
+    std::vector<NavMeshAgent*> agents;
+    agents.reserve(slots_.size());
+    for (const Slot& slot : slots_) agents.push_back(slot.agent);
     for (NavMeshAgent* agent : agents) agent->OnMeshChanged(current);
 }
 
@@ -140,21 +142,42 @@ NavMeshPath NavMeshSystem::CalculatePath(Vector3 from, Vector3 to) {
 
 void NavMeshSystem::Register(NavMeshAgent& agent) {
     if (agent.registered_) return;
-    agents_.push_back(&agent);
+    Slot slot;
+    slot.transform = &agent.transform();
+    slot.state = agent.parked_;
+    slot.agent = &agent;
+    slot.state.doomed = agent.gameObject().IsDestroyed();
+    agent.index_ = static_cast<std::uint32_t>(slots_.size());
+    agent.system_ = this;
     agent.registered_ = true;
+    slots_.push_back(slot);
+    objects_.push_back(&agent.gameObject());
+    agent.Mirror();
+}
+
+void NavMeshSystem::DropSlot(std::size_t i) {
+    NavMeshAgent& agent = *slots_[i].agent;
+    agent.parked_ = slots_[i].state;
+    agent.registered_ = false;
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t j = i; j < slots_.size(); ++j) slots_[j].agent->index_ = static_cast<std::uint32_t>(j);
 }
 
 void NavMeshSystem::Unregister(NavMeshAgent& agent) {
-    std::erase(agents_, &agent);
-    agent.registered_ = false;
+    if (agent.registered_ && agent.system_ == this) DropSlot(agent.index_);
 }
 
 void NavMeshSystem::OnObjectRemoved(GameObject& object) {
-    std::erase_if(agents_, [&object](NavMeshAgent* agent) {
-        if (&agent->gameObject() != &object) return false;
-        agent->registered_ = false;
-        return true;
-    });
+    for (std::size_t i = objects_.size(); i-- > 0;) {
+        if (objects_[i] == &object) DropSlot(i);
+    }
+}
+
+void NavMeshSystem::OnObjectDoomed(GameObject& object) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i] == &object) slots_[i].state.doomed = true;
+    }
 }
 
 void NavMeshSystem::OnSceneUnloaded() {
@@ -166,30 +189,35 @@ void NavMeshSystem::OnSceneUnloaded() {
 void NavMeshSystem::Step(Phase phase) {
     if (phase != Phase::Navigation) return;
     if (deferred_) StepDeferredUpdate();
-    if (agents_.empty()) return;
+    if (slots_.empty()) return;
     NavMesh* nav = mesh();
     const float dt = Time::deltaTime();
     if (!nav || !(dt > 0.0f)) {
-        for (NavMeshAgent* agent : agents_) agent->velocity_ = Vector3::zero;
+        for (Slot& slot : slots_) {
+            slot.state.velocity = Vector3::zero;
+            slot.state.moving = false;
+        }
         return;
     }
     // Moving agents calls no game code, so the list stays as it is for the whole step.
-    priorities_.resize(agents_.size());
     mayYield_.clear();
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
-        NavMeshAgent* agent = agents_[i];
-        priorities_[i] = static_cast<unsigned char>(std::clamp(agent->avoidancePriority, 0, 99));
-        if (agent->gameObject().IsDestroyed()) continue;
-        if (agent->Prepare(*nav)) mayYield_.push_back(i);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (slot.state.doomed) continue;
+        if (NavMeshAgent::Prepare(*nav, slot.state, *slot.transform, *slot.agent)) mayYield_.push_back(i);
     }
     Separate(*nav, dt);
-    for (NavMeshAgent* agent : agents_) {
+    for (Slot& slot : slots_) {
+        NavAgentState& s = slot.state;
         // A doomed object does nothing more this frame; one standing has nothing to walk.
-        if (agent->gameObject().IsDestroyed() || !agent->Walking()) {
-            agent->velocity_ = Vector3::zero;
+        if (s.doomed || !NavMeshAgent::Walking(s)) {
+            if (s.moving) {
+                s.velocity = Vector3::zero;
+                s.moving = false;
+            }
             continue;
         }
-        agent->Advance(dt);
+        slot.agent->Advance(s, *slot.transform, dt);
     }
 }
 
@@ -200,31 +228,32 @@ void NavMeshSystem::Separate(NavMesh& nav, float dt) {
     // of the snapshot.
     const float finalApproach = settings_.agentRadius * 2.0f;
     int leastImportantYielding = -1;
-    yielding_.assign(agents_.size(), 0);
+    yielding_.assign(slots_.size(), 0);
     for (const std::size_t i : mayYield_) {
-        const NavMeshAgent* agent = agents_[i];
-        if (!agent->RemainsMoreThan(std::max(finalApproach, agent->stoppingDistance))) continue;
+        const NavAgentState& s = slots_[i].state;
+        if (!slots_[i].agent->RemainsMoreThan(s, std::max(finalApproach, s.stoppingDistance))) continue;
         yielding_[i] = 1;
-        leastImportantYielding = std::max(leastImportantYielding, static_cast<int>(priorities_[i]));
+        leastImportantYielding = std::max(leastImportantYielding, static_cast<int>(s.priority));
     }
     if (leastImportantYielding < 0) return;
     snapshot_.clear();
     inSnapshot_.clear();
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
-        if (priorities_[i] > leastImportantYielding) continue;
-        const NavMeshAgent* agent = agents_[i];
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const NavAgentState& state = slots_[i].state;
+        if (state.priority > leastImportantYielding) continue;
         SeparationAgent s;
-        s.priority = priorities_[i];
-        s.position = agent->Here();
+        s.priority = state.priority;
+        // A doomed agent was not prepared this step: its transform tells where it stands.
+        s.position = state.doomed ? NavMeshAgent::Here(*slots_[i].transform, state) : state.here;
         s.yields = yielding_[i] != 0;
-        if (s.yields) s.heading = agent->Heading();
-        s.maxPush = agent->speed * dt;
+        if (s.yields) s.heading = NavMeshAgent::Heading(state);
+        s.maxPush = state.speed * dt;
         snapshot_.push_back(s);
-        inSnapshot_.push_back(agents_[i]);
+        inSnapshot_.push_back(i);
     }
     SeparationPushes(snapshot_, settings_.agentRadius, pushes_);
     for (std::size_t i = 0; i < inSnapshot_.size(); ++i) {
-        if (!pushes_[i].IsZero()) inSnapshot_[i]->Nudge(nav, pushes_[i]);
+        if (!pushes_[i].IsZero()) slots_[inSnapshot_[i]].agent->Nudge(nav, pushes_[i]);
     }
 }
 

@@ -25,22 +25,24 @@
 //    final approach, so shared destinations stay reachable.
 //  - Same inputs, same positions: no randomness, no clocks, no dependence on memory addresses.
 // Assumes: characters of one size (settings); ground within a few hundred units of the origin.
-// Data: the NavMesh (Detour tiles), the input it was built from, and the enabled agents
-// (pointers that are dropped in OnDisable and, for safety, in OnObjectRemoved).
+// Data: the NavMesh (Detour tiles), the input it was built from, and the enabled agents: one
+// array entry each holding the agent's step state (see NavAgentState), kept in step by notices
+// (enable/disable, the object marked destroyed or removed, the agent's setters), never by
+// polling. An entry is dropped in OnDisable and, for safety, in OnObjectRemoved.
+#include <cstddef>
 #include <future>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshInput.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavSeparation.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-
-class NavMeshAgent;
 
 class NavMeshSystem : public WorldSystem {
 public:
@@ -77,6 +79,7 @@ public:
     void Step(Phase phase) override;
     bool StepsIn(Phase phase) const override { return phase == Phase::Navigation; }
     void OnObjectRemoved(GameObject& object) override;
+    void OnObjectDoomed(GameObject& object) override;
     // The ground of the scene that left must not answer for the next one: the next use brings
     // the mesh up to date at once, deferred mode or not (a pending update is dropped).
     void OnSceneUnloaded() override;
@@ -88,6 +91,16 @@ public:
     NavMesh* meshIfCurrent() const;
 
 private:
+    friend class NavMeshAgent;
+
+    // An enabled agent: what the step reads of a standing one fills the first cache line.
+    struct alignas(64) Slot {
+        NavMeshAgent* agent = nullptr;
+        Transform* transform = nullptr;
+        NavAgentState state;
+    };
+    static_assert(offsetof(Slot, state) + offsetof(NavAgentState, next) <= 64);
+
     struct PendingUpdate {
         NavMeshInput input;
         std::future<NavMeshChange> built;
@@ -104,6 +117,8 @@ private:
     void TellAgentsMeshChanged();
     NavMeshInput GatherInput() const;
     void Separate(NavMesh& mesh, float dt);
+    // Drops slot i, handing its state back to its agent.
+    void DropSlot(std::size_t i);
 
     World& world_;
     NavMeshSettings settings_;
@@ -111,14 +126,14 @@ private:
     NavMeshInput builtFrom_;
     bool dirty_ = true;
     int bakes_ = 0;
-    std::vector<NavMeshAgent*> agents_;
-    // The step's working lists, kept between frames: per agent its priority (0-99) and whether
-    // it yields this frame; the agents that may yield (avoidance on, walking).
-    std::vector<unsigned char> priorities_;
+    std::vector<Slot> slots_;           // in the order the agents joined
+    std::vector<GameObject*> objects_;  // each slot's object, for the notices about objects
+    // The step's working lists, kept between frames: per slot whether it yields this frame; the
+    // slots that may yield (avoidance on, walking).
     std::vector<unsigned char> yielding_;
     std::vector<std::size_t> mayYield_;
     std::vector<SeparationAgent> snapshot_;
-    std::vector<NavMeshAgent*> inSnapshot_;
+    std::vector<std::size_t> inSnapshot_;
     std::vector<Vector3> pushes_;
     bool deferred_ = false;
     bool sceneChanged_ = false;             // a scene was unloaded since the last rebuild

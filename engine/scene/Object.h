@@ -1,26 +1,30 @@
 #pragma once
 // Base of everything that lives in a world: scene objects and their components.
-// Each object owns a life token; weak references (Ref<T>) hold the token and read as absent
-// once the object has been removed from its world.
-#include <memory>
+// Each object has a life; weak references (Ref<T>) hold its token and read as absent once the
+// object has been removed from its world (or destroyed without ever being in one).
+#include "engine/scene/Life.h"
 
 namespace engine {
 
 class Object {
 public:
-    Object() : life_(std::make_shared<bool>(true)) {}
-    virtual ~Object() = default;
+    Object() : life_(Life::Begin()) {}
+    virtual ~Object() { Life::End(life_); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    std::weak_ptr<const bool> LifeToken() const { return life_; }
+    // Expired from the start when the object's life has ended already.
+    Life LifeToken() const { return life_; }
 
 protected:
     // Called by the world when the object is removed; references to it expire at once.
-    void EndLife() { life_.reset(); }
+    void EndLife() {
+        Life::End(life_);
+        life_ = {};
+    }
 
 private:
-    std::shared_ptr<const bool> life_;
+    Life life_;
     friend class World;
 };
 

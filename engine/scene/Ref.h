@@ -3,7 +3,8 @@
 // Dereferencing an absent one (-> or *) is a fault: debug builds stop there instead of going on
 // with a null pointer; test with get() or bool first.
 #include <cassert>
-#include <memory>
+#include <cstddef>
+#include <type_traits>
 
 #include "engine/scene/Object.h"
 
@@ -36,7 +37,7 @@ public:
 
 private:
     T* target_ = nullptr;
-    std::weak_ptr<const bool> token_;
+    Life token_;
 };
 
 }  // namespace engine

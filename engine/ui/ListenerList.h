@@ -29,7 +29,7 @@ private:
         int id;
         Listener listener;
         bool owned;
-        std::weak_ptr<const bool> owner;
+        Life owner;
         bool Gone() const { return owned && owner.expired(); }
     };
     std::vector<Entry> entries_;

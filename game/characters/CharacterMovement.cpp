@@ -47,11 +47,11 @@ void CharacterMovement::OnCreate() {
     if (engine::NavMeshAgent* own = GetComponent<engine::NavMeshAgent>()) agent = own;
     if (engine::Animator* own = gameObject().GetComponentInChildren<engine::Animator>(true)) animator = own;
     SetAnim("Move", true);
-    if (engine::Animator* a = animator.get(); a && agent) a->speed = agent->speed;
+    if (engine::Animator* a = animator.get(); a && agent) a->speed = agent->speed();
     npcStatus = NpcStatus::Wandering;
     if (engine::NavMeshAgent* a = agent.get()) {
-        a->avoidancePriority = 99;
-        a->obstacleAvoidanceType = engine::ObstacleAvoidanceType::None;
+        a->SetAvoidancePriority(99);
+        a->SetObstacleAvoidanceType(engine::ObstacleAvoidanceType::None);
     }
     if (List_Dec.empty()) {
         DebugTool::LogError(DebugType::Npc, "NpcName:" + gameObject().name() + " has no List_Dec look");

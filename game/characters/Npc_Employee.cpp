@@ -74,7 +74,7 @@ void Npc_Employee::RefreshSpeedAttr() {
         return;
     }
     const float v = static_cast<float>(row.Value[i]) / 10.0f;
-    if (engine::NavMeshAgent* a = agent.get()) a->speed = v;
+    if (engine::NavMeshAgent* a = agent.get()) a->SetSpeed(v);
     if (engine::Animator* anim = animator.get()) anim->speed = v;
 }
 

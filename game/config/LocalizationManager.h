@@ -55,7 +55,7 @@ public:
         void* target_;
         const void* id_;
         void (*invoke_)(void*);
-        std::weak_ptr<const bool> life_;
+        engine::Life life_;
         bool tiedToLife_ = false;
     };
 

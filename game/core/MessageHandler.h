@@ -57,6 +57,6 @@ private:
     std::shared_ptr<Function> function_;
     const void* target_ = nullptr;
     std::array<unsigned char, 2 * sizeof(void*)> method_{};
-    std::weak_ptr<const bool> life_;
+    engine::Life life_;
     bool tiedToLife_ = false;
 };

@@ -48,8 +48,8 @@ TEST_F(CustomerLifeTest, WholeVisitPaysPriceOverTenAndVanishesAtTheRouteEnd) {
     int shownLooks = 0;
     for (const auto& dec : c.List_Dec) shownLooks += dec->gameObject().activeSelf() ? 1 : 0;
     EXPECT_EQ(shownLooks, 1);
-    EXPECT_EQ(c.agent->avoidancePriority, 99);
-    EXPECT_EQ(c.agent->obstacleAvoidanceType, engine::ObstacleAvoidanceType::None);
+    EXPECT_EQ(c.agent->avoidancePriority(), 99);
+    EXPECT_EQ(c.agent->obstacleAvoidanceType(), engine::ObstacleAvoidanceType::None);
 
     ASSERT_GE(StepUntil([&] { return c.npcStatus == NpcStatus::ArrivedStore; }), 0);
     EXPECT_EQ(shelf->List_UsedChara[0].get(), static_cast<engine::Component*>(&c));

@@ -23,8 +23,8 @@ std::vector<Vector3> RunCrowd(int frames) {
     for (int i = 0; i < 12; ++i) {
         const float z = -6.0f + i * 1.1f;
         NavMeshAgent& a = w.Agent({i % 2 ? -8.0f : 8.0f, 0, z}, 2.0f + 0.25f * (i % 4));
-        a.avoidancePriority = 40 + i % 3;
-        a.obstacleAvoidanceType = i % 2 ? ObstacleAvoidanceType::HighQuality : ObstacleAvoidanceType::None;
+        a.SetAvoidancePriority(40 + i % 3);
+        a.SetObstacleAvoidanceType(i % 2 ? ObstacleAvoidanceType::HighQuality : ObstacleAvoidanceType::None);
         a.SetDestination({i % 2 ? 8.0f : -8.0f, 0, -z * 0.8f});
         agents.push_back(&a);
     }
@@ -58,10 +58,10 @@ HeadOn WalkHeadOn(ObstacleAvoidanceType a, ObstacleAvoidanceType b, int priority
     w.Ground({}, kFloorSize);
     NavMeshAgent& left = w.Agent({-6, 0, 0}, 2.0f);
     NavMeshAgent& right = w.Agent({6, 0, 0.05f}, 2.0f);
-    left.obstacleAvoidanceType = a;
-    right.obstacleAvoidanceType = b;
-    left.avoidancePriority = priorityA;
-    right.avoidancePriority = priorityB;
+    left.SetObstacleAvoidanceType(a);
+    right.SetObstacleAvoidanceType(b);
+    left.SetAvoidancePriority(priorityA);
+    right.SetAvoidancePriority(priorityB);
     left.SetDestination({6, 0, 0});
     right.SetDestination({-6, 0, 0.05f});
     HeadOn result;
@@ -110,10 +110,10 @@ TEST(NavCrowdTest, ScenesDeclareNavComponentsByName) {
     LoadSceneJson(world, scene, "test scene");
     auto* agent = world.Find("Walker")->GetComponent<NavMeshAgent>();
     ASSERT_NE(agent, nullptr);
-    EXPECT_EQ(agent->speed, 2.5f);
+    EXPECT_EQ(agent->speed(), 2.5f);
     EXPECT_EQ(agent->angularSpeed, 360.0f);
-    EXPECT_EQ(agent->avoidancePriority, 99);
-    EXPECT_EQ(agent->obstacleAvoidanceType, ObstacleAvoidanceType::None);
+    EXPECT_EQ(agent->avoidancePriority(), 99);
+    EXPECT_EQ(agent->obstacleAvoidanceType(), ObstacleAvoidanceType::None);
     ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
     EXPECT_GT(agent->remainingDistance(), 8.5f) << "around the crate";
     for (int i = 0; i < 600 && agent->hasPath(); ++i) world.Step(1.0f / 60);
@@ -142,7 +142,7 @@ TEST(NavCrowdTest, AnAgentPushedOnOneSideOfAWallAndThenOnTheOtherIsPushedFromWhe
         w.Steps(1);
         const Vector3 p = walker.transform().position();
         // A frame's walk and a push, each at most the agent's step.
-        ASSERT_LE(Vector3::Distance(p, last), 2.0f * walker.speed / 60.0f + 1e-4f) << "frame " << i;
+        ASSERT_LE(Vector3::Distance(p, last), 2.0f * walker.speed() / 60.0f + 1e-4f) << "frame " << i;
         last = p;
         nearFirst = std::min(nearFirst, Vector3::Distance(p, firstSpot));
         nearSecond = std::min(nearSecond, Vector3::Distance(p, secondSpot));

@@ -150,7 +150,7 @@ TEST(NavDeferredUpdateTest, AnAgentStandingOnItsPathPlansRoundAWallThatCutsItAnd
         engine::NavMeshAgent& agent = w.Agent(kFrom, 2.0f);
         w.Steps(1);
         ASSERT_TRUE(agent.SetDestination(kTo));
-        agent.isStopped = true;
+        agent.SetStopped(true);
         w.Steps(1);
         const Vector3 stoodAt = agent.transform().position();
         ASSERT_NEAR(agent.remainingDistance(), kStraight, 1e-4f);
@@ -161,7 +161,7 @@ TEST(NavDeferredUpdateTest, AnAgentStandingOnItsPathPlansRoundAWallThatCutsItAnd
         EXPECT_TRUE(agent.hasPath());
         EXPECT_GT(agent.remainingDistance(), kStraight + 1.0f) << "planned round the wall while standing";
 
-        agent.isStopped = false;
+        agent.SetStopped(false);
         for (int i = 0; i < 60 * 30 && agent.hasPath(); ++i) {
             w.Steps(1);
             ASSERT_GE(navtest::DistanceToRect(agent.transform().position(), {-0.5f, 0, -10}, {0.5f, 0, 6}),

@@ -86,7 +86,7 @@ TEST(NavMeshAgentTest, WalksAroundAWallAndArrivesExactly) {
         ASSERT_LE(agent.remainingDistance(), last + 1e-4f);
         last = agent.remainingDistance();
         if (agent.hasPath()) {
-            EXPECT_NEAR(agent.velocity().magnitude(), agent.speed, 1e-3f);
+            EXPECT_NEAR(agent.velocity().magnitude(), agent.speed(), 1e-3f);
         }
     }
     EXPECT_FALSE(agent.hasPath());
@@ -175,7 +175,7 @@ TEST(NavMeshAgentTest, StoppingIsStoppedAndTurning) {
     w.Ground({}, kFloorSize);
     NavMeshAgent& agent = w.Agent({0, 0, 0}, 2.0f);
     agent.angularSpeed = 90.0f;
-    agent.stoppingDistance = 1.5f;
+    agent.SetStoppingDistance(1.5f);
     ASSERT_TRUE(agent.SetDestination({6, 0, 0}));  // to the right; the agent faces +z
 
     w.Steps(1, 0.5f);
@@ -183,14 +183,14 @@ TEST(NavMeshAgentTest, StoppingIsStoppedAndTurning) {
     w.Steps(1, 0.5f);
     EXPECT_NEAR(agent.transform().eulerAngles().y, 90.0f, 1e-3f);
 
-    agent.isStopped = true;
+    agent.SetStopped(true);
     const float remaining = agent.remainingDistance();
     w.Steps(10);
     EXPECT_EQ(agent.remainingDistance(), remaining);
     EXPECT_TRUE(agent.velocity().IsZero());
     EXPECT_TRUE(agent.hasPath());
 
-    agent.isStopped = false;
+    agent.SetStopped(false);
     w.Steps(200);
     EXPECT_NEAR(agent.remainingDistance(), 1.5f, 1e-4f);
     EXPECT_NEAR(agent.transform().position().x, 4.5f, 1e-4f);
@@ -285,7 +285,7 @@ TEST(NavMeshAgentTest, ObjectsRemovedMidWalkAreSafe) {
     const float straight = Vector3::Distance(walker.transform().position(), {5, 0, 0});
     w.Steps(1);
     EXPECT_LT(walker.remainingDistance(), aroundTheWall - 3.0f) << "replanned once the wall was gone";
-    EXPECT_NEAR(walker.remainingDistance(), straight - walker.speed / 60, 1e-3f);
+    EXPECT_NEAR(walker.remainingDistance(), straight - walker.speed() / 60, 1e-3f);
 
     w.world.Destroy(floor);
     w.Steps(2);
@@ -324,6 +324,98 @@ TEST(NavMeshAgentTest, AnAgentUnderAParentWalksInWorldSpaceAndNoticesWhenThePare
         << "planned again from there";
     ASSERT_GT(w.WalkUntilArrived(agent, 600), 0);
     ExpectSamePoint(agent.transform().position(), {4, 0, -6}, 1e-5f);
+}
+
+// The step walks its own copy of what it needs of each agent; these are the changes that copy
+// must hear of while an agent is on its way.
+TEST(NavMeshAgentTest, AnAgentMarkedDestroyedTakesNoFurtherStepThatFrame) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    NavMeshAgent& walker = w.Agent({-5, 0, 0});
+    GameObject& cart = w.world.CreateObject("cart");
+    NavMeshAgent& rider = w.Agent({-5, 0, 3});
+    rider.transform().SetParent(&cart.transform());
+    ASSERT_TRUE(walker.SetDestination({5, 0, 0}));
+    ASSERT_TRUE(rider.SetDestination({5, 0, 3}));
+    w.Steps(5);
+
+    // Marked in the middle of a frame: the navigation phase that follows must leave both alone.
+    w.world.Destroy(walker.gameObject());
+    w.world.Destroy(cart);  // the rider goes with its parent
+    const Vector3 walkerAt = walker.transform().position(), riderAt = rider.transform().position();
+    w.nav().Step(Phase::Navigation);
+    ExpectSamePoint(walker.transform().position(), walkerAt);
+    ExpectSamePoint(rider.transform().position(), riderAt);
+    EXPECT_TRUE(walker.velocity().IsZero());
+    EXPECT_TRUE(rider.velocity().IsZero());
+}
+
+TEST(NavMeshAgentTest, ASpeedChangedMidWalkIsTheNextStepsPace) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    NavMeshAgent& agent = w.Agent({-8, 0, 0}, 3.0f);
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    w.Steps(3);
+    for (const float speed : {1.0f, 6.0f, 0.0f}) {
+        agent.SetSpeed(speed);
+        const float before = agent.transform().position().x;
+        w.Steps(1);
+        EXPECT_NEAR(agent.transform().position().x - before, speed / 60.0f, 1e-5f) << "speed " << speed;
+    }
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_TRUE(agent.velocity().IsZero()) << "at speed 0";
+}
+
+TEST(NavMeshAgentTest, AnAgentMovedOrReparentedByCodeMidWalkWalksOnFromWhereItWasPut) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    NavMeshAgent& agent = w.Agent({-6, 0, 0}, 2.0f);
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    w.Steps(10);
+
+    agent.transform().SetPosition({-2, 0, 4});
+    w.Steps(1);
+    EXPECT_NEAR(Vector3::Distance(agent.transform().position(), {-2, 0, 4}), 2.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(agent.remainingDistance(), Vector3::Distance(agent.transform().position(), {6, 0, 0}), 1e-3f)
+        << "planned again from there";
+
+    // Under a parent that is turned, scaled and moved, and back to the root: it walks in world
+    // space throughout and still lands on the very spot.
+    GameObject& raft = w.world.CreateObject("raft");
+    raft.transform().SetPosition({1, 0, -1});
+    raft.transform().SetEulerAngles({0, 30, 0});
+    raft.transform().SetLocalScale({2, 2, 2});
+    agent.transform().SetParent(&raft.transform());
+    w.Steps(20);
+    const float x = agent.transform().position().x;
+    EXPECT_GT(x, -2.0f + 20.0f * 2.0f / 60.0f * 0.9f) << "kept walking towards the goal";
+    agent.transform().SetParent(nullptr);
+    ASSERT_GT(w.WalkUntilArrived(agent, 600), 0);
+    ExpectSamePoint(agent.transform().position(), {6, 0, 0});
+}
+
+TEST(NavMeshAgentTest, AgentsLeavingAndJoiningMidWalkLeaveTheOthersTheirOwnWalks) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 4; ++i) {
+        agents.push_back(&w.Agent({-6, 0, -6.0f + 4.0f * i}, 1.0f + i));
+        ASSERT_TRUE(agents.back()->SetDestination({6, 0, -6.0f + 4.0f * i}));
+    }
+    w.Steps(5);
+    agents[0]->SetEnabled(false);              // leaves from the front of the list
+    w.world.Destroy(agents[2]->gameObject());  // and from the middle
+    agents[0]->SetEnabled(true);               // joins again at the end, placed anew
+    ASSERT_TRUE(agents[0]->SetDestination({6, 0, -6}));
+    w.Steps(1);
+    for (const int i : {0, 1, 3}) {
+        EXPECT_NEAR(agents[i]->velocity().x, 1.0f + i, 1e-4f) << "agent " << i;
+        EXPECT_EQ(agents[i]->velocity().z, 0.0f) << "agent " << i;
+    }
+    for (const int i : {0, 1, 3}) {
+        ASSERT_GT(w.WalkUntilArrived(*agents[i], 900), 0) << "agent " << i;
+        ExpectSamePoint(agents[i]->transform().position(), {6, 0, -6.0f + 4.0f * i});
+    }
 }
 
 }  // namespace

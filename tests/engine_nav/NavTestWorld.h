@@ -35,7 +35,7 @@ public:
         engine::GameObject& o = world.CreateObject("agent");
         o.transform().SetPosition(at);
         auto& agent = o.AddComponent<engine::NavMeshAgent>();
-        agent.speed = speed;
+        agent.SetSpeed(speed);
         return agent;
     }
     engine::NavMeshSystem& nav() { return engine::NavMeshSystem::Of(world); }

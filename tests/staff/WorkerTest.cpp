@@ -279,12 +279,12 @@ TEST_F(WorkerTest, SpeedAndCapacityFollowTheirMessages) {
     Frames(1);
     auto* agent = worker.agent.get();
     ASSERT_NE(agent, nullptr);
-    EXPECT_FLOAT_EQ(agent->speed, 3.0f) << "level 0 keeps the template's speed";
+    EXPECT_FLOAT_EQ(agent->speed(), 3.0f) << "level 0 keeps the template's speed";
     UserDataManager::Instance().AddLevel(2, 3);
     UserDataManager::Instance().AddLevel(1, 2);
-    EXPECT_FLOAT_EQ(agent->speed, 3.0f) << "nothing changes before the message";
+    EXPECT_FLOAT_EQ(agent->speed(), 3.0f) << "nothing changes before the message";
     MessageDispatcher::Instance().SendMessage(MsgType::NpcSpeedLvup);
-    EXPECT_FLOAT_EQ(agent->speed, 4.5f);
+    EXPECT_FLOAT_EQ(agent->speed(), 4.5f);
     EXPECT_FLOAT_EQ(worker.animator->speed, 4.5f);
     EXPECT_EQ(worker.Int_MaxFruit, 4);
     MessageDispatcher::Instance().SendMessage(MsgType::NpcCapacityLvup);
