@@ -68,6 +68,8 @@ private:
     friend class World;
     template <uint8_t>
     friend class HookList;
+    template <class T, class C>
+    friend T* ComponentCast(C* component);
     // A frame's passes read the flags, the owner and the transform of every component they visit:
     // they come first, on the cache line the call through the vtable reads anyway.
     uint8_t due_ = 0;     // the hooks it is due for now, one bit each (World::Refresh)
@@ -78,8 +80,9 @@ private:
     bool enableSent_ = false;  // OnEnable ran and OnDisable has not run since
     bool removed_ = false;
     bool isTransform_ = false;
-    bool updates_ = true;      // false while out of the update pass: no OnUpdate, or SetUpdating(false)
-    bool lateUpdates_ = true;  // the same for OnLateUpdate
+    bool updates_ = true;       // false while out of the update pass: no OnUpdate, or SetUpdating(false)
+    bool lateUpdates_ = true;   // the same for OnLateUpdate
+    uint32_t classNumber_ = 0;  // its class's number for ComponentCast; 0 until first cast
     GameObject* owner_ = nullptr;
     Transform* transform_ = nullptr;  // the owner's, kept here so that reaching it skips the owner
     uint64_t sequence_ = 0;           // creation order in the world

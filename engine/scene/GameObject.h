@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Look.h"
 #include "engine/scene/Object.h"
 
@@ -50,7 +51,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !IsRemoved(*c)) return typed;
+            if (auto* typed = ComponentCast<T>(c.get()); typed && !IsRemoved(*c)) return typed;
         }
         return nullptr;
     }
@@ -59,7 +60,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !IsRemoved(*c)) result.push_back(typed);
+            if (auto* typed = ComponentCast<T>(c.get()); typed && !IsRemoved(*c)) result.push_back(typed);
         }
         return result;
     }

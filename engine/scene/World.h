@@ -239,7 +239,7 @@ const std::vector<World::Listed>& World::Indexed() const {
     if (slot >= typeIndex_.size()) typeIndex_.resize(slot + 1);
     TypeIndexEntry& entry = typeIndex_[slot];
     if (!entry.matches) {
-        entry.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+        entry.matches = [](Component* c) { return ComponentCast<T>(c) != nullptr; };
         for (const Listed& listed : components_)
             if (!listed.component->removed_ && entry.matches(listed.component)) entry.members.push_back(listed);
         entriesOfType_.clear();
@@ -262,7 +262,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
     for (const Listed& listed : Indexed<T>()) {
         Component* c = listed.component;
         if (c->removed_) continue;
-        if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+        if (includeInactive || c->gameObject().activeInHierarchy()) return ComponentCast<T>(c);
     }
     return nullptr;
 }
@@ -273,7 +273,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     for (const Listed& listed : Indexed<T>()) {
         Component* c = listed.component;
         if (c->removed_) continue;
-        if (includeInactive || c->gameObject().activeInHierarchy()) result.push_back(dynamic_cast<T*>(c));
+        if (includeInactive || c->gameObject().activeInHierarchy()) result.push_back(ComponentCast<T>(c));
     }
     return result;
 }
