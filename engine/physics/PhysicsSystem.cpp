@@ -135,7 +135,9 @@ void PhysicsSystem::Step(Phase phase) {
     CheckMoving();
     UpdatePairs();
     bool movingTrigger = false;
-    for (const Moving& m : moving_) movingTrigger |= m.trigger && m.finite;
+    if (triggersMoving_ > 0) {
+        for (const Moving& m : moving_) movingTrigger |= m.trigger && m.finite;
+    }
     // Moving triggers meet each other anew every step; otherwise a step in which no pair changed
     // and every contact was told leaves everything as it is.
     if (!pairsChanged_ && !movingTrigger && ContactsSettled()) return;
@@ -290,6 +292,7 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
     m.atTop = false;
     if (m.trigger != collider.isTrigger()) {
         m.trigger = collider.isTrigger();
+        triggersMoving_ += m.trigger ? 1 : -1;
         m.moved = true;
     }
 }
@@ -305,6 +308,7 @@ void PhysicsSystem::SetBody(Moving& m, Rigidbody& body) {
 void PhysicsSystem::DropMoving(Collider& collider) {
     const int slot = collider.movingSlot_;
     if (slot < 0) return;
+    if (moving_[slot].trigger) --triggersMoving_;
     Transform& t = collider.transform();
     t.Unwatch();
     // Of several, which stay is not known here: their transform keeps saying several.

@@ -24,10 +24,12 @@
 // are kept in a grid and computed again only when told of a change (their transform or a parent's
 // is set or re-parented, a Rigidbody above them comes, goes or is switched, their shape values or
 // trigger flag are set to new ones): a step is not spent on them otherwise. Colliders with a body
-// keep their world shape while their transform and shape values stay the same, and keep the pairs
-// they found with resting colliders until they move or a resting collider near them changes; the
-// resting colliders near their box grown by a margin are kept too, and the grid is asked again
-// only when the box leaves the grown one or a resting collider near it changes.
+// watch their transforms too: a step looks only at those told that their transform or one above
+// it was set or re-parented (or that they were sorted again), and the others keep their world
+// shape as it was. They keep the pairs they found with resting colliders until they move or a
+// resting collider near them changes; the resting colliders near their box grown by a margin are
+// kept too, and the grid is asked again only when the box leaves the grown one or a resting
+// collider near it changes. A doomed object's colliders leave at the next step.
 // Colliders with a body meet each other through a hashed uniform grid, rebuilt every step in which
 // one of them is a trigger. A step in which no pair changed tells nothing and leaves the contacts
 // as they are.
@@ -258,6 +260,7 @@ private:
     std::vector<int> told_;
     size_t toldCount_ = 0;
     std::vector<ShapePair> found_;  // scratch: a moving collider's resting pairs as found again
+    int triggersMoving_ = 0;        // entries of moving_ that are triggers: without one, no step asks each
     UniformGrid grid_;
     std::vector<Bounds> boxes_;         // this step's moving triggers and the colliders they may meet
     std::vector<char> movingTriggers_;  // which of boxes_ are triggers

@@ -32,10 +32,11 @@ T* ComponentCast(C* component) {
     int32_t answer = answers[number];
     if (answer == 0) {
         T* cast = dynamic_cast<T*>(component);
-        answer = cast ? static_cast<int32_t>(reinterpret_cast<const char*>(cast) -
-                                             reinterpret_cast<const char*>(component)) +
-                            1
-                      : ComponentClasses::kNotOne;
+        answer =
+            cast
+                ? static_cast<int32_t>(reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component)) +
+                      1
+                : ComponentClasses::kNotOne;
         answers[number] = answer;
     }
     if (answer == ComponentClasses::kNotOne) return nullptr;
