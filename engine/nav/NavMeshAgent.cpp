@@ -261,6 +261,22 @@ void NavMeshAgent::Advance(NavAgentState& s, Transform& t, float dt) {
     float directionLength = direction.magnitude();
     const float step = s.speed * dt;
     const float stop = std::max(0.0f, s.stoppingDistance);
+    if (directionLength - stop > step && step > kMinStep) {
+        // Most steps: the first leg alone outlasts the step, so the whole step is walked along
+        // it and ends short of its corner, whatever the legs after it.
+        const Vector3 position = start + direction * (step / directionLength);
+        if (Root(t)) {
+            s.here = position;
+            s.lastPosition = position;
+            t.SetLocalPosition(position);
+        } else {
+            SetPlacedPosition(s, t, position);
+        }
+        s.velocity = directionLength > 1e-5f ? direction / directionLength * (step / dt) : Vector3::zero;
+        s.moving = true;
+        if (!FacesAlong(s, t, direction)) Turn(s, t, direction, dt);
+        return;
+    }
     // When the first leg alone outlasts the step, it stands in for the whole path left: the
     // budget is the step either way and the step ends short of the first corner.
     const float remaining = directionLength - stop > step ? directionLength : RemainingFrom(directionLength);

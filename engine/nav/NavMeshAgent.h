@@ -1,7 +1,9 @@
 #pragma once
 // A character that walks the navmesh to a destination (see NavMeshSystem.h for the rules).
 // Disabling the component (or its object) stops it and drops its path; code may then move the
-// object freely. Enabling it again puts it back onto the mesh.
+// object freely. Enabling it again puts it back onto the mesh. What the step reads (speed,
+// stopping distance, priority, avoidance, stopped) is set through setters, which keep the
+// navigation system's copy current; a move by code is seen by the next step.
 #include <cstdint>
 #include <vector>
 

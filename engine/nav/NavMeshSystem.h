@@ -126,7 +126,7 @@ private:
     NavMeshInput builtFrom_;
     bool dirty_ = true;
     int bakes_ = 0;
-    std::vector<Slot> slots_;             // in the order the agents joined
+    std::vector<Slot> slots_;           // in the order the agents joined
     std::vector<GameObject*> objects_;  // each slot's object, for the notices about objects
     // The step's working lists, kept between frames: per slot whether it yields this frame; the
     // slots that may yield (avoidance on, walking).

@@ -26,6 +26,10 @@ PhysicsSystem::~PhysicsSystem() {
     for (const Resting& r : resting_) {
         if (r.collider) r.collider->transform().Unwatch();
     }
+    for (const Moving& m : moving_) {
+        m.collider->transform().Unwatch();
+        m.collider->transform().SetWatchTag(-1);
+    }
 }
 
 void PhysicsSystem::Register(Collider& collider) {
@@ -53,11 +57,11 @@ void PhysicsSystem::Unregister(Collider& collider) {
 
 void PhysicsSystem::AddBody(Rigidbody& body) {
     bodies_.emplace(&body.gameObject(), &body);
-    MarkPendingUnder(body.gameObject(), false);
+    MarkPendingUnder(body.gameObject());
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody& body) {
-    MarkPendingUnder(body.gameObject(), false);
+    MarkPendingUnder(body.gameObject());
     auto it = bodies_.find(&body.gameObject());
     if (it == bodies_.end() || it->second != &body) return;
     bodies_.erase(it);
@@ -70,7 +74,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
     }
 }
 
-void PhysicsSystem::BodyChanged(Rigidbody& body) { MarkPendingUnder(body.gameObject(), false); }
+void PhysicsSystem::BodyChanged(Rigidbody& body) { MarkPendingUnder(body.gameObject()); }
 
 Rigidbody* PhysicsSystem::BodyOf(const GameObject& object) const {
     if (bodies_.empty()) return nullptr;
@@ -96,19 +100,34 @@ void PhysicsSystem::MarkPending(Collider& collider) {
     pending_.push_back(&collider);
 }
 
-// The registered colliders on the object and under it; with watchedOnly, only the resting ones.
-void PhysicsSystem::MarkPendingUnder(GameObject& object, bool watchedOnly) {
+// The registered colliders on the object and under it.
+void PhysicsSystem::MarkPendingUnder(GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) MarkPending(*collider);
+    }
+    for (GameObject* child : object.children()) MarkPendingUnder(*child);
+}
+
+// The watching colliders on the object and under it hear that their pose may have changed: a
+// resting one is sorted again, a moving one is looked at.
+void PhysicsSystem::TellWatchedUnder(GameObject& object) {
     for (const auto& component : object.components()) {
         auto* collider = dynamic_cast<Collider*>(component.get());
-        if (collider && (!watchedOnly || collider->restingSlot_ >= 0)) MarkPending(*collider);
+        if (!collider) continue;
+        if (collider->restingSlot_ >= 0) MarkPending(*collider);
+        if (collider->movingSlot_ >= 0) MarkMoved(collider->movingSlot_);
     }
     for (GameObject* child : object.children()) {
-        if (!watchedOnly || child->transform().watched()) MarkPendingUnder(*child, watchedOnly);
+        if (child->transform().watched()) TellWatchedUnder(*child);
     }
 }
 
-// A resting collider's transform, or one above it, was set or re-parented.
-void PhysicsSystem::OnTransformChanged(Transform& changed) { MarkPendingUnder(changed.gameObject(), true); }
+// A watching collider's transform, or one above it, was set or re-parented. Most often it is the
+// transform of a single mover watched by nothing else: that one is marked without a search.
+void PhysicsSystem::OnTransformChanged(Transform& changed) {
+    if (changed.watchCount() == 1 && changed.watchTag() >= 0) return MarkMoved(changed.watchTag());
+    TellWatchedUnder(changed.gameObject());
+}
 
 void PhysicsSystem::Step(Phase phase) {
     if (phase != Phase::Triggers) return;
@@ -116,7 +135,9 @@ void PhysicsSystem::Step(Phase phase) {
     CheckMoving();
     UpdatePairs();
     bool movingTrigger = false;
-    for (const Moving& m : moving_) movingTrigger |= m.trigger && m.finite;
+    if (triggersMoving_ > 0) {
+        for (const Moving& m : moving_) movingTrigger |= m.trigger && m.finite;
+    }
     // Moving triggers meet each other anew every step; otherwise a step in which no pair changed
     // and every contact was told leaves everything as it is.
     if (!pairsChanged_ && !movingTrigger && ContactsSettled()) return;
@@ -201,6 +222,7 @@ void PhysicsSystem::MakeResting(Collider& collider) {
         resting_[slot] = {&collider,
                           &collider.gameObject(),
                           collider.gameObject().instanceId(),
+                          collider.sequence_,
                           collider.isTrigger(),
                           finite,
                           shape,
@@ -256,7 +278,13 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
         m.owner = &collider.gameObject();
         m.transform = &collider.transform();
         m.ownerId = m.owner->instanceId();
+        m.sequence = collider.sequence_;
+        movingTold_.push_back(0);
+        Transform& t = collider.transform();
+        t.SetWatchTag(t.watchTag() == -1 ? collider.movingSlot_ : kSeveral);
+        t.Watch(*this);
     }
+    MarkMoved(collider.movingSlot_);
     Moving& m = moving_[collider.movingSlot_];
     SetBody(m, body);
     m.pose = 0;  // its shape is computed again
@@ -264,6 +292,7 @@ void PhysicsSystem::MakeMoving(Collider& collider, Rigidbody& body) {
     m.atTop = false;
     if (m.trigger != collider.isTrigger()) {
         m.trigger = collider.isTrigger();
+        triggersMoving_ += m.trigger ? 1 : -1;
         m.moved = true;
     }
 }
@@ -279,34 +308,51 @@ void PhysicsSystem::SetBody(Moving& m, Rigidbody& body) {
 void PhysicsSystem::DropMoving(Collider& collider) {
     const int slot = collider.movingSlot_;
     if (slot < 0) return;
-    if (slot != static_cast<int>(moving_.size()) - 1) {
+    if (moving_[slot].trigger) --triggersMoving_;
+    Transform& t = collider.transform();
+    t.Unwatch();
+    // Of several, which stay is not known here: their transform keeps saying several.
+    if (t.watchTag() == slot) t.SetWatchTag(-1);
+    const int last = static_cast<int>(moving_.size()) - 1;
+    if (slot != last) {
         moving_[slot] = std::move(moving_.back());
         moving_[slot].collider->movingSlot_ = slot;
+        Transform& moved = moving_[slot].collider->transform();
+        if (moved.watchTag() == last) moved.SetWatchTag(slot);
+        // A told one keeps its mark in its new place.
+        movingTold_[slot] = movingTold_[last];
+        if (movingTold_[slot]) ListTold(slot);
     }
     moving_.pop_back();
+    movingTold_.pop_back();
     collider.movingSlot_ = -1;
     pairsChanged_ = true;
 }
 
-// A moving collider whose transform's pose changed gets its world shape again; a re-parenting
-// may have given it another body, or none (it rests now). Changes to its shape values or trigger
-// flag are told, and sort it again (see MakeMoving); so is its object being doomed.
+// A moving collider told that its transform or one above it changed gets its world shape again;
+// a re-parenting may have given it another body, or none (it rests now). Changes to its shape
+// values or trigger flag are told, and sort it again (see MakeMoving); so is its object being
+// doomed. The others stand as they were.
 void PhysicsSystem::CheckMoving() {
-    for (size_t i = 0; i < moving_.size();) {
+    // One that rests now leaves moving_, and the last entry takes its place: if told, it is listed
+    // again.
+    for (size_t k = 0; k < toldCount_; ++k) {
+        const int i = told_[k];
+        if (i >= static_cast<int>(moving_.size()) || !movingTold_[i]) continue;
+        movingTold_[i] = 0;
         Moving& m = moving_[i];
         if (m.atTop) {
-            // Most stand still at the top: their own stamp says so.
+            // Its own stamp says whether it changed, and while it has no parent it is still the top.
             if (m.transform->ownChangeStamp() != m.pose) {
-                if (!m.owner->parent()) {
+                if (!m.transform->parent()) {
                     ReshapeAtTop(m);
-                } else if (!Reshape(m)) {
-                    continue;  // it rests now; the last entry took its place
+                } else {
+                    Reshape(m);
                 }
             }
-        } else if (!Reshape(m)) {
-            continue;
+        } else {
+            Reshape(m);
         }
-        ++i;
     }
 }
 
@@ -371,7 +417,7 @@ void PhysicsSystem::ReshapeAtTop(Moving& m) {
 
 // The shape moved without turning or changing size.
 void PhysicsSystem::ShiftTo(Moving& m, Vector3 center) {
-    if (SameVector(center, m.shape.center)) return;
+    if (SameVector(center, m.box.center)) return;
     m.shape.center = center;
     m.box.center = center;
     m.finite = FiniteBox(m.box) || m.shape.IsFinite();
@@ -426,21 +472,39 @@ Shape PhysicsSystem::WorldShapeKeepingOffset(Moving& m, const Transform::TopStam
 // A moving collider looks for resting partners again when it moved or a resting collider near
 // it changed; otherwise its pairs stand. (A doomed resting collider has left already, as the step
 // sorted what it was told: those near it look again.)
+// Only the ones told since the last step can have moved; a change among the resting ones is
+// looked for near every one.
 void PhysicsSystem::UpdatePairs() {
-    for (Moving& m : moving_) {
-        // A change near its fattened box may have put a new candidate there or altered one.
-        if (m.candidatesKnown && !changedResting_.empty() && NearChangedResting(m.fatLo, m.fatHi)) {
-            m.candidatesKnown = false;
-            m.moved = true;
-        }
-        if (!m.moved) continue;
+    const auto update = [this](Moving& m) {
+        if (!m.moved) return;
         m.moved = false;
         // Nothing rests near its fattened box, and it stays inside: it still meets nothing (its
         // pairs were found among the candidates).
-        if (m.candidatesKnown && m.noCandidates && InsideFat(m)) continue;
+        if (m.candidatesKnown && m.noCandidates && InsideFat(m)) return;
         FindRestingPairs(m);
+    };
+    if (changedResting_.empty()) {
+        for (size_t k = 0; k < toldCount_; ++k) {
+            if (told_[k] < static_cast<int>(moving_.size())) update(moving_[told_[k]]);
+        }
+    } else {
+        for (Moving& m : moving_) {
+            // A change near its fattened box may have put a new candidate there or altered one.
+            if (m.candidatesKnown && NearChangedResting(m.fatLo, m.fatHi)) {
+                m.candidatesKnown = false;
+                m.moved = true;
+            }
+            update(m);
+        }
+        changedResting_.clear();
     }
-    changedResting_.clear();
+    toldCount_ = 0;
+}
+
+// Out of the way of MarkMoved: the list grows only as the number of movers does.
+void PhysicsSystem::GrowTold(int slot) {
+    told_.resize(std::max<size_t>(64, told_.size() * 2));
+    told_[toldCount_++] = slot;
 }
 
 bool PhysicsSystem::InsideFat(const Moving& m) { return Inside(m.box.min(), m.box.max(), m.fatLo, m.fatHi); }
@@ -472,7 +536,7 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         const uint64_t id = r.ownerId;
         if (m.bodyId == id) continue;
         if (!OverlapsWithinBounds(m.shape, r.shape)) continue;
-        found_.push_back(MakePair(*m.collider, m.bodyId, m.ownerId, m.body, *r.collider, id, id, r.owner));
+        found_.push_back(MakePair(SideOf(m), {r.collider, r.sequence, id, id, r.owner}));
     }
     take(found_);
 }
@@ -493,21 +557,10 @@ void PhysicsSystem::FindCandidates(Moving& m, Vector3 lo, Vector3 hi) {
     m.noCandidates = m.candidates.empty();
 }
 
-PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId,
-                                                 GameObject* aBody, const Collider& b, uint64_t bBodyId,
-                                                 uint64_t bOwnerId, GameObject* bBody) {
+PhysicsSystem::ShapePair PhysicsSystem::MakePair(const Side& a, const Side& b) {
     // The lower body id comes first.
-    if (bBodyId < aBodyId) return MakePair(b, bBodyId, bOwnerId, bBody, a, aBodyId, aOwnerId, aBody);
-    return {aBodyId,
-            bBodyId,
-            aOwnerId,
-            bOwnerId,
-            a.sequence_,
-            b.sequence_,
-            const_cast<Collider*>(&a),
-            const_cast<Collider*>(&b),
-            aBody,
-            bBody};
+    if (b.bodyId < a.bodyId) return MakePair(b, a);
+    return {a.bodyId, b.bodyId, a.ownerId, b.ownerId, a.sequence, b.sequence, a.collider, b.collider, a.body, b.body};
 }
 
 // True when every contact still has overlapping shapes and was told: nothing is owed.
@@ -537,8 +590,7 @@ void PhysicsSystem::CollectShapePairs(bool movingTrigger) {
             const Moving& b = moving_[boxOwners_[j]];
             if (a.bodyId == b.bodyId || (!a.trigger && !b.trigger)) return;
             if (!a.box.Intersects(b.box) || !OverlapsWithinBounds(a.shape, b.shape)) return;
-            newShapes_.push_back(
-                MakePair(*a.collider, a.bodyId, a.ownerId, a.body, *b.collider, b.bodyId, b.ownerId, b.body));
+            newShapes_.push_back(MakePair(SideOf(a), SideOf(b)));
         });
     }
     // Found in any order: sorting makes the events' order independent of how pairs were found.

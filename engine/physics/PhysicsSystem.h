@@ -24,10 +24,12 @@
 // are kept in a grid and computed again only when told of a change (their transform or a parent's
 // is set or re-parented, a Rigidbody above them comes, goes or is switched, their shape values or
 // trigger flag are set to new ones): a step is not spent on them otherwise. Colliders with a body
-// keep their world shape while their transform and shape values stay the same, and keep the pairs
-// they found with resting colliders until they move or a resting collider near them changes; the
-// resting colliders near their box grown by a margin are kept too, and the grid is asked again
-// only when the box leaves the grown one or a resting collider near it changes.
+// watch their transforms too: a step looks only at those told that their transform or one above
+// it was set or re-parented (or that they were sorted again), and the others keep their world
+// shape as it was. They keep the pairs they found with resting colliders until they move or a
+// resting collider near them changes; the resting colliders near their box grown by a margin are
+// kept too, and the grid is asked again only when the box leaves the grown one or a resting
+// collider near it changes. A doomed object's colliders leave at the next step.
 // Colliders with a body meet each other through a hashed uniform grid, rebuilt every step in which
 // one of them is a trigger. A step in which no pair changed tells nothing and leaves the contacts
 // as they are.
@@ -120,6 +122,7 @@ private:
         Collider* collider = nullptr;  // null: a free entry
         GameObject* owner = nullptr;
         uint64_t ownerId = 0;
+        uint64_t sequence = 0;  // the collider's
         bool trigger = false;
         bool inGrid = false;  // its shape is finite
         Shape shape;
@@ -135,45 +138,61 @@ private:
     };
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
     // with resting colliders.
-    // What a step reads of every one comes first, what it reads of one that moved next (in
-    // about three cache lines), the rest after.
+    // What a step reads of one that was told of a change comes first (one cache line), what it
+    // reads of one that moved next (one more), the rest after.
     struct alignas(64) Moving {
-        Collider* collider = nullptr;
-        GameObject* owner = nullptr;
         const Transform* transform = nullptr;  // the collider's own
         uint64_t pose = 0;                     // 0: its shape is still to be computed
-        bool trigger = false;
-        bool finite = false;
-        bool moved = true;  // its shape, trigger flag or body changed since its pairs were found
+        Quaternion topRotation;
+        Vector3 topScale;
         // What moves its shape by the top transform's position alone: while the top, the stamps
         // below it, the top's rotation and scale and the shape values stay, the shape's centre is
         // `offset` plus the top's position and nothing else about it changes.
+        Vector3 offset;
         bool offsetKnown = false;
         // Its own transform was the top when its shape was computed: `pose` is that transform's
         // own stamp, and while the stamp stays, it is still the top (re-parenting stamps it).
         bool atTop = false;
+        bool trigger = false;
+        bool finite = false;
+        bool moved = true;             // its shape, trigger flag or body changed since its pairs were found
         bool candidatesKnown = false;  // `candidates` hold every resting collider near `fat`
         bool noCandidates = false;     // and there are none
-        Vector3 offset;
+
+        Bounds box;  // of `shape`; its centre is the shape's
         // Its box grown by a margin when its candidates were found: while the box stays inside,
         // the resting colliders it can meet are among them.
         Vector3 fatLo, fatHi;
-        Quaternion topRotation;
-        Vector3 topScale;
-        Bounds box;
+        uint64_t bodyId = 0;
+        Collider* collider = nullptr;
+
         Shape shape;
         std::vector<Candidate> candidates;
         std::vector<ShapePair> pairs;  // with resting colliders
+        GameObject* owner = nullptr;
         const Transform* top = nullptr;
         uint64_t belowTop = 0;
         Rigidbody* rigidbody = nullptr;
         GameObject* body = nullptr;
-        uint64_t bodyId = 0, ownerId = 0;
+        uint64_t ownerId = 0;
+        uint64_t sequence = 0;  // the collider's
     };
 
     void OnTransformChanged(Transform& changed) override;
     void MarkPending(Collider& collider);
-    void MarkPendingUnder(GameObject& object, bool watchedOnly);
+    void MarkPendingUnder(GameObject& object);
+    void TellWatchedUnder(GameObject& object);
+    // Heard with nearly every move of a mover: kept to a few instructions.
+    void MarkMoved(int slot) {
+        if (movingTold_[slot]) return;
+        movingTold_[slot] = 1;
+        ListTold(slot);
+    }
+    void ListTold(int slot) {
+        if (toldCount_ == told_.size()) return GrowTold(slot);
+        told_[toldCount_++] = slot;
+    }
+    void GrowTold(int slot);
     void SortPending();
     void MakeResting(Collider& collider);
     void DropResting(Collider& collider);
@@ -195,8 +214,15 @@ private:
     void UpdatePairs();
     bool ContactsSettled() const;
     void CollectShapePairs(bool movingTrigger);
-    static ShapePair MakePair(const Collider& a, uint64_t aBodyId, uint64_t aOwnerId, GameObject* aBody,
-                              const Collider& b, uint64_t bBodyId, uint64_t bOwnerId, GameObject* bBody);
+    // One collider of a pair, as the records keep it (its sequence among them: reading the
+    // collider itself would cost a cache line).
+    struct Side {
+        Collider* collider;
+        uint64_t sequence, bodyId, ownerId;
+        GameObject* body;
+    };
+    static Side SideOf(const Moving& m) { return {m.collider, m.sequence, m.bodyId, m.ownerId, m.body}; }
+    static ShapePair MakePair(const Side& a, const Side& b);
     static Contact MakeContact(const ShapePair* begin, const ShapePair* end);
     static void TakeRepRefs(Contact& contact, Contact* before);
     std::vector<Event> Diff();
@@ -225,7 +251,16 @@ private:
     std::vector<Bounds> changedResting_;
 
     std::vector<Moving> moving_;
+    // Every moving collider watches its transform: a change to it or one above it marks the
+    // collider told, and only told ones are looked at by the next step. A transform carrying one
+    // mover keeps its slot as the watch tag (kSeveral when it carries more).
+    static constexpr int32_t kSeveral = -2;
+    std::vector<char> movingTold_;  // by slot in moving_
+    // Slots marked told since the last step, the first toldCount_ of told_ (some may have left).
+    std::vector<int> told_;
+    size_t toldCount_ = 0;
     std::vector<ShapePair> found_;  // scratch: a moving collider's resting pairs as found again
+    int triggersMoving_ = 0;        // entries of moving_ that are triggers: without one, no step asks each
     UniformGrid grid_;
     std::vector<Bounds> boxes_;         // this step's moving triggers and the colliders they may meet
     std::vector<char> movingTriggers_;  // which of boxes_ are triggers

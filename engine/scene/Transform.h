@@ -96,6 +96,12 @@ public:
     void Unwatch();
     // True when this transform or one under it is watched.
     bool watched() const { return watches_ != 0; }
+    // The watches at and under this transform.
+    uint32_t watchCount() const { return watches_; }
+    // A number the watcher keeps on the transform (-1 until it sets one): lets it tell what a
+    // notice is about without a search.
+    int32_t watchTag() const { return watchTag_; }
+    void SetWatchTag(int32_t tag) { watchTag_ = tag; }
 
 private:
     Vector3 localPosition_ = Vector3::zero;
@@ -112,6 +118,7 @@ private:
     uint64_t* stamps_ = nullptr;  // the world's counter
     // Watches at or under this transform, and who hears of their changes.
     uint32_t watches_ = 0;
+    int32_t watchTag_ = -1;
     TransformWatcher* watcher_ = nullptr;
 
     void Touch() {

@@ -111,25 +111,42 @@ void CharacterMovement::DealRoute() {
 
 void CharacterMovement::Arrived() { SetUpdating(true); }
 
+void CharacterMovement::WalkUpAway(::ShelvesItem& shelf) {
+    RouteWalks::Of(gameObject().world()).Add(*this, targetPos, arriveDistance);
+    walkingAway_ = true;
+    shelf.Seek(*this);
+    seeking_ = &shelf;
+    SetUpdating(false);
+}
+
+void CharacterMovement::LineChanged(::ShelvesItem& shelvesItem) {
+    if (seeking_ == &shelvesItem) SetUpdating(true);
+}
+
 void CharacterMovement::SetNpcStatus(NpcStatus status) {
     npcStatus = status;
     ComeBack();
 }
 
 void CharacterMovement::ComeBack() {
+    StopWatching();
+    SetUpdating(true);
+}
+
+void CharacterMovement::StopWatching() {
     if (walkingAway_) {
         RouteWalks::Of(gameObject().world()).Remove(*this);
         walkingAway_ = false;
     }
-    SetUpdating(true);
+    if (seeking_) {
+        if (::ShelvesItem* shelf = targetPosData.ShelvesItem.get(); shelf == seeking_) shelf->StopSeeking(*this);
+        seeking_ = nullptr;
+    }
 }
 
 void CharacterMovement::OnUpdate() {
     if (countedAway_) CountAgainHere();
-    if (walkingAway_) {
-        RouteWalks::Of(gameObject().world()).Remove(*this);
-        walkingAway_ = false;
-    }
+    StopWatching();
     switch (npcStatus) {
         case NpcStatus::Wandering:
         case NpcStatus::LeaveStore:
@@ -174,7 +191,7 @@ void CharacterMovement::OnUpdate() {
 }
 
 void CharacterMovement::OnDisable() {
-    if (!countedAway_ && !walkingAway_) return;
+    if (!countedAway_ && !walkingAway_ && !seeking_) return;
     if (countedAway_) CountAgainHere();
     ComeBack();  // enabled again, it looks at its wait at once
 }
@@ -214,7 +231,15 @@ void CharacterMovement::DealArrivingStore() {
         DealEnterStore();
         return;
     }
-    if (!ArriveInLine(*shelf, NpcStatus::ArrivingStore, &CharacterMovement::DealEnterStore)) return;
+    if (!ArriveInLine(*shelf, NpcStatus::ArrivingStore, &CharacterMovement::DealEnterStore)) {
+        // Still on the way to a position that is free (or held by it, moved up): nothing to do
+        // until it arrives, the line changes or the shelf goes.
+        ::ShelvesItem* sought = targetPosData.ShelvesItem.get();
+        const bool walkingUp = npcStatus == NpcStatus::ResetLine || (npcStatus == NpcStatus::ArrivingStore && sought &&
+                                                                     sought->GetPosAvaiable(targetPosData.PosIndex));
+        if (walkingUp && sought && !IsArrived()) WalkUpAway(*sought);
+        return;
+    }
     shelf->SetPosChara(targetPosData.PosIndex, this);
     lookAtPos = shelf->transform().position();
     npcStatus = NpcStatus::RotateToStore;
@@ -477,6 +502,7 @@ bool CharacterMovement::ArriveInLine(Line& line, NpcStatus arriving, void (Chara
 template <class Line>
 void CharacterMovement::TakeMovedUpPos(engine::Ref<Line> PosData::*which, Line& line, int32_t posIndex,
                                        NpcStatus movedUp) {
+    StopWatching();  // the walk it was on is over
     SetAnim("Move", true);
     targetPosData = {};
     targetPosData.*which = &line;

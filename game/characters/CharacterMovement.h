@@ -54,8 +54,10 @@ public:
 private:
     // Waiting at an empty shelf out of the update pass, counted by EmptyShelfWaits.
     bool countedAway_ = false;
-    // Walking the route out of the update pass, watched by RouteWalks.
+    // Walking (its route, or up to a shelf's line) out of the update pass, watched by RouteWalks.
     bool walkingAway_ = false;
+    // Walking up to a position of this shelf's line out of the update pass, told of its changes.
+    ShelvesItem* seeking_ = nullptr;
     // Waiting at the shelf, the customer found it empty and no product has landed on it since;
     // it looks again only when told (ShelfStocked), not every frame.
     bool shelfFoundEmpty_ = false;
@@ -112,6 +114,8 @@ public:
     void MoveToPos(ShelvesItem& shelvesItem, int32_t posIndex) override;
     // A product landed on the shelf this customer stands at, or the shelf is going: look again.
     void ShelfStocked(ShelvesItem& shelvesItem) override;
+    // The line of the shelf it walks up to changed, or the shelf is going: look again.
+    void LineChanged(ShelvesItem& shelvesItem) override;
     // The desk's queue closed up: take position posIndex there and walk to it.
     void MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex);
 
@@ -180,6 +184,10 @@ private:
     void BringWaitUpToDate();
     // Back into the update pass from wherever it was away.
     void ComeBack();
+    // Leaves the watches of a walk kept away (RouteWalks, the shelf it walks up to).
+    void StopWatching();
+    // Out of the update pass until it arrives, the line changes or the shelf goes.
+    void WalkUpAway(ShelvesItem& shelf);
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();
     void SetAnim(const char* name, bool value);

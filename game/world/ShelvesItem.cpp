@@ -27,6 +27,7 @@
 void ShelvesItem::Unlock() {
     bIsUnlock = true;
     List_UsedChara.Reset(LineupPos.size());
+    TellSeekers();
     List_PosUsed.assign(ProductPos.size(), false);
     List_ProductItem.assign(ProductPos.size(), nullptr);
 }
@@ -86,7 +87,26 @@ void ShelvesItem::GetProduct(ProductItem& productItem) {
     TellLineStocked();
 }
 
-void ShelvesItem::OnDestroy() { TellLineStocked(); }
+void ShelvesItem::OnDestroy() {
+    TellLineStocked();
+    TellSeekers();
+}
+
+void ShelvesItem::Seek(ShelfLineMember& member) { seekers_.push_back(&member); }
+
+void ShelvesItem::StopSeeking(const ShelfLineMember& member) {
+    for (size_t i = 0; i < seekers_.size(); ++i) {
+        if (seekers_[i] != &member) continue;
+        seekers_[i] = seekers_.back();
+        seekers_.pop_back();
+        return;
+    }
+}
+
+void ShelvesItem::TellSeekers() {
+    // A seeker told only comes back into the update pass; it stops seeking there.
+    for (size_t i = 0; i < seekers_.size(); ++i) seekers_[i]->LineChanged(*this);
+}
 
 void ShelvesItem::TellLineStocked() {
     for (const auto& occupant : List_UsedChara) {
@@ -115,7 +135,10 @@ engine::Transform* ShelvesItem::GetLinePosTrans(int32_t index) const {
     return LineupPos[static_cast<size_t>(index)].get();
 }
 
-void ShelvesItem::SetPosChara(int32_t posIndex, engine::Component* chara) { List_UsedChara.Set(posIndex, chara); }
+void ShelvesItem::SetPosChara(int32_t posIndex, engine::Component* chara) {
+    List_UsedChara.Set(posIndex, chara);
+    TellSeekers();
+}
 
 bool ShelvesItem::GetPosAvaiable(int32_t posIndex) const { return List_UsedChara.IsFree(posIndex); }
 
@@ -135,6 +158,7 @@ void ShelvesItem::ResetLine(int32_t posIndex, bool resetLine) {
     List_UsedChara.CloseUp(posIndex, [this](engine::Component& chara, int32_t newIndex) {
         if (auto* member = dynamic_cast<ShelfLineMember*>(&chara)) member->MoveToPos(*this, newIndex);
     });
+    TellSeekers();
     DebugTool::Log(DebugType::Npc,
                    "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(occupied));
 }

@@ -34,6 +34,9 @@ public:
     // A product landed on the shelf (or one taken off came to rest there again), or the shelf is
     // being removed: whoever found the shelf empty should look again.
     virtual void ShelfStocked(ShelvesItem& /*shelvesItem*/) {}
+    // A position of the line changed hands, or the shelf is being removed: whoever walks up to a
+    // position there (Seek) should look again.
+    virtual void LineChanged(ShelvesItem& /*shelvesItem*/) {}
 };
 
 class ShelvesItem : public engine::Component {
@@ -94,6 +97,9 @@ public:
     // Some position before posIndex is free.
     bool GetPrePosAvailable(int32_t posIndex) const;
     void LeavePos(int32_t posIndex, bool resetLine);
+    // Tells the member of every change of the line's positions (LineChanged) until it stops.
+    void Seek(ShelfLineMember& member);
+    void StopSeeking(const ShelfLineMember& member);
     // After posIndex was vacated: with resetLine, everyone behind moves up to close the gap.
     void ResetLine(int32_t posIndex, bool resetLine);
 
@@ -106,6 +112,8 @@ public:
     void OnDestroy() override;
 
 private:
+    std::vector<ShelfLineMember*> seekers_;
+    void TellSeekers();
     int32_t FindPlaceOf(const ProductItem& product) const;
     // Neither taken nor holding a product on its way to it.
     bool IsPlaceFree(size_t i) const;

@@ -56,5 +56,33 @@ TEST_F(RouteWalkTest, AWalkerRemovedOrDeactivatedOnTheWayIsNoLongerWatched) {
     EXPECT_GE(StepUntil([&] { return !ref; }), 0) << "walked the new route to its end";
 }
 
+TEST_F(RouteWalkTest, AWalkerUpToALineChoosesAgainInTheNextFrameWhenItsPositionIsTaken) {
+    CharacterMovement& c = Spawn();
+    Enter(c, 1);
+    Step();
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivingStore);
+    ASSERT_EQ(c.targetPosData.PosIndex, 0);
+    StepFor(0.2f);
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivingStore) << "still on its way";
+    CharacterMovement& other = Spawn("Other");
+    shelf->SetPosChara(0, &other);  // someone else got there first
+    Step();
+    EXPECT_EQ(c.npcStatus, NpcStatus::ArrivingStore);
+    EXPECT_EQ(c.targetPosData.PosIndex, 1) << "it chose the next free position at once";
+    EXPECT_EQ(c.targetPos, shelf->LineupPos[1]->position());
+}
+
+TEST_F(RouteWalkTest, AWalkerUpToALineWalksOnInTheFrameAfterTheShelfIsRemoved) {
+    CharacterMovement& c = Spawn();
+    Enter(c, 1);
+    StepFor(0.2f);
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivingStore);
+    world.Destroy(shelf->gameObject());
+    registry->List_ShelvesItem.clear();
+    Step();  // removed at the end of this frame
+    Step();
+    EXPECT_EQ(c.npcStatus, NpcStatus::Wandering) << "no other shelf: back to its route";
+}
+
 }  // namespace
 }  // namespace customers_test

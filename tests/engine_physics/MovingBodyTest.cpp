@@ -114,6 +114,99 @@ INSTANTIATE_TEST_SUITE_P(
                                  kEnter}),
     [](const ::testing::TestParamInfo<RootChange>& info) { return std::string(info.param.name); });
 
+// A body that stood still for some steps, beside a pad at the origin, and then is moved in one
+// way: nothing is asked of it while it stands, so each way must tell it.
+struct StillChange {
+    const char* name;
+    std::function<void(World& world, GameObject& walker)> change;
+};
+
+std::ostream& operator<<(std::ostream& out, const StillChange& c) { return out << c.name; }
+
+class StoodStillTest : public PhysicsWorldTest, public ::testing::WithParamInterface<StillChange> {};
+
+TEST_P(StoodStillTest, EntersThePadAtTheNextStep) {
+    Volume("Pad", {0, 0, 0});
+    GameObject& other = Body("Other", {-9, 0, 0});  // another body, before it in every list
+    GameObject& cart = world.CreateObject("Cart");
+    GameObject& carrier = world.CreateObject("Carrier");
+    carrier.transform().SetParent(&cart.transform(), false);
+    GameObject& walker = Body("Walker", {0, 0, 0});
+    walker.transform().SetParent(&carrier.transform(), false);
+    walker.transform().SetLocalPosition({5, 0, 0});
+    for (int i = 0; i < 3; ++i) world.Step(kStep);
+    ASSERT_EQ(Take(), Lines{});
+    (void)other;
+    GetParam().change(world, walker);
+    EXPECT_EQ(StepAndTake(), (Lines{"Pad+Walker", "Walker+Pad"}));
+    EXPECT_EQ(StepAndTake(), Lines{}) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StoodStillTest,
+    ::testing::Values(StillChange{"MovedByCode",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().SetPosition({0, 0, 0});
+                                  }},
+                      StillChange{"MovedByItsParent",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().parent()->SetLocalPosition({-5, 0, 0});
+                                  }},
+                      StillChange{"MovedByItsGrandparent",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().parent()->parent()->SetLocalPosition({-5, 0, 0});
+                                  }},
+                      StillChange{"TurnedByItsParent",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().parent()->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+                                      walker.transform().parent()->SetLocalPosition({0, 0, 5});
+                                  }},
+                      StillChange{"ReParentedIntoThePad",
+                                  [](World& world, GameObject& walker) {
+                                      GameObject& holder = world.CreateObject("Holder");
+                                      holder.transform().SetPosition({-5, 0, 0});
+                                      walker.transform().SetParent(&holder.transform(), false);
+                                  }},
+                      StillChange{"MovedToTheRootInThePad",
+                                  [](World&, GameObject& walker) {
+                                      walker.transform().SetParent(nullptr, false);
+                                      walker.transform().SetLocalPosition({0.5f, 0, 0});
+                                  }},
+                      StillChange{"MovedWhileItsColliderWasOff",
+                                  [](World& world, GameObject& walker) {
+                                      auto& box = *walker.GetComponent<BoxCollider>();
+                                      box.SetEnabled(false);
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                      world.Step(kStep);
+                                      box.SetEnabled(true);
+                                  }},
+                      StillChange{"MovedWhileItsBodyWasOff",
+                                  [](World& world, GameObject& walker) {
+                                      auto& body = *walker.GetComponent<Rigidbody>();
+                                      body.SetEnabled(false);
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                      world.Step(kStep);
+                                      body.SetEnabled(true);
+                                  }},
+                      StillChange{"MovedAfterABodyBeforeItWasDestroyed",
+                                  [](World& world, GameObject& walker) {
+                                      world.Destroy(*world.Find("Other"));
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                  }},
+                      StillChange{"MovedAfterAnotherColliderJoinedAndLeftIt",
+                                  [](World& world, GameObject& walker) {
+                                      auto& second = walker.AddComponent<SphereCollider>();
+                                      second.SetCenter({0, 0, 40});
+                                      world.Step(kStep);
+                                      world.Destroy(second);
+                                      world.Step(kStep);
+                                      walker.transform().SetPosition({0, 0, 0});
+                                  }}),
+    [](const ::testing::TestParamInfo<StillChange>& info) { return std::string(info.param.name); });
+
 class MovingBodyTest : public PhysicsWorldTest {};
 
 // Destroys its target as it starts (before the frame's trigger step) and notes each update after.
