@@ -535,7 +535,8 @@ void PhysicsSystem::FindRestingPairs(Moving& m) {
         const Resting& r = resting_[other.slot];
         const uint64_t id = r.ownerId;
         if (m.bodyId == id) continue;
-        if (!OverlapsWithinBounds(m.shape, r.shape)) continue;
+        // Most found again are movers standing in or on a volume: that needs no full test.
+        if (!ClearlyOverlapping(m.shape, r.shape) && !OverlapsWithinBounds(m.shape, r.shape)) continue;
         found_.push_back(MakePair(SideOf(m), {r.collider, r.sequence, id, id, r.owner}));
     }
     take(found_);
