@@ -292,3 +292,32 @@ TEST_F(MovingBodyTest, AnItemDroppedByItsCarrierRestsAndLeavesTheCarriersContact
 }
 
 }  // namespace
+
+namespace {
+
+// A body that steps from one volume straight into another within one step keeps its number of
+// resting partners but not the partners: it leaves one and enters the other. So does a body in
+// more volumes than its record keeps partners of, when the last of them is swapped for another.
+TEST_F(MovingBodyTest, ABodySteppingFromOneVolumeIntoAnotherLeavesTheOneAndEntersTheOther) {
+    Volume("Near", {0, 0, 0});
+    Volume("Far", {10, 0, 0});
+    GameObject& walker = Body("Walker", {0, 0, 0});
+    world.Step(kStep);
+    Take();
+    walker.transform().SetPosition({10, 0, 0});
+    EXPECT_EQ(StepAndTake(), (Lines{"Near-Walker", "Walker-Near", "Far+Walker", "Walker+Far"}));
+}
+
+TEST_F(MovingBodyTest, ABodyInManyVolumesHearsWhenTheLastOfThemIsSwappedForAnother) {
+    for (const char* name : {"A", "B", "C"}) Volume(name, {0, 0, 0}, {4, 2, 2});
+    Volume("D", {-1, 0, 0});
+    Volume("E", {2, 0, 0});
+    GameObject& walker = Body("Walker", {0, 0, 0});
+    world.Step(kStep);
+    Take();
+    // Still in the first three, out of D and into E.
+    walker.transform().SetPosition({0.9f, 0, 0});
+    EXPECT_EQ(StepAndTake(), (Lines{"D-Walker", "Walker-D", "E+Walker", "Walker+E"}));
+}
+
+}  // namespace
