@@ -391,8 +391,41 @@ void NavMeshAgent::SetPlacedPosition(NavAgentState& s, Transform& t, Vector3 p) 
         t.SetLocalPosition(p);
         return;
     }
-    t.SetPosition(p);
+    t.SetLocalPosition(InParentSpace(t, p));
     s.placedPose = t.poseVersion();
+}
+
+namespace {
+
+// As the transform divides by a scale: a zero axis gives zero.
+Vector3 DivideByScale(Vector3 a, Vector3 b) {
+    auto safe = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+
+}  // namespace
+
+Vector3 NavMeshAgent::InParentSpace(const Transform& t, Vector3 p) {
+    const Transform* parent = t.parent();
+    const uint64_t pose = parent->poseVersion();
+    if (ancestorCount_ == 0 || pose != ancestorsPose_ || parent != ancestorsUnder_) {
+        ancestorCount_ = 0;
+        int count = 0;
+        for (const Transform* a = parent; a; a = a->parent()) {
+            if (count == kKeptAncestors) return parent->InverseTransformPoint(p);  // too deep to keep
+            ancestors_[count++] = {Quaternion::Inverse(a->localRotation()), a->localPosition(), a->localScale()};
+        }
+        ancestorCount_ = count;
+        ancestorsPose_ = pose;
+        ancestorsUnder_ = parent;
+    }
+    // From the top of the chain down, the steps InverseTransformPoint takes.
+    Vector3 v = p;
+    for (int i = ancestorCount_; i-- > 0;) {
+        const Ancestor& a = ancestors_[i];
+        v = DivideByScale(a.inverseRotation * (v - a.position), a.scale);
+    }
+    return v;
 }
 
 }  // namespace engine
