@@ -250,7 +250,8 @@ inline bool NavMeshAgent::FacesAlong(const NavAgentState& s, const Transform& t,
 }
 
 void NavMeshAgent::Advance(NavAgentState& s, Transform& t, float dt) {
-    if (!s.placed || s.stopped || !s.hasPath || !(s.speed > 0.0f)) {
+    // The step walks only agents that are walking (placed, not stopped, with a path).
+    if (!(s.speed > 0.0f)) {
         s.velocity = Vector3::zero;
         s.moving = false;
         return;
@@ -277,6 +278,14 @@ void NavMeshAgent::Advance(NavAgentState& s, Transform& t, float dt) {
         if (!FacesAlong(s, t, direction)) Turn(s, t, direction, dt);
         return;
     }
+    AdvanceAcrossCorners(s, t, dt, direction, directionLength);
+}
+
+void NavMeshAgent::AdvanceAcrossCorners(NavAgentState& s, Transform& t, float dt, Vector3 direction,
+                                        float directionLength) {
+    const Vector3 start = s.here;
+    const float step = s.speed * dt;
+    const float stop = std::max(0.0f, s.stoppingDistance);
     // When the first leg alone outlasts the step, it stands in for the whole path left: the
     // budget is the step either way and the step ends short of the first corner.
     const float remaining = directionLength - stop > step ? directionLength : RemainingFrom(directionLength);

@@ -146,6 +146,9 @@ private:
     void Nudge(NavMesh& mesh, Vector3 push);
     // Walks the step; s is this agent's state and t its transform (`here` is current).
     void Advance(NavAgentState& s, Transform& t, float dt);
+    // The rest of a step that reaches the first corner or ends within stopping distance.
+    [[gnu::noinline]] void AdvanceAcrossCorners(NavAgentState& s, Transform& t, float dt, Vector3 direction,
+                                                float directionLength);
     // Whether the object still faces along direction as the agent last turned it (walking
     // straight on): then there is nothing to turn.
     bool FacesAlong(const NavAgentState& s, const Transform& t, Vector3 direction) const;
