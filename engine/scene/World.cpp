@@ -60,7 +60,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     ref.components_.push_back(std::move(transform));
     ref.slot_ = objects_.size();
     objects_.push_back(std::move(object));
-    byId_[id] = &ref;
+    ids_.push_back(id);
     if (parent) {
         ref.parent_ = parent;
         ref.transform_->parent_ = parent->transform_;
@@ -237,7 +237,7 @@ void World::DestroyImmediate(GameObject& object) {
 void World::DontDestroyOnLoad(GameObject& object) { object.root().persistent_ = true; }
 
 void World::Remove(GameObject& object) {
-    if (!byId_.count(object.instanceId_)) return;  // already removed
+    if (!Holds(object)) return;  // already removed
     const auto children = object.children_;
     for (GameObject* child : children) Remove(*child);
 
@@ -263,7 +263,6 @@ void World::Remove(GameObject& object) {
     object.parent_ = nullptr;
     object.transform_->parent_ = nullptr;
     object.RefreshActiveInHierarchy();
-    byId_.erase(object.instanceId_);
     object.transform_->removed_ = true;
     object.transform_->EndLife();
     object.EndLife();
@@ -304,9 +303,16 @@ void World::DropEmptySlots(bool now) {
     // Only the objects behind the first gap change places.
     const auto first = std::find(objects_.begin(), objects_.end(), nullptr);
     if (first == objects_.end()) return;
-    const size_t from = static_cast<size_t>(first - objects_.begin());
-    objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
-    for (size_t i = from; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    size_t kept = static_cast<size_t>(first - objects_.begin());
+    for (size_t i = kept; i < objects_.size(); ++i) {
+        if (!objects_[i]) continue;
+        objects_[kept] = std::move(objects_[i]);
+        ids_[kept] = ids_[i];
+        objects_[kept]->slot_ = kept;
+        ++kept;
+    }
+    objects_.resize(kept);
+    ids_.resize(kept);
 }
 
 void World::NoteComponentRemoved(Component& c) {
@@ -379,8 +385,9 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) c
 }
 
 GameObject* World::FindByInstanceId(uint64_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (at == ids_.end() || *at != id) return nullptr;
+    return objects_[static_cast<size_t>(at - ids_.begin())].get();  // null: removed
 }
 
 std::vector<GameObject*> World::Roots() const {

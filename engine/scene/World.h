@@ -174,7 +174,13 @@ private:
     size_t emptySlots_ = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::unordered_map<uint64_t, GameObject*> byId_;
+    // The instance id of each entry of objects_, gaps included: ids grow with creation, so this is
+    // sorted and finding an object by id is a binary search.
+    std::vector<uint64_t> ids_;
+    // Whether the object is still listed in objects_ (not removed yet).
+    bool Holds(const GameObject& object) const {
+        return object.slot_ < objects_.size() && objects_[object.slot_].get() == &object;
+    }
     // A component with its creation order, so that lists of them are trimmed without visiting
     // the components (scattered on the heap) to ask whether they were removed.
     struct Listed {

@@ -229,6 +229,30 @@ TEST_F(SceneTest, LookupsSkipInactiveAndDestroyedObjects) {
     EXPECT_EQ(world.FindByInstanceId(hidden.instanceId()), &hidden);
 }
 
+// Finding by instance id goes through ids kept beside the list of objects; removals leave gaps
+// and closing them moves objects, and the ids must move with them.
+TEST_F(SceneTest, FindingByInstanceIdFollowsRemovalsAndTheClosingOfGaps) {
+    World world;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 40; ++i) objects.push_back(&world.CreateObject("o" + std::to_string(i)));
+    std::vector<uint64_t> goneIds;
+    for (int i = 0; i < 40; i += 3) {
+        goneIds.push_back(objects[i]->instanceId());
+        world.Destroy(*objects[i]);
+        objects[i] = nullptr;
+    }
+    world.Step(0.1f);  // a third of the list removed: the gaps close
+    const GameObject& late = world.CreateObject("late");
+    for (GameObject* o : objects)
+        if (o) EXPECT_EQ(world.FindByInstanceId(o->instanceId()), o) << o->name();
+    for (uint64_t id : goneIds) EXPECT_EQ(world.FindByInstanceId(id), nullptr) << id;
+    EXPECT_EQ(world.FindByInstanceId(late.instanceId()), &late);
+    EXPECT_EQ(world.FindByInstanceId(late.instanceId() + 1), nullptr);
+    world.DestroyImmediate(*objects[1]);  // a gap left open
+    EXPECT_EQ(world.FindByInstanceId(objects[2]->instanceId()), objects[2]);
+    EXPECT_EQ(world.FindByInstanceId(late.instanceId()), &late);
+}
+
 // Lookups by type are indexed; the index must take in components added before and after a type is
 // first asked for, and a component under each type it is (its own and its bases).
 TEST_F(SceneTest, LookupsByTypeFindComponentsAddedBeforeAndAfterTheFirstLookup) {
