@@ -517,28 +517,55 @@ bool PhysicsSystem::NearChangedResting(Vector3 lo, Vector3 hi) const {
 }
 
 void PhysicsSystem::FindRestingPairs(Moving& m) {
-    const auto take = [this, &m](std::vector<ShapePair>& found) {
-        if (found == m.pairs) return;
-        m.pairs.swap(found);
-        pairsChanged_ = true;
-    };
-    found_.clear();
+    partnerSlots_.clear();
     if (!m.finite) {
         m.candidatesKnown = false;
-        return take(found_);
+    } else {
+        const Vector3 lo = m.box.min(), hi = m.box.max();
+        if (!m.candidatesKnown || !InsideFat(m)) FindCandidates(m, lo, hi);
+        for (const Candidate& other : m.candidates) {
+            if (!m.trigger && !other.trigger) continue;
+            if (!Overlapping(lo, hi, other.lo, other.hi)) continue;  // each box's corners worked out once
+            const Resting& r = resting_[other.slot];
+            if (m.bodyId == r.ownerId) continue;
+            // Most found again are movers standing in or on a volume: that needs no full test.
+            if (!ClearlyOverlapping(m.shape, r.shape) && !OverlapsWithinBounds(m.shape, r.shape)) continue;
+            partnerSlots_.push_back(other.slot);
+        }
     }
-    const Vector3 lo = m.box.min(), hi = m.box.max();
-    if (!m.candidatesKnown || !InsideFat(m)) FindCandidates(m, lo, hi);
-    for (const Candidate& other : m.candidates) {
-        if (!m.trigger && !other.trigger) continue;
-        if (!Overlapping(lo, hi, other.lo, other.hi)) continue;  // each box's corners worked out once
-        const Resting& r = resting_[other.slot];
-        const uint64_t id = r.ownerId;
-        if (m.bodyId == id) continue;
-        if (!OverlapsWithinBounds(m.shape, r.shape)) continue;
-        found_.push_back(MakePair(SideOf(m), {r.collider, r.sequence, id, id, r.owner}));
+    if (SamePartners(m)) return;
+    found_.clear();
+    for (const int slot : partnerSlots_) {
+        const Resting& r = resting_[slot];
+        found_.push_back(MakePair(SideOf(m), {r.collider, r.sequence, r.ownerId, r.ownerId, r.owner}));
     }
-    take(found_);
+    m.pairs.swap(found_);
+    m.partnerCount = static_cast<uint32_t>(partnerSlots_.size());
+    m.pairsBodyId = m.bodyId;
+    for (size_t k = 0; k < partnerSlots_.size() && k < kKeptPartners; ++k) {
+        m.partners[k] = resting_[partnerSlots_[k]].sequence;
+    }
+    pairsChanged_ = true;
+}
+
+// The partners just found are the ones `pairs` were made with, in the same order, for the same
+// body: the pairs would come out the same (a registration number names one collider, and the rest
+// of a resting side follows from it).
+bool PhysicsSystem::SamePartners(const Moving& m) const {
+    const size_t n = partnerSlots_.size();
+    if (n != m.partnerCount) return false;
+    if (n == 0) return true;
+    if (m.pairsBodyId != m.bodyId) return false;
+    for (size_t k = 0; k < n; ++k) {
+        const uint64_t sequence = resting_[partnerSlots_[k]].sequence;
+        if (k < kKeptPartners) {
+            if (m.partners[k] != sequence) return false;
+        } else {
+            const ShapePair& kept = m.pairs[k];
+            if ((kept.loSeq == m.sequence ? kept.hiSeq : kept.loSeq) != sequence) return false;
+        }
+    }
+    return true;
 }
 
 // The resting colliders whose boxes overlap or touch the moving box grown by a margin: it can

@@ -136,6 +136,7 @@ private:
         int slot;        // in resting_
         bool trigger;
     };
+    static constexpr size_t kKeptPartners = 3;
     // A collider with a body, its world shape as of its transform's pose, and the pairs it found
     // with resting colliders.
     // What a step reads of one that was told of a change comes first (one cache line), what it
@@ -167,6 +168,12 @@ private:
         Collider* collider = nullptr;
 
         Shape shape;
+        // The resting partners of `pairs` by registration number (the first kKeptPartners of them)
+        // and the body they were found for: whether the pairs found again are the same is told
+        // from these without reading the pairs.
+        uint32_t partnerCount = 0;
+        uint64_t pairsBodyId = 0;
+        uint64_t partners[kKeptPartners] = {};
         std::vector<Candidate> candidates;
         std::vector<ShapePair> pairs;  // with resting colliders
         GameObject* owner = nullptr;
@@ -208,6 +215,7 @@ private:
     static void ShiftTo(Moving& moving, Vector3 center);
     static void Take(Moving& moving, const Shape& shape);
     void FindRestingPairs(Moving& moving);
+    bool SamePartners(const Moving& moving) const;
     void FindCandidates(Moving& moving, Vector3 lo, Vector3 hi);
     static bool InsideFat(const Moving& moving);
     bool NearChangedResting(Vector3 lo, Vector3 hi) const;
@@ -259,8 +267,9 @@ private:
     // Slots marked told since the last step, the first toldCount_ of told_ (some may have left).
     std::vector<int> told_;
     size_t toldCount_ = 0;
-    std::vector<ShapePair> found_;  // scratch: a moving collider's resting pairs as found again
-    int triggersMoving_ = 0;        // entries of moving_ that are triggers: without one, no step asks each
+    std::vector<ShapePair> found_;   // scratch: a moving collider's resting pairs as found again
+    std::vector<int> partnerSlots_;  // scratch: their partners in resting_, in the order found
+    int triggersMoving_ = 0;         // entries of moving_ that are triggers: without one, no step asks each
     UniformGrid grid_;
     std::vector<Bounds> boxes_;         // this step's moving triggers and the colliders they may meet
     std::vector<char> movingTriggers_;  // which of boxes_ are triggers

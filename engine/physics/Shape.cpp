@@ -248,6 +248,33 @@ bool OverlapsWithinBounds(const Shape& a, const Shape& b) {
     return BoxBox(a, b);
 }
 
+bool ClearlyOverlapping(const Shape& shape, const Shape& box) {
+    if (box.kind != Shape::Kind::Box) return false;
+    const auto largest = [](Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); };
+    const bool sphere = shape.kind == Shape::Kind::Sphere;
+    const float size = sphere ? shape.radius : largest(shape.half);
+    const float margin = 1e-4f * (1 + std::max({largest(shape.center), size, largest(box.center), largest(box.half)}));
+    // The point of the shrunk box nearest the shape's centre.
+    const Vector3 d = shape.center - box.center;
+    const float boxHalf[3] = {box.half.x, box.half.y, box.half.z};
+    Vector3 p = box.center;
+    for (int i = 0; i < 3; ++i) {
+        const float reach = boxHalf[i] - margin;
+        if (!(reach > 0)) return false;
+        p += box.axis[i] * std::clamp(Vector3::Dot(d, box.axis[i]), -reach, reach);
+    }
+    const Vector3 off = p - shape.center;
+    if (sphere) {
+        const float inner = shape.radius - margin;
+        return inner > 0 && off.sqrMagnitude() < inner * inner;
+    }
+    const float half[3] = {shape.half.x, shape.half.y, shape.half.z};
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(Vector3::Dot(off, shape.axis[i])) <= half[i] - margin)) return false;
+    }
+    return true;
+}
+
 std::optional<ShapeHit> RaycastShape(const Shape& shape, Vector3 origin, Vector3 direction, float maxDistance) {
     if (direction.IsZero()) return std::nullopt;
     return shape.kind == Shape::Kind::Sphere ? RaySphere(shape, origin, direction, maxDistance)

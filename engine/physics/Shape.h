@@ -30,6 +30,11 @@ struct Shape {
 bool Overlaps(const Shape& a, const Shape& b);
 // The same for shapes whose bounds are known to intersect (the broadphase found them so).
 bool OverlapsWithinBounds(const Shape& a, const Shape& b);
+// True when the point of `box` (an oriented box, shrunk by a margin) nearest to the centre of
+// `shape` lies inside `shape` by that margin too, one far wider than rounding can blur: the
+// shapes then share interior, as OverlapsWithinBounds would answer. A cheap yes for a shape
+// sitting in or on a volume; false says nothing.
+bool ClearlyOverlapping(const Shape& shape, const Shape& box);
 
 struct ShapeHit {
     float distance = 0;

@@ -129,3 +129,75 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PairFamily>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A shape and the volume it may sit in or on: the cheap answer must never say yes where the full
+// test says no, and must say yes for a shape plainly in or on the volume.
+struct ClearCase {
+    const char* name;
+    Shape shape;
+    Shape volume;
+    bool clear;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClearCase& c) { return out << c.name; }
+
+class ClearlyOverlappingTest : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearlyOverlappingTest, SaysYesOnlyWhereTheShapesOverlap) {
+    const ClearCase& c = GetParam();
+    EXPECT_EQ(ClearlyOverlapping(c.shape, c.volume), c.clear);
+    if (c.clear) {
+        EXPECT_TRUE(OverlapsWithinBounds(c.shape, c.volume));
+    }
+}
+
+const Quaternion kTurned = Quaternion::Euler(0, 30, 0);
+const Shape kVolume = Shape::Box({2, 0.5f, 1}, kTurned, {2, 1, 1.5f});
+const Shape kPad = Shape::Box({0, 0.05f, 0}, Quaternion::identity, {1, 0.05f, 1});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearlyOverlappingTest,
+    ::testing::Values(
+        ClearCase{"WalkerInTurnedVolume",
+                  Shape::Box({2.2f, 0.5f, 1.1f}, Quaternion::Euler(0, 75, 0), {0.3f, 0.4f, 0.3f}), kVolume, true},
+        ClearCase{"WalkerStandingOnAPad",
+                  Shape::Box({0.9f, 0.9f, 0.2f}, Quaternion::Euler(0, 75, 0), {0.3f, 0.9f, 0.3f}), kPad, true},
+        ClearCase{"SphereInTurnedVolume", Shape::Sphere({1.5f, 0.4f, 0.8f}, 0.4f), kVolume, true},
+        ClearCase{"SphereDippingIntoAPad", Shape::Sphere({0.5f, 0.35f, 0}, 0.3f), kPad, true},
+        // Into the volume by less than rounding can be trusted with: the full test has the last word.
+        ClearCase{"BarelyOnThePad", Shape::Box({0, 1, 0}, Quaternion::identity, {0.3f, 0.90001f, 0.3f}), kPad, false},
+        ClearCase{"SphereBesideThePad", Shape::Sphere({1.25f, 0.05f, 0}, 0.2f), kPad, false},
+        // A point or a plane: the full tests differ on such shapes (a sphere of no size meets
+        // nothing), so no cheap answer is given.
+        ClearCase{"PointSphere", Shape::Sphere({2, 0.5f, 1}, 0), kVolume, false},
+        ClearCase{"FlatBox", Shape::Box({2, 0.5f, 1}, Quaternion::identity, {0.3f, 0, 0.3f}), kVolume, false},
+        ClearCase{"SphereVolume", Shape::Box({0, 0, 0}, Quaternion::identity, {0.1f, 0.1f, 0.1f}),
+                  Shape::Sphere({0, 0, 0}, 5), false}),
+    [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
+// Over many drawn pairs, near the volume's faces included: a yes is always the full test's yes,
+// and shapes plainly in or on a volume do get the cheap answer.
+TEST(ClearlyOverlapping, NeverDisagreesWithTheFullTest) {
+    std::mt19937 rng(7);
+    int cheap = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const Vector3 h = AnyHalf(rng);
+        const Shape volume =
+            Shape::Box({Uniform(rng, -50, 50), 0, Uniform(rng, -50, 50)}, n % 2 ? AnyRotation(rng) : Upright(rng), h);
+        const Vector3 c = volume.center + Vector3{Uniform(rng, -2 * h.x, 2 * h.x), Uniform(rng, -2 * h.y, 2 * h.y),
+                                                  Uniform(rng, -2 * h.z, 2 * h.z)};
+        const Shape shape = n % 3 == 0 ? Shape::Sphere(c, Uniform(rng, 0.05f, 1.5f))
+                                       : Shape::Box(c, n % 2 ? AnyRotation(rng) : Upright(rng), AnyHalf(rng) * 0.5f);
+        if (!ClearlyOverlapping(shape, volume)) continue;
+        ++cheap;
+        ASSERT_TRUE(OverlapsWithinBounds(shape, volume)) << "pair " << n;
+        if (shape.kind == Shape::Kind::Box) {
+            ASSERT_TRUE(PlainBoxBox(shape, volume)) << "pair " << n;
+        }
+    }
+    EXPECT_GT(cheap, 1000);
+}
+
+}  // namespace
