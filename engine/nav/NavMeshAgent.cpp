@@ -250,7 +250,8 @@ inline bool NavMeshAgent::FacesAlong(const NavAgentState& s, const Transform& t,
 }
 
 void NavMeshAgent::Advance(NavAgentState& s, Transform& t, float dt) {
-    if (!s.placed || s.stopped || !s.hasPath || !(s.speed > 0.0f)) {
+    // The step walks only agents that are walking (placed, not stopped, with a path).
+    if (!(s.speed > 0.0f)) {
         s.velocity = Vector3::zero;
         s.moving = false;
         return;
@@ -277,6 +278,14 @@ void NavMeshAgent::Advance(NavAgentState& s, Transform& t, float dt) {
         if (!FacesAlong(s, t, direction)) Turn(s, t, direction, dt);
         return;
     }
+    AdvanceAcrossCorners(s, t, dt, direction, directionLength);
+}
+
+void NavMeshAgent::AdvanceAcrossCorners(NavAgentState& s, Transform& t, float dt, Vector3 direction,
+                                        float directionLength) {
+    const Vector3 start = s.here;
+    const float step = s.speed * dt;
+    const float stop = std::max(0.0f, s.stoppingDistance);
     // When the first leg alone outlasts the step, it stands in for the whole path left: the
     // budget is the step either way and the step ends short of the first corner.
     const float remaining = directionLength - stop > step ? directionLength : RemainingFrom(directionLength);
@@ -391,8 +400,41 @@ void NavMeshAgent::SetPlacedPosition(NavAgentState& s, Transform& t, Vector3 p) 
         t.SetLocalPosition(p);
         return;
     }
-    t.SetPosition(p);
+    t.SetLocalPosition(InParentSpace(t, p));
     s.placedPose = t.poseVersion();
+}
+
+namespace {
+
+// As the transform divides by a scale: a zero axis gives zero.
+Vector3 DivideByScale(Vector3 a, Vector3 b) {
+    auto safe = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+
+}  // namespace
+
+Vector3 NavMeshAgent::InParentSpace(const Transform& t, Vector3 p) {
+    const Transform* parent = t.parent();
+    const uint64_t pose = parent->poseVersion();
+    if (ancestorCount_ == 0 || pose != ancestorsPose_ || parent != ancestorsUnder_) {
+        ancestorCount_ = 0;
+        int count = 0;
+        for (const Transform* a = parent; a; a = a->parent()) {
+            if (count == kKeptAncestors) return parent->InverseTransformPoint(p);  // too deep to keep
+            ancestors_[count++] = {Quaternion::Inverse(a->localRotation()), a->localPosition(), a->localScale()};
+        }
+        ancestorCount_ = count;
+        ancestorsPose_ = pose;
+        ancestorsUnder_ = parent;
+    }
+    // From the top of the chain down, the steps InverseTransformPoint takes.
+    Vector3 v = p;
+    for (int i = ancestorCount_; i-- > 0;) {
+        const Ancestor& a = ancestors_[i];
+        v = DivideByScale(a.inverseRotation * (v - a.position), a.scale);
+    }
+    return v;
 }
 
 }  // namespace engine

@@ -146,12 +146,18 @@ private:
     void Nudge(NavMesh& mesh, Vector3 push);
     // Walks the step; s is this agent's state and t its transform (`here` is current).
     void Advance(NavAgentState& s, Transform& t, float dt);
+    // The rest of a step that reaches the first corner or ends within stopping distance.
+    [[gnu::noinline]] void AdvanceAcrossCorners(NavAgentState& s, Transform& t, float dt, Vector3 direction,
+                                                float directionLength);
     // Whether the object still faces along direction as the agent last turned it (walking
     // straight on): then there is nothing to turn.
     bool FacesAlong(const NavAgentState& s, const Transform& t, Vector3 direction) const;
     void Turn(NavAgentState& s, Transform& t, Vector3 direction, float dt);
-    static void SetPlacedPosition(NavAgentState& s, Transform& t, Vector3 p);
+    void SetPlacedPosition(NavAgentState& s, Transform& t, Vector3 p);
     void SetPlacedPosition(Vector3 p) { SetPlacedPosition(S(), transform(), p); }
+    // The world position p in the parent's space, as t.SetPosition works it out, from the
+    // parent chain's pose kept while no ancestor changed (t has a parent).
+    Vector3 InParentSpace(const Transform& t, Vector3 p);
     // The path left when the first corner is toFirstCorner away.
     float RemainingFrom(float toFirstCorner) const;
     // Whether the path left is longer than distance (there is a path); s is current.
@@ -179,6 +185,19 @@ private:
     };
     std::vector<Corner> corners_;  // still to walk through; the last is target_
     uint64_t turnedUnder_ = 0;     // the parent's pose version when the agent turned (under a parent)
+    // The parent chain as last read, parent first: what taking a world position into the
+    // parent's space needs of each ancestor. Valid while the parent is the same transform and its
+    // pose version unchanged: every change to an ancestor, reparenting included, stamps it anew.
+    struct Ancestor {
+        Quaternion inverseRotation;
+        Vector3 position;
+        Vector3 scale;
+    };
+    static constexpr int kKeptAncestors = 4;
+    uint64_t ancestorsPose_ = 0;                 // the parent's pose version they were read at
+    const Transform* ancestorsUnder_ = nullptr;  // the parent they were read under
+    int ancestorCount_ = 0;                      // 0: nothing kept
+    Ancestor ancestors_[kKeptAncestors];
     // cos and sin of the largest turn a frame allows, for the angle they were worked out for.
     float turnStep_ = -1.0f;
     float turnCos_ = 1.0f;

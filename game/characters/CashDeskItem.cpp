@@ -49,7 +49,11 @@ bool CashDeskItem::GetPosAvaiable(int32_t posIndex) const { return List_UsedChar
 
 bool CashDeskItem::GetPrePosAvailable(int32_t posIndex) const { return List_UsedChara.AnyFreeBefore(posIndex); }
 
-void CashDeskItem::SetPosChara(int32_t posIndex, CharacterMovement* chara) { List_UsedChara.Set(posIndex, chara); }
+// Every change of hands goes through here, the move-ups of ResetLine too: the seekers hear of each.
+void CashDeskItem::SetPosChara(int32_t posIndex, CharacterMovement* chara) {
+    List_UsedChara.Set(posIndex, chara);
+    TellSeekers();
+}
 
 void CashDeskItem::AddProductCoin(int32_t coinCount) {
     if (::GoldSpawner* pile = GoldSpawner.get()) pile->SpawnGold(coinCount);
@@ -67,6 +71,24 @@ void CashDeskItem::ResetLine(int32_t posIndex) {
     DebugTool::Log(DebugType::Npc,
                    "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(total));
 }
+
+void CashDeskItem::Seek(CharacterMovement& customer) { seekers_.push_back(&customer); }
+
+void CashDeskItem::StopSeeking(const CharacterMovement& customer) {
+    for (size_t i = 0; i < seekers_.size(); ++i) {
+        if (seekers_[i] != &customer) continue;
+        seekers_[i] = seekers_.back();
+        seekers_.pop_back();
+        return;
+    }
+}
+
+void CashDeskItem::TellSeekers() {
+    // A seeker told only comes back into the update pass; it stops seeking there.
+    for (CharacterMovement* seeker : seekers_) seeker->CashLineChanged(*this);
+}
+
+void CashDeskItem::OnDestroy() { TellSeekers(); }
 
 void CashDeskItem::SetGuideTarget() {
     bIsGuide = true;

@@ -63,7 +63,16 @@ public:
     // Moves everyone from posIndex on forward over the gaps and frees the rest.
     void ResetLine(int32_t posIndex);
     void SetGuideTarget();
+    // Tells the customer of every change of the line's positions (CashLineChanged) until it
+    // stops: a customer walking up to a position here waits for nothing else but its arrival.
+    void Seek(CharacterMovement& customer);
+    void StopSeeking(const CharacterMovement& customer);
 
+    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    std::vector<CharacterMovement*> seekers_;
+    void TellSeekers();
 };

@@ -119,6 +119,18 @@ void CharacterMovement::WalkUpAway(::ShelvesItem& shelf) {
     SetUpdating(false);
 }
 
+void CharacterMovement::WalkUpAway(::CashDeskItem& desk) {
+    RouteWalks::Of(gameObject().world()).Add(*this, targetPos, arriveDistance);
+    walkingAway_ = true;
+    desk.Seek(*this);
+    seekingDesk_ = &desk;
+    SetUpdating(false);
+}
+
+void CharacterMovement::CashLineChanged(::CashDeskItem& cashDeskItem) {
+    if (seekingDesk_ == &cashDeskItem) SetUpdating(true);
+}
+
 void CharacterMovement::LineChanged(::ShelvesItem& shelvesItem) {
     if (seeking_ == &shelvesItem) SetUpdating(true);
 }
@@ -141,6 +153,10 @@ void CharacterMovement::StopWatching() {
     if (seeking_) {
         if (::ShelvesItem* shelf = targetPosData.ShelvesItem.get(); shelf == seeking_) shelf->StopSeeking(*this);
         seeking_ = nullptr;
+    }
+    if (seekingDesk_) {
+        if (::CashDeskItem* desk = targetPosData.CashDeskItem.get(); desk == seekingDesk_) desk->StopSeeking(*this);
+        seekingDesk_ = nullptr;
     }
 }
 
@@ -191,7 +207,7 @@ void CharacterMovement::OnUpdate() {
 }
 
 void CharacterMovement::OnDisable() {
-    if (!countedAway_ && !walkingAway_ && !seeking_) return;
+    if (!countedAway_ && !walkingAway_ && !seeking_ && !seekingDesk_) return;
     if (countedAway_) CountAgainHere();
     ComeBack();  // enabled again, it looks at its wait at once
 }
@@ -403,7 +419,16 @@ void CharacterMovement::DealArrivingCashDesk() {
         DealMoveToCashDesk();
         return;
     }
-    if (!ArriveInLine(*desk, NpcStatus::ArrivingCashDesk, &CharacterMovement::DealMoveToCashDesk)) return;
+    if (!ArriveInLine(*desk, NpcStatus::ArrivingCashDesk, &CharacterMovement::DealMoveToCashDesk)) {
+        // As at a shelf: on the way to a free (or its own) position, nothing to do until it
+        // arrives, the line changes or the desk goes.
+        ::CashDeskItem* sought = targetPosData.CashDeskItem.get();
+        const bool walkingUp =
+            npcStatus == NpcStatus::ResetCashLine ||
+            (npcStatus == NpcStatus::ArrivingCashDesk && sought && sought->GetPosAvaiable(targetPosData.PosIndex));
+        if (walkingUp && sought && !IsArrived()) WalkUpAway(*sought);
+        return;
+    }
     HideFace();
     desk->SetPosChara(targetPosData.PosIndex, this);
     lookAtPos = desk->transform().position();

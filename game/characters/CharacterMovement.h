@@ -58,6 +58,8 @@ private:
     bool walkingAway_ = false;
     // Walking up to a position of this shelf's line out of the update pass, told of its changes.
     ShelvesItem* seeking_ = nullptr;
+    // The same for a position of this desk's line.
+    CashDeskItem* seekingDesk_ = nullptr;
     // Waiting at the shelf, the customer found it empty and no product has landed on it since;
     // it looks again only when told (ShelfStocked), not every frame.
     bool shelfFoundEmpty_ = false;
@@ -118,6 +120,8 @@ public:
     void LineChanged(ShelvesItem& shelvesItem) override;
     // The desk's queue closed up: take position posIndex there and walk to it.
     void MoveToCashPos(CashDeskItem& cashDeskItem, int32_t posIndex);
+    // The line of the desk it walks up to changed, or the desk is going: look again.
+    void CashLineChanged(CashDeskItem& cashDeskItem);
 
     // The time waited at shelves, through the last frame whose update pass is over.
     float WaitedAtShelf() const;
@@ -184,10 +188,11 @@ private:
     void BringWaitUpToDate();
     // Back into the update pass from wherever it was away.
     void ComeBack();
-    // Leaves the watches of a walk kept away (RouteWalks, the shelf it walks up to).
+    // Leaves the watches of a walk kept away (RouteWalks, the shelf or desk it walks up to).
     void StopWatching();
     // Out of the update pass until it arrives, the line changes or the shelf goes.
     void WalkUpAway(ShelvesItem& shelf);
+    void WalkUpAway(CashDeskItem& desk);
     void ShowFace(const std::vector<std::string>& sprites);
     void HideFace();
     void SetAnim(const char* name, bool value);

@@ -84,5 +84,52 @@ TEST_F(RouteWalkTest, AWalkerUpToALineWalksOnInTheFrameAfterTheShelfIsRemoved) {
     EXPECT_EQ(c.npcStatus, NpcStatus::Wandering) << "no other shelf: back to its route";
 }
 
+TEST_F(RouteWalkTest, AWalkerUpToADeskChoosesAgainInTheNextFrameWhenItsPositionIsTaken) {
+    CharacterMovement& c = Spawn();
+    c.RoomID = 1;
+    c.SetNpcStatus(NpcStatus::MoveToCashDesk);
+    Step();
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivingCashDesk);
+    ASSERT_EQ(c.targetPosData.PosIndex, 0);
+    StepFor(0.2f);
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivingCashDesk) << "still on its way";
+    CharacterMovement& other = Spawn("Other");
+    desk->SetPosChara(0, &other);  // someone else got there first
+    Step();
+    EXPECT_EQ(c.npcStatus, NpcStatus::ArrivingCashDesk);
+    EXPECT_EQ(c.targetPosData.PosIndex, 1) << "it chose the next free position at once";
+    EXPECT_EQ(c.targetPos, desk->LineupPos[1]->position());
+}
+
+TEST_F(RouteWalkTest, AWalkerUpToADeskChoosesAgainInTheNextFrameWhenTheLineClosesUpOverItsPosition) {
+    CharacterMovement& head = Spawn("Head");
+    CharacterMovement& last = Spawn("Last");
+    desk->List_UsedChara.Set(0, &head);
+    desk->List_UsedChara.Set(2, &last);  // a gap at 1
+    CharacterMovement& c = Spawn();
+    c.RoomID = 1;
+    c.SetNpcStatus(NpcStatus::MoveToCashDesk);
+    StepFor(0.2f);
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivingCashDesk);
+    ASSERT_EQ(c.targetPosData.PosIndex, 1);
+    desk->ResetLine(0);  // the last one moves up into the gap
+    ASSERT_TRUE(desk->List_UsedChara.IsHeldBy(1, &last));
+    Step();
+    EXPECT_EQ(c.targetPosData.PosIndex, 2) << "it chose the position freed behind at once";
+}
+
+TEST_F(RouteWalkTest, AWalkerUpToADeskWalksOnInTheFrameAfterTheDeskIsRemoved) {
+    CharacterMovement& c = Spawn();
+    c.RoomID = 1;
+    c.SetNpcStatus(NpcStatus::MoveToCashDesk);
+    StepFor(0.2f);
+    ASSERT_EQ(c.npcStatus, NpcStatus::ArrivingCashDesk);
+    world.Destroy(desk->gameObject());
+    registry->List_CashDeskItem.clear();
+    Step();  // removed at the end of this frame
+    Step();
+    EXPECT_EQ(c.npcStatus, NpcStatus::Wandering) << "no other desk: back to its route";
+}
+
 }  // namespace
 }  // namespace customers_test

@@ -326,6 +326,43 @@ TEST(NavMeshAgentTest, AnAgentUnderAParentWalksInWorldSpaceAndNoticesWhenThePare
     ExpectSamePoint(agent.transform().position(), {4, 0, -6}, 1e-5f);
 }
 
+TEST(NavMeshAgentTest, AnAgentDeepUnderParentsWalksOnWhenAnAncestorMovesOrItChangesParent) {
+    NavTestWorld w;
+    w.Ground({}, kFloorSize);
+    GameObject& yard = w.world.CreateObject("yard");
+    GameObject& left = w.world.CreateObject("left pen");
+    GameObject& right = w.world.CreateObject("right pen");
+    left.transform().SetParent(&yard.transform());
+    right.transform().SetParent(&yard.transform());
+    left.transform().SetLocalPosition({-1, 0, 2});
+    left.transform().SetLocalEulerAngles({0, 45, 0});
+    right.transform().SetLocalPosition({3, 0, -1});
+    right.transform().SetLocalScale({2, 2, 2});
+    NavMeshAgent& agent = w.Agent({-6, 0, 0}, 2.0f);
+    agent.transform().SetParent(&left.transform());
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    w.Steps(10);
+    const float step = 2.0f / 60.0f;
+    auto stepsFromWhereItStands = [&] {
+        const Vector3 before = agent.transform().position();
+        w.Steps(1);
+        return Vector3::Distance(agent.transform().position(), before);
+    };
+
+    // The yard, two levels up, is turned and moved: the agent is carried and walks on from there.
+    yard.transform().SetPosition({0.5f, 0, -1});
+    yard.transform().SetEulerAngles({0, 20, 0});
+    EXPECT_NEAR(stepsFromWhereItStands(), step, 1e-4f);
+    EXPECT_NEAR(stepsFromWhereItStands(), step, 1e-4f);
+
+    // Both pens last changed with the yard, so they share its stamp: moving to the other pen
+    // (where it stands) must still be taken as a new parent.
+    agent.transform().SetParent(&right.transform());
+    EXPECT_NEAR(stepsFromWhereItStands(), step, 1e-4f);
+    ASSERT_GT(w.WalkUntilArrived(agent, 600), 0);
+    ExpectSamePoint(agent.transform().position(), {6, 0, 0}, 1e-5f);
+}
+
 // The step walks its own copy of what it needs of each agent; these are the changes that copy
 // must hear of while an agent is on its way.
 TEST(NavMeshAgentTest, AnAgentMarkedDestroyedTakesNoFurtherStepThatFrame) {
