@@ -72,20 +72,13 @@ void CashDeskItem::ResetLine(int32_t posIndex) {
                    "ResetLine:" + std::to_string(std::max(posIndex, 0)) + "totalCount" + std::to_string(total));
 }
 
-void CashDeskItem::Seek(CharacterMovement& customer) { seekers_.push_back(&customer); }
+void CashDeskItem::Seek(CharacterMovement& customer) { seekers_.Add(customer); }
 
-void CashDeskItem::StopSeeking(const CharacterMovement& customer) {
-    for (size_t i = 0; i < seekers_.size(); ++i) {
-        if (seekers_[i] != &customer) continue;
-        seekers_[i] = seekers_.back();
-        seekers_.pop_back();
-        return;
-    }
-}
+void CashDeskItem::StopSeeking(const CharacterMovement& customer) { seekers_.Remove(customer); }
 
 void CashDeskItem::TellSeekers() {
     // A seeker told only comes back into the update pass; it stops seeking there.
-    for (CharacterMovement* seeker : seekers_) seeker->CashLineChanged(*this);
+    seekers_.TellEach([this](CharacterMovement& seeker) { seeker.CashLineChanged(*this); });
 }
 
 void CashDeskItem::OnDestroy() { TellSeekers(); }

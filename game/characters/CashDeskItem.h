@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/core/SeekerList.h"
 #include "game/progression/EmployItem.h"
 #include "game/world/LineQueue.h"
 
@@ -73,6 +74,6 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
-    std::vector<CharacterMovement*> seekers_;
+    SeekerList<CharacterMovement> seekers_;
     void TellSeekers();
 };

@@ -99,10 +99,7 @@ void CharacterMovement::MoveToWaypoint() {
 
 void CharacterMovement::DealRoute() {
     if (!IsArrived()) {
-        // Nothing to do until it arrives or a door sends it in.
-        RouteWalks::Of(gameObject().world()).Add(*this, targetPos, arriveDistance);
-        walkingAway_ = true;
-        SetUpdating(false);
+        WalkAway();  // nothing to do until it arrives or a door sends it in
         return;
     }
     ++currentWaypoint;
@@ -111,20 +108,22 @@ void CharacterMovement::DealRoute() {
 
 void CharacterMovement::Arrived() { SetUpdating(true); }
 
-void CharacterMovement::WalkUpAway(::ShelvesItem& shelf) {
+void CharacterMovement::WalkAway() {
     RouteWalks::Of(gameObject().world()).Add(*this, targetPos, arriveDistance);
     walkingAway_ = true;
-    shelf.Seek(*this);
-    seeking_ = &shelf;
     SetUpdating(false);
 }
 
+void CharacterMovement::WalkUpAway(::ShelvesItem& shelf) {
+    shelf.Seek(*this);
+    seeking_ = &shelf;
+    WalkAway();
+}
+
 void CharacterMovement::WalkUpAway(::CashDeskItem& desk) {
-    RouteWalks::Of(gameObject().world()).Add(*this, targetPos, arriveDistance);
-    walkingAway_ = true;
     desk.Seek(*this);
     seekingDesk_ = &desk;
-    SetUpdating(false);
+    WalkAway();
 }
 
 void CharacterMovement::CashLineChanged(::CashDeskItem& cashDeskItem) {

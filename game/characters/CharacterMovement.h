@@ -190,7 +190,9 @@ private:
     void ComeBack();
     // Leaves the watches of a walk kept away (RouteWalks, the shelf or desk it walks up to).
     void StopWatching();
-    // Out of the update pass until it arrives, the line changes or the shelf goes.
+    // Out of the update pass until it reaches targetPos (RouteWalks wakes it).
+    void WalkAway();
+    // The same, and also until the line changes or the shelf or desk goes.
     void WalkUpAway(ShelvesItem& shelf);
     void WalkUpAway(CashDeskItem& desk);
     void ShowFace(const std::vector<std::string>& sprites);

@@ -92,20 +92,13 @@ void ShelvesItem::OnDestroy() {
     TellSeekers();
 }
 
-void ShelvesItem::Seek(ShelfLineMember& member) { seekers_.push_back(&member); }
+void ShelvesItem::Seek(ShelfLineMember& member) { seekers_.Add(member); }
 
-void ShelvesItem::StopSeeking(const ShelfLineMember& member) {
-    for (size_t i = 0; i < seekers_.size(); ++i) {
-        if (seekers_[i] != &member) continue;
-        seekers_[i] = seekers_.back();
-        seekers_.pop_back();
-        return;
-    }
-}
+void ShelvesItem::StopSeeking(const ShelfLineMember& member) { seekers_.Remove(member); }
 
 void ShelvesItem::TellSeekers() {
     // A seeker told only comes back into the update pass; it stops seeking there.
-    for (size_t i = 0; i < seekers_.size(); ++i) seekers_[i]->LineChanged(*this);
+    seekers_.TellEach([this](ShelfLineMember& seeker) { seeker.LineChanged(*this); });
 }
 
 void ShelvesItem::TellLineStocked() {

@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/core/SeekerList.h"
 #include "game/world/LineQueue.h"
 
 namespace engine {
@@ -112,7 +113,7 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<ShelfLineMember*> seekers_;
+    SeekerList<ShelfLineMember> seekers_;
     void TellSeekers();
     int32_t FindPlaceOf(const ProductItem& product) const;
     // Neither taken nor holding a product on its way to it.
